@@ -1,0 +1,7 @@
+# Warnings for every target of the project; the core is held to -Werror.
+function(glyphcrate_warnings target)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra -Wconversion -Wsign-conversion -Wshadow -Wnon-virtual-dtor
+    -Wold-style-cast -Wcast-align -Wdouble-promotion -Wformat=2
+    $<$<BOOL:${GLYPHCRATE_WERROR}>:-Werror>)
+endfunction()

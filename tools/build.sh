@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Configures and builds one flavour of the project into a folder of its own.
+#   tools/build.sh [release|asan|fuzz]   (default release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+flavour=${1:-release}
+jobs=$(nproc)
+case "$flavour" in
+  release) dir=build; args=(-DGLYPHCRATE_BUILD_BENCH=ON) ;;
+  asan) dir=build-asan; args=(-DGLYPHCRATE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) ;;
+  fuzz) dir=build-fuzz; args=(-DGLYPHCRATE_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  *) echo "usage: $0 [release|asan|fuzz]" >&2; exit 2 ;;
+esac
+cmake -S . -B "$dir" -Wno-dev "${args[@]}" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
+cmake --build "$dir" -j "$jobs"

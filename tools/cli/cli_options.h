@@ -1,0 +1,33 @@
+#pragma once
+// The command line of glyphcrate-cli, parsed.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/display_filter.h"
+
+namespace glyph::cli {
+
+enum class Command { List, SaveAll, SaveGrouped, SaveOneFile };
+
+struct Options {
+  Command command = Command::List;
+  std::vector<std::string> files;
+  std::optional<DisplayFilter> filter;  // nullopt: not given
+  std::optional<std::string> folder;
+  std::string prefix;
+  bool create = false;
+  std::optional<std::string> output;
+  bool bitmapsToIcons = false;
+};
+
+struct ParseResult {
+  std::optional<Options> options;  // set when the command line is sound
+  bool help = false;               // --help was asked for
+  std::string error;               // why the command line was refused
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+const char* HelpText();
+
+}  // namespace glyph::cli

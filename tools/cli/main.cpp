@@ -1,0 +1,49 @@
+// glyphcrate-cli: the document's loading and save commands from a terminal.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli_options.h"
+#include "commands.h"
+#include "platform/commands/command_ids.h"
+
+int main(int argc, char** argv) {
+  using namespace glyph;
+  using namespace glyph::cli;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const ParseResult parsed = ParseCommandLine(args);
+  if (parsed.help) {
+    std::cout << HelpText();
+    return 0;
+  }
+  if (!parsed.options) {
+    std::cerr << "glyphcrate-cli: " << parsed.error << "\n"
+              << "Try 'glyphcrate-cli --help'.\n";
+    return 2;
+  }
+  const Options& options = *parsed.options;
+
+  TerminalUi ui(options.filter.value_or(DisplayFilter::AllImages));
+  if (options.folder) ui.SetBatchFolder(*options.folder, options.prefix, options.create);
+  if (options.output) ui.SetOutputPath(*options.output);
+
+  CGlyphcrateDoc doc(ui);
+  LoadFiles(doc, ui, options);
+  if (options.bitmapsToIcons) doc.OnConvertAllBitmaps();
+  switch (options.command) {
+    case Command::List:
+      ListItems(doc, options, std::cout);
+      break;
+    case Command::SaveAll:
+      RunSaveCommand(doc, ui, cmd::ID_FILE_SAVE_ALL);
+      break;
+    case Command::SaveGrouped:
+      RunSaveCommand(doc, ui, cmd::ID_FILE_SAVE_ICONS_GROUPED);
+      break;
+    case Command::SaveOneFile:
+      RunSaveCommand(doc, ui, cmd::ID_FILE_SAVE_ICONS_ONE_FILE);
+      break;
+  }
+  std::cout.flush();
+  return ui.failed() ? 1 : 0;
+}

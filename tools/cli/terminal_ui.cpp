@@ -1,0 +1,68 @@
+#include "terminal_ui.h"
+
+#include <iostream>
+
+#include "document/file_kind.h"
+#include "document/save_images_dlg.h"
+
+namespace glyph::cli {
+
+void TerminalUi::SetBatchFolder(std::string folder, std::string prefix, bool create) {
+  folder_ = std::move(folder);
+  prefix_ = std::move(prefix);
+  create_ = create;
+}
+
+void TerminalUi::Fail(const std::string& message) {
+  failed_ = true;
+  std::cerr << "glyphcrate-cli: " << message << '\n';
+}
+
+MessageAnswer TerminalUi::ShowMessage(const MessageRequest& request) {
+  // The only questions are whether to clear what is loaded (files are added one by one, so
+  // the answer is No) and the conversion warning of a single icon, which no command reaches.
+  if (request.buttons == MessageButtons::YesNo) return MessageAnswer::No;
+  if (request.icon == MessageIcon::Error) {
+    Fail(request.text);
+  } else {
+    std::cerr << "glyphcrate-cli: " << request.text << '\n';
+  }
+  return MessageAnswer::Ok;
+}
+
+std::optional<OpenDialogResult> TerminalUi::RunOpenFileDialog(
+    const std::string& /*filter*/, const std::optional<std::string>& /*initialFolder*/) {
+  return std::nullopt;
+}
+
+std::optional<std::string> TerminalUi::RunSaveFileDialog(const std::string& /*filter*/,
+                                                         const std::string& /*defaultExtension*/) {
+  return output_;
+}
+
+bool TerminalUi::RunSaveImagesDialog(CSaveImagesDlg& dialog) {
+  // A refused folder is reported by the dialog's own message, which marks the run failed.
+  return dialog.ValidateAndAccept(folder_, prefix_, create_, *this);
+}
+
+void TerminalUi::SetMessageText(const std::string& text) {
+  std::cerr << "glyphcrate-cli: " << text << '\n';
+}
+
+void TerminalUi::FileLoaded(const std::string& path, bool result, int32_t added) {
+  if (!result) {
+    Fail(path + ": not a module that can be loaded");
+  } else if (added == 0) {
+    if (KindOfPath(path) == FileKind::Module) {
+      std::cerr << "glyphcrate-cli: " << path << ": no icons or bitmaps\n";
+    } else {
+      Fail(path + ": no picture could be read");
+    }
+  }
+}
+
+void TerminalUi::FileWritten(const std::string& path, bool ok) {
+  if (!ok) Fail("cannot write " + path);
+}
+
+}  // namespace glyph::cli

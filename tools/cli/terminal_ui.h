@@ -1,0 +1,49 @@
+#pragma once
+// The document's UI on a terminal: nothing is ever asked interactively. Questions are
+// answered No, messages go to standard error, the batch save dialog takes its values from
+// the command line, and every load or write that fails is remembered for the exit status.
+#include <optional>
+#include <string>
+
+#include "document/document_ui.h"
+
+namespace glyph::cli {
+
+class TerminalUi : public DocumentUi {
+ public:
+  explicit TerminalUi(DisplayFilter filter) : filter_(filter) {}
+
+  // What the batch save dialog is filled with; OK is pressed once with these.
+  void SetBatchFolder(std::string folder, std::string prefix, bool create);
+  // What the save-file dialog answers.
+  void SetOutputPath(std::string path) { output_ = std::move(path); }
+  // Marks the run as failed and names the reason on standard error.
+  void Fail(const std::string& message);
+  bool failed() const { return failed_; }
+
+  MessageAnswer ShowMessage(const MessageRequest& request) override;
+  std::optional<OpenDialogResult> RunOpenFileDialog(
+      const std::string& filter, const std::optional<std::string>& initialFolder) override;
+  std::optional<std::string> RunSaveFileDialog(const std::string& filter,
+                                               const std::string& defaultExtension) override;
+  bool RunSaveImagesDialog(CSaveImagesDlg& dialog) override;
+  void BeginWaitCursor() override {}
+  void EndWaitCursor() override {}
+  void SetMessageText(const std::string& text) override;
+  void AddToRecentFileList(const std::string& /*path*/) override {}
+  void SetPathName(const std::string& /*path*/) override {}
+  std::optional<DisplayFilter> ActiveViewFilter() const override { return filter_; }
+  void UpdateAllViews() override {}
+  void FileLoaded(const std::string& path, bool result, int32_t added) override;
+  void FileWritten(const std::string& path, bool ok) override;
+
+ private:
+  DisplayFilter filter_;
+  std::string folder_;
+  std::string prefix_;
+  bool create_ = false;
+  std::optional<std::string> output_;
+  bool failed_ = false;
+};
+
+}  // namespace glyph::cli
