@@ -1,0 +1,24 @@
+#pragma once
+// The document's own texts and file-dialog filters, exactly as the program shows them.
+namespace glyph::text {
+
+inline constexpr const char* kClearQuestion = "您想要清除已经载入的资源吗?";
+inline constexpr const char* kOpenFilter =
+    "所有资源文件 (.exe; .dll)|*.exe;*.dll|可执行文件 (*.exe)|*.exe|DLL files (*.dll)|*.dll|"
+    "图标文件 (*.ico)|*.ico|位图文件 (.bmp; .dib)|*.bmp;*.dib|所有文件 (*.*)|*.*||";
+inline constexpr const char* kSaveBitmapFilter = "位图文件 (*.bmp)|*.bmp||";
+inline constexpr const char* kSaveIconFilter = "Icon Files (*.ico)|*.ico||";
+inline constexpr const char* kSaveIconListFilter = "图标文件 (*.ico)|*.ico||";
+inline constexpr const char* kConversionFailed = "转化失败.";
+inline constexpr const char* kWarningCaption = "警告";
+// String 61448.
+inline constexpr const char* kNotBitmapCompatible =
+    "所选图标格式不是位图兼容的, 转化后图像一部分会改变.\n 要继续转化吗?";
+inline constexpr const char* kConvertedCount = "转化个数: ";
+inline constexpr const char* kFolderMissing = "目录不存在: ";
+inline constexpr const char* kCreateFolderFailed = "创建目录失败: ";
+// A picture file or a document that cannot be opened for reading.
+inline constexpr const char* kCannotOpenFile = "无法打开文件: ";
+inline constexpr const char* kSystemModuleName = "SHELL32.dll";
+
+}  // namespace glyph::text

@@ -1,0 +1,77 @@
+#pragma once
+// The one way the document reaches the user and the window around it. The window layer
+// implements it with Qt, the command-line tool for a terminal, tests with scripted answers,
+// so that every command of the document runs headless.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/display_filter.h"
+
+namespace glyph {
+
+class CSaveImagesDlg;
+
+enum class MessageButtons : uint8_t { Ok, YesNo };
+enum class MessageIcon : uint8_t { None, Question, Warning, Error };
+enum class MessageAnswer : uint8_t { Ok, Yes, No };
+
+struct MessageRequest {
+  std::string text;
+  // No caption of its own: the application's title, "Glyphcrate", is shown.
+  std::optional<std::string> caption;
+  MessageButtons buttons = MessageButtons::Ok;
+  MessageIcon icon = MessageIcon::None;
+};
+
+// Where a modal message box goes. The batch save dialog takes one of these so that its
+// window can own its own messages.
+class MessageSink {
+ public:
+  virtual ~MessageSink() = default;
+  virtual MessageAnswer ShowMessage(const MessageRequest& request) = 0;
+};
+
+// What the open dialog gives back on OK.
+struct OpenDialogResult {
+  // One file chosen: `first` is its full path and `names` is empty.
+  // Several chosen: `first` is their folder without a final '/', `names` their names in the
+  // dialog's order.
+  std::string first;
+  std::vector<std::string> names;
+};
+
+class DocumentUi : public MessageSink {
+ public:
+  // filter: "description|pattern|...||". Multi-select. nullopt when not confirmed.
+  virtual std::optional<OpenDialogResult> RunOpenFileDialog(
+      const std::string& filter, const std::optional<std::string>& initialFolder) = 0;
+  // filter as above (one pattern); defaultExtension without the point, added to a name typed
+  // without one. Asks before an existing file is replaced. The full path, or nullopt.
+  virtual std::optional<std::string> RunSaveFileDialog(const std::string& filter,
+                                                       const std::string& defaultExtension) = 0;
+  // Shows dialog's prefix, folder and createIfMissing; its OK button must go through
+  // dialog.ValidateAndAccept, which stores the values. True when the dialog ended with OK.
+  virtual bool RunSaveImagesDialog(CSaveImagesDlg& dialog) = 0;
+
+  virtual void BeginWaitCursor() = 0;
+  virtual void EndWaitCursor() = 0;
+  // The main frame's status-bar message line.
+  virtual void SetMessageText(const std::string& text) = 0;
+  virtual void AddToRecentFileList(const std::string& path) = 0;
+  // The document's path name changed: the caption shows the file's name as its title.
+  virtual void SetPathName(const std::string& path) = 0;
+  // The active view's displayFilter; nullopt when there is no main window or no active view.
+  virtual std::optional<DisplayFilter> ActiveViewFilter() const = 0;
+  // Every view lays its grid out again and repaints.
+  virtual void UpdateAllViews() = 0;
+
+  // Hooks for callers that must learn of outcomes the document itself ignores.
+  // After each LoadFile of a batch: its result and how many items it appended.
+  virtual void FileLoaded(const std::string& /*path*/, bool /*result*/, int32_t /*added*/) {}
+  // After each write of a save command, with the writer's result.
+  virtual void FileWritten(const std::string& /*path*/, bool /*ok*/) {}
+};
+
+}  // namespace glyph

@@ -1,0 +1,195 @@
+#include "document/glyphcrate_doc.h"
+
+#include "document/document_texts.h"
+#include "document/file_kind.h"
+#include "platform/commands/command_ids.h"
+#include "platform/images/image_handles.h"
+#include "platform/modules/module_loader.h"
+#include "sources/bitmap_file_reader.h"
+#include "sources/icon_file_reader.h"
+#include "sources/module_bitmaps.h"
+#include "sources/module_icons.h"
+
+namespace glyph {
+namespace {
+
+void StampSourcePath(ImageItemList& list, int32_t from, std::string_view path) {
+  for (int32_t i = from; i < list.Count(); ++i) list.At(i).SetSourcePath(path);
+}
+
+}  // namespace
+
+CGlyphcrateDoc::CGlyphcrateDoc(DocumentUi& ui)
+    : saveDialog(std::make_unique<CSaveImagesDlg>()), ui_(ui) {}
+
+CGlyphcrateDoc::~CGlyphcrateDoc() {
+  saveDialog.reset();
+  selected = nullptr;
+  DestroyIcons();
+  DestroyBitmaps();
+}
+
+void CGlyphcrateDoc::SetPathName(const std::string& path, bool addToRecent) {
+  pathName_ = path;
+  ui_.SetPathName(path);
+  if (addToRecent) ui_.AddToRecentFileList(path);
+}
+
+bool CGlyphcrateDoc::LoadFile(const std::string& path) {
+  const FileKind kind = KindOfPath(path);
+  if (kind == FileKind::BitmapFile) {
+    ImageItem item;
+    if (ReadBitmapFile(path, item)) bitmaps.Append(item);
+    return true;
+  }
+  if (kind == FileKind::IconFile) {
+    ReadIconFile(path, icons, standardIcons);
+    return true;
+  }
+  const int32_t iconsBefore = icons.Count();
+  const int32_t standardBefore = standardIcons.Count();
+  const int32_t bitmapsBefore = bitmaps.Count();
+  HMODULE module = LoadLibraryA(path);
+  if (module == nullptr) return false;
+  LoadModuleIcons(module, icons, standardIcons);
+  LoadModuleBitmaps(module, bitmaps);
+  FreeLibrary(module);
+  StampSourcePath(icons, iconsBefore, path);
+  StampSourcePath(standardIcons, standardBefore, path);
+  StampSourcePath(bitmaps, bitmapsBefore, path);
+  return true;
+}
+
+void CGlyphcrateDoc::LoadFileBatch() {
+  if (fileBatch.names.size() == 1) {
+    ui_.AddToRecentFileList(fileBatch.folder + fileBatch.names.front());
+  }
+  if (fileBatch.names.empty()) return;
+  if (bitmaps.Count() > 0 || icons.Count() > 0) {
+    MessageRequest question;
+    question.text = text::kClearQuestion;
+    question.buttons = MessageButtons::YesNo;
+    question.icon = MessageIcon::Question;
+    if (ui_.ShowMessage(question) == MessageAnswer::Yes) {
+      DestroyBitmaps();
+      DestroyIcons();
+    }
+  }
+  // Appending may move the items, so no pointer into the lists survives the load.
+  selected = nullptr;
+  ui_.BeginWaitCursor();
+  const auto finish = [this] {
+    selected = nullptr;
+    ui_.UpdateAllViews();
+    ui_.EndWaitCursor();
+  };
+  try {
+    // A copy: a hook called below may not pull the names away from under the loop.
+    const FileBatch batch = fileBatch;
+    for (const std::string& name : batch.names) {
+      const std::string path = batch.folder + name;
+      const int32_t before = icons.Count() + standardIcons.Count() + bitmaps.Count();
+      const bool result = LoadFile(path);
+      ui_.FileLoaded(path, result, icons.Count() + standardIcons.Count() + bitmaps.Count() - before);
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+}
+
+void CGlyphcrateDoc::DestroyIcons() {
+  for (const ImageItem& item : icons) DestroyIcon(item.handle);
+  icons.Clear();
+  standardIcons.Clear();  // its items shared the handles just released
+}
+
+void CGlyphcrateDoc::DestroyBitmaps() {
+  for (const ImageItem& item : bitmaps) {
+    if (item.handle != 0) DeleteObject(item.handle);
+  }
+  bitmaps.Clear();
+}
+
+void CGlyphcrateDoc::OnDeleteAll() {
+  DestroyIcons();
+  DestroyBitmaps();
+  selected = nullptr;
+  ui_.UpdateAllViews();
+}
+
+ImageItemList* CGlyphcrateDoc::ListOf(ImageListId id) {
+  switch (id) {
+    case ImageListId::Icons:
+      return &icons;
+    case ImageListId::StandardIcons:
+      return &standardIcons;
+    case ImageListId::Bitmaps:
+      return &bitmaps;
+    case ImageListId::None:
+      break;
+  }
+  return nullptr;
+}
+
+const ImageItemList* CGlyphcrateDoc::ListOf(ImageListId id) const {
+  return const_cast<CGlyphcrateDoc*>(this)->ListOf(id);
+}
+
+std::array<const ImageItemList*, 2> CGlyphcrateDoc::VisibleLists() const {
+  const std::optional<DisplayFilter> filter = CurrentFilter();
+  if (!filter) return {nullptr, nullptr};
+  const FilterSections sections = SectionsOf(*filter);
+  return {ListOf(sections.first), ListOf(sections.second)};
+}
+
+int32_t CGlyphcrateDoc::VisibleCount() const {
+  int32_t count = 0;
+  for (const ImageItemList* list : VisibleLists()) {
+    if (list != nullptr) count += list->Count();
+  }
+  return count;
+}
+
+int32_t CGlyphcrateDoc::MaxVisibleWidth() const {
+  int32_t widest = 0;
+  for (const ImageItemList* list : VisibleLists()) {
+    if (list == nullptr) continue;
+    for (const ImageItem& item : *list) {
+      if (item.width > widest) widest = item.width;
+    }
+  }
+  return widest;
+}
+
+bool CGlyphcrateDoc::HasVisibleIcons() const {
+  const std::optional<DisplayFilter> filter = CurrentFilter();
+  if (!filter) return false;
+  const ImageItemList* list = ListOf(IconListOf(*filter));
+  return list != nullptr && list->Count() > 0;
+}
+
+void CGlyphcrateDoc::OnUpdateHasVisibleItems(CmdUI& cmdUI) { cmdUI.Enable(VisibleCount() != 0); }
+
+std::span<const CommandEntry<CGlyphcrateDoc>> CGlyphcrateDoc::CommandTable() {
+  using D = CGlyphcrateDoc;
+  static const CommandEntry<D> table[] = {
+      {cmd::ID_FILE_OPEN, &D::OnFileOpen, nullptr},
+      {cmd::ID_FILE_SAVE_ALL, &D::OnSaveAll, &D::OnUpdateHasVisibleItems},
+      {cmd::ID_FILE_SAVE, &D::OnSaveSelected, &D::OnUpdateSaveSelected},
+      {cmd::ID_EDIT_DELETE_ALL, &D::OnDeleteAll, &D::OnUpdateHasVisibleItems},
+      {cmd::ID_EDIT_BITMAP_TO_ICON, &D::OnConvertSelectedBitmap, &D::OnUpdateSelectedIsBitmap},
+      {cmd::ID_EDIT_ALL_BITMAPS_TO_ICONS, &D::OnConvertAllBitmaps, &D::OnUpdateConvertAllBitmaps},
+      {cmd::ID_EDIT_ICON_TO_BITMAP, &D::OnConvertSelectedIcon, &D::OnUpdateSelectedIsIcon},
+      {cmd::ID_FILE_OPEN_SHELL32, &D::OnOpenShell32, nullptr},
+      {cmd::ID_FILE_SAVE_GROUP, &D::OnSaveSelectedGroup, &D::OnUpdateSelectedIsIcon},
+      {cmd::ID_FILE_SAVE_ICONS_GROUPED, &D::OnSaveIconsGrouped, &D::OnUpdateHasVisibleIcons},
+      {cmd::ID_FILE_SAVE_ICONS_ONE_FILE, &D::OnSaveIconsToOneFile, &D::OnUpdateHasVisibleIcons},
+      {cmd::ID_FILE_SAVE_GROUP_ONE_FILE, &D::OnSaveSelectedGroupToOneFile,
+       &D::OnUpdateSelectedIsIcon},
+  };
+  return table;
+}
+
+}  // namespace glyph

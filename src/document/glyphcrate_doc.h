@@ -1,0 +1,122 @@
+#pragma once
+// The one document: every extracted picture in three lists, the selection, the last open
+// request and the batch save dialog's values, with the commands that fill, save, convert and
+// clear it. It reaches the user only through DocumentUi.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "document/display_filter.h"
+#include "document/document_ui.h"
+#include "document/file_batch.h"
+#include "document/save_images_dlg.h"
+#include "model/image_item_list.h"
+#include "platform/commands/command_target.h"
+
+namespace glyph {
+
+class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
+ public:
+  explicit CGlyphcrateDoc(DocumentUi& ui);
+  // Releases every handle once.
+  ~CGlyphcrateDoc() override;
+  CGlyphcrateDoc(const CGlyphcrateDoc&) = delete;
+  CGlyphcrateDoc& operator=(const CGlyphcrateDoc&) = delete;
+
+  // --- State, read and changed directly by the view and the commands -------------------
+  // An element of icons, standardIcons or bitmaps, or null. Does not own.
+  ImageItem* selected = nullptr;
+  ImageItemList icons;          // owns its icon handles
+  ImageItemList standardIcons;  // copies sharing handles with icons; owns none
+  ImageItemList bitmaps;        // owns its bitmap handles
+  FileBatch fileBatch;
+  std::unique_ptr<CSaveImagesDlg> saveDialog;
+
+  // --- Framework overrides ---------------------------------------------------------------
+  bool OnNewDocument() { return true; }
+  // A recent file or the command line. Tells the user and returns false when the file cannot
+  // be opened for reading; otherwise loads it as a batch of one and returns true. The caller
+  // (the framework) then sets the path name and the recent-file list itself.
+  bool OnOpenDocument(const std::string& path);
+  // Records the path, shows its file name in the caption and, when addToRecent, puts it at
+  // the head of the recent-file list.
+  void SetPathName(const std::string& path, bool addToRecent = true);
+  const std::string& GetPathName() const { return pathName_; }
+
+  // --- Loading ---------------------------------------------------------------------------
+  // By extension (text after the last '.' of the whole path, case-sensitive): bmp/BMP/dib/DIB
+  // bitmap files, ico/ICO icon files, anything else a module. False only when a module cannot
+  // be loaded. Raises FileOpenError when a picture file cannot be opened.
+  bool LoadFile(const std::string& path);
+  // Loads fileBatch, offering once to clear what is loaded. A FileOpenError ends the batch at
+  // that file and leaves this function after the selection is cleared, the views are updated
+  // and the busy cursor is removed.
+  void LoadFileBatch();
+  void DestroyIcons();
+  void DestroyBitmaps();
+  void OnDeleteAll();
+
+  // --- What the active view's filter shows -----------------------------------------------
+  std::optional<DisplayFilter> CurrentFilter() const { return ui_.ActiveViewFilter(); }
+  ImageItemList* ListOf(ImageListId id);
+  const ImageItemList* ListOf(ImageListId id) const;
+  // The lists of the filter's two sections; null where a section is empty or no view is active.
+  std::array<const ImageItemList*, 2> VisibleLists() const;
+  int32_t VisibleCount() const;
+  int32_t MaxVisibleWidth() const;
+  bool HasVisibleIcons() const;
+  void OnUpdateHasVisibleItems(CmdUI& cmdUI);
+
+  // --- Opening ---------------------------------------------------------------------------
+  void OnFileOpen();
+  void OpenFilesWithDialog(const std::optional<std::string>& initialFolder);
+  void OnOpenShell32();
+  // The dropped paths in drop order; folders (and paths that cannot be examined) are skipped.
+  void LoadDroppedFiles(const std::vector<std::string>& paths);
+
+  // --- Saving ----------------------------------------------------------------------------
+  void OnSaveSelected();
+  void OnSaveAll();
+  void OnSaveSelectedGroup();
+  void OnSaveIconsToOneFile();
+  void OnSaveSelectedGroupToOneFile();
+  void OnSaveIconsGrouped();
+  void SaveIconListAs(const ImageItemList& list);
+  // The first unbroken run in icons of the selected icon's group number, as copies.
+  ImageItemList CollectSelectedGroup() const;
+  void OnUpdateSaveSelected(CmdUI& cmdUI);
+  void OnUpdateSelectedIsIcon(CmdUI& cmdUI);
+  void OnUpdateHasVisibleIcons(CmdUI& cmdUI);
+
+  // --- Conversions -----------------------------------------------------------------------
+  void OnConvertSelectedBitmap();
+  void OnConvertAllBitmaps();
+  void OnConvertSelectedIcon();
+  void OnUpdateSelectedIsBitmap(CmdUI& cmdUI);
+  void OnUpdateConvertAllBitmaps(CmdUI& cmdUI);
+  // OnUpdateSelectedIsIcon serves ID_EDIT_ICON_TO_BITMAP as well.
+
+  // --- Commands --------------------------------------------------------------------------
+  // Every command the document takes, in table order; the always-enabled ones have no
+  // enabling handler.
+  static std::span<const CommandEntry<CGlyphcrateDoc>> CommandTable();
+
+ private:
+  // Runs an opening path and shows a picture file that cannot be opened to the user.
+  template <class Fn>
+  void RunLoad(Fn&& load);
+  void ReportOpenError(const std::string& path);
+  void WriteOne(const ImageItem& item, const std::string& path);
+  void WriteIconList(const ImageItemList& list, const std::string& path);
+  // Removes the converted icon's records from icons and standardIcons, then releases it.
+  void DropIconRecords(HICON icon);
+
+  DocumentUi& ui_;
+  std::string pathName_;
+};
+
+}  // namespace glyph

@@ -1,0 +1,62 @@
+#include "document/save_images_dlg.h"
+
+#include "document/document_texts.h"
+#include "document/document_ui.h"
+#include "platform/files/folders.h"
+
+namespace glyph {
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+void ShowError(MessageSink& sink, const char* what, const std::string& folder) {
+  MessageRequest request;
+  request.text = std::string(what) + folder;
+  request.buttons = MessageButtons::Ok;
+  request.icon = MessageIcon::Error;
+  sink.ShowMessage(request);
+}
+
+}  // namespace
+
+std::string CSaveImagesDlg::NormalizeFolderText(std::string_view folderText) {
+  std::string text(Trimmed(folderText));
+  if (text.empty() || text.back() != '/') text += '/';
+  return text;
+}
+
+std::string CSaveImagesDlg::BrowsedFolderText(std::string_view chosenPath) {
+  return chosenPath.ends_with('/') ? std::string(chosenPath) : std::string(chosenPath) + '/';
+}
+
+bool CSaveImagesDlg::FolderExists(std::string_view path) { return glyph::FolderExists(path); }
+
+bool CSaveImagesDlg::ValidateAndAccept(std::string_view folderText, std::string_view prefixText,
+                                       bool createChecked, MessageSink& sink) {
+  const std::string text = NormalizeFolderText(folderText);
+  if (!FolderExists(text)) {
+    if (!createChecked) {
+      ShowError(sink, text::kFolderMissing, text);
+      return false;
+    }
+    // Only the last level is made: a missing parent fails like any other refusal.
+    if (!CreateDirectory(text)) {
+      ShowError(sink, text::kCreateFolderFailed, text);
+      return false;
+    }
+  }
+  createIfMissing = createChecked;
+  prefix = std::string(prefixText);
+  folder = text;
+  return true;
+}
+
+}  // namespace glyph

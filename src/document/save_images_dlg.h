@@ -1,0 +1,37 @@
+#pragma once
+// The batch save dialog's values and its OK checks, without a window. The document keeps one
+// object for its whole life, so each opening shows the values of the last accepted OK; a
+// cancelled dialog leaves them as they were. The window layer puts dialog 135 on top of it.
+#include <string>
+#include <string_view>
+
+namespace glyph {
+
+class MessageSink;
+
+class CSaveImagesDlg {
+ public:
+  // The file-name prefix, neither trimmed nor checked; may be empty.
+  std::string prefix;
+  // After an accepted OK: an existing folder, trimmed, ending with '/'.
+  std::string folder;
+  // The "如果不存在则自动创建" box; taken back only on an accepted OK.
+  bool createIfMissing = true;
+
+  // The OK button: trims folderText, gives it a final '/', and checks that the folder exists
+  // or (when createChecked) creates its last level. On success stores folder, prefix and
+  // createIfMissing and returns true; otherwise tells the user through sink and changes nothing.
+  bool ValidateAndAccept(std::string_view folderText, std::string_view prefixText,
+                         bool createChecked, MessageSink& sink);
+
+  // The folder edit's text after OK: trimmed, with a final '/'.
+  static std::string NormalizeFolderText(std::string_view folderText);
+  // OK is enabled while the folder edit holds at least one character, white space included.
+  static bool OkEnabledFor(std::string_view folderText) { return !folderText.empty(); }
+  // What a folder chosen with "选择..." puts into the folder edit.
+  static std::string BrowsedFolderText(std::string_view chosenPath);
+  // The folder named by path exists (final '/' ignored).
+  static bool FolderExists(std::string_view path);
+};
+
+}  // namespace glyph

@@ -1,0 +1,26 @@
+#include "model/icon_from_bits.h"
+
+#include "platform/bytes/byte_reader.h"
+#include "platform/images/image_handles.h"
+
+namespace glyph {
+
+HICON IconFromBits(const uint8_t* bits, uint32_t size) {
+  if (bits == nullptr || size == 0) return 0;
+  // Width, height and depth as a bitmap header would hold them; in a PNG these bytes mean
+  // nothing, and the icon services never scale by them.
+  ByteReader reader(ByteView(bits, size), 4);
+  auto width = reader.i32le();
+  auto height = reader.i32le();
+  (void)reader.skip(2);  // planes
+  auto bitCount = reader.u16le();
+
+  HICON icon = CreateIconFromResourceEx(bits, size, true, 0x30000, width.ok() ? *width : 0,
+                                        height.ok() ? *height / 2 : 0, 0);
+  if (icon == 0 && !(bitCount.ok() && *bitCount == 16)) {
+    icon = CreateIconFromResource(bits, size, true, 0x30000);
+  }
+  return icon;
+}
+
+}  // namespace glyph

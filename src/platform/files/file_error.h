@@ -1,0 +1,19 @@
+#pragma once
+// The one error that crosses the core's interface as an exception: a picture file that
+// cannot be opened for reading. It carries the path so that the user can be told which.
+#include <stdexcept>
+#include <string>
+
+namespace glyph {
+
+class FileOpenError : public std::runtime_error {
+ public:
+  FileOpenError(std::string path, const std::string& reason)
+      : std::runtime_error(path + ": " + reason), path_(std::move(path)) {}
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace glyph

@@ -1,0 +1,38 @@
+#pragma once
+// A file descriptor that closes itself, and the few system calls the file stand-ins share.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace glyph {
+
+class PosixFile {
+ public:
+  PosixFile() = default;
+  explicit PosixFile(int fd) : fd_(fd) {}
+  ~PosixFile();
+  PosixFile(PosixFile&& other) noexcept : fd_(other.release()) {}
+  PosixFile& operator=(PosixFile&& other) noexcept;
+  PosixFile(const PosixFile&) = delete;
+  PosixFile& operator=(const PosixFile&) = delete;
+
+  bool valid() const { return fd_ >= 0; }
+  int get() const { return fd_; }
+  // Gives up ownership: the caller closes the descriptor.
+  int release();
+  void close();
+
+ private:
+  int fd_ = -1;
+};
+
+// open(2) with flags, refusing anything that is not a regular file. The open itself does
+// not block, so a fifo or a device never stalls the caller. -1 on failure, errno set.
+int openRegularFile(const char* path, int flags);
+
+// Writes all of data, retrying short writes. The number of bytes written.
+size_t writeAll(int fd, std::span<const uint8_t> data);
+// Reads until buffer is full or the file ends. The number of bytes read.
+size_t readAll(int fd, std::span<uint8_t> buffer);
+
+}  // namespace glyph

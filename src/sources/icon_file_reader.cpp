@@ -1,0 +1,112 @@
+#include "sources/icon_file_reader.h"
+
+#include <array>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "model/icon_from_bits.h"
+#include "platform/bytes/limits.h"
+#include "platform/files/read_only_file.h"
+#include "platform/images/icon_image_decoder.h"
+#include "writers/icon_file_format.h"
+
+namespace glyph {
+namespace {
+
+std::optional<std::vector<uint8_t>> TryAllocate(size_t size) {
+  try {
+    return std::vector<uint8_t>(size);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+}
+
+// [offset, offset + size) inside a file of fileSize bytes, checked without a sum that wraps.
+bool FitsInFile(uint64_t offset, uint64_t size, uint64_t fileSize) {
+  return offset <= fileSize && size <= fileSize - offset;
+}
+
+// The icon format stores 256 as 0 in its 8-bit sizes.
+uint16_t EntrySide(uint8_t stored) { return stored == 0 ? 256 : stored; }
+
+std::optional<ICONDIR> ReadDirectory(ReadOnlyFile& file) {
+  std::array<uint8_t, kIconDirSize> bytes{};
+  if (file.Read(bytes) != bytes.size()) return std::nullopt;
+  ByteReader reader(ByteView(bytes.data(), bytes.size()));
+  auto dir = parseIconDir(reader);
+  if (!dir || dir->idReserved != 0 || dir->idType != kIconType || dir->idCount == 0) return std::nullopt;
+  return *dir;
+}
+
+std::optional<ICONDIRENTRY> ReadEntry(ReadOnlyFile& file, uint32_t index) {
+  std::array<uint8_t, kIconDirEntrySize> bytes{};
+  if (!file.Seek(kIconDirSize + uint64_t{kIconDirEntrySize} * index) ||
+      file.Read(bytes) != bytes.size()) {
+    return std::nullopt;
+  }
+  ByteReader reader(ByteView(bytes.data(), bytes.size()));
+  auto entry = parseIconDirEntry(reader);
+  if (!entry) return std::nullopt;
+  return *entry;
+}
+
+}  // namespace
+
+bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons) {
+  ReadOnlyFile file(path);
+  const std::optional<ICONDIR> dir = ReadDirectory(file);
+  if (!dir) return false;
+
+  const int32_t before = icons.Count();
+  ImageItem item;
+  item.kind = ImageKind::Icon;
+  item.groupIndex = before;
+  item.SetSourcePath(path);
+
+  // Sound files keep each image's data apart, so all entries together never claim more
+  // bytes than the file holds; entries that point at the same data again and again (a
+  // cheap way to make a small file fill memory) are refused once that budget is spent.
+  uint64_t budget = file.Size();
+
+  for (uint32_t i = 0; i < dir->idCount; ++i) {
+    const std::optional<ICONDIRENTRY> entry = ReadEntry(file, i);
+    if (!entry) break;  // the directory claims more entries than the file holds
+
+    item.width = EntrySide(entry->bWidth);
+    item.height = EntrySide(entry->bHeight);
+    item.bitCount = entry->wBitCount;
+    item.planes = entry->wPlanes;
+    const uint32_t size = entry->dwBytesInRes;
+    if (size == 0) continue;
+    if (item.bitCount == 0) item.SetBitCountFromColors(entry->bColorCount);
+    if (item.planes == 0) item.planes = 1;
+
+    // The image must lie inside the file, within the buffer limit and the budget.
+    if (!FitsInFile(entry->dwImageOffset, size, file.Size()) || size > limits::kMaxBufferBytes ||
+        size > budget) {
+      continue;
+    }
+    auto buffer = TryAllocate(size);
+    if (!buffer) return false;  // what was appended stays; no standard icon is chosen
+    if (!file.Seek(entry->dwImageOffset) || file.Read(*buffer) != size) continue;
+    budget -= size;
+
+    const HICON icon = IconFromBits(buffer->data(), size);
+    if (icon == 0) continue;
+    // A PNG image always becomes a 32-bit picture with alpha, whatever its entry says;
+    // recording less would make a later save drop its alpha.
+    if (isPngData(ByteView(buffer->data(), buffer->size()))) item.bitCount = 32;
+    item.handle = icon;
+    icons.Append(item);
+  }
+
+  if (icons.Count() > before) {
+    const int32_t k = FindStandardIcon(icons, before);
+    if (k != -1) standardIcons.Append(icons.At(k));
+  }
+  file.Close();
+  return icons.Count() > before;
+}
+
+}  // namespace glyph

@@ -1,0 +1,13 @@
+#pragma once
+// .ico files into ImageItems. A file that cannot be opened raises FileOpenError.
+#include <string>
+
+#include "model/image_item_list.h"
+
+namespace glyph {
+
+// Appends every image of the icon file to icons and the file's standard icon to
+// standardIcons. True when at least one icon was appended.
+bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons);
+
+}  // namespace glyph

@@ -1,0 +1,142 @@
+#include "sources/module_icons.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "model/icon_from_bits.h"
+#include "sources/group_icon_dir.h"
+#include "sources/resource_name_list.h"
+
+namespace glyph {
+namespace {
+
+// The bytes of resource name of type, or an empty view when it cannot be found or read.
+ByteView resourceBytes(HMODULE module, const ResourceName& name, uint16_t type) {
+  const HRSRC resource = FindResourceA(module, name, type);
+  if (resource == nullptr) return {};
+  const HGLOBAL loaded = LoadResource(module, resource);
+  if (loaded == nullptr) return {};
+  return LockResource(loaded);
+}
+
+// The icon format writes 256 as 0 in its 8-bit sizes.
+uint16_t entrySide(uint8_t stored) { return stored == 0 ? 256 : stored; }
+
+// How many times over the groups of one module may use the bytes of its icon images. Groups
+// may share an image now and then; entries that name the same image again and again (a few
+// bytes of group directory each) would otherwise make a small module fill memory.
+constexpr uint64_t kSharedImageUses = 16;
+
+// The image bytes that the groups of one module may still hand on: kSharedImageUses times
+// the bytes that the module's icon resources cover. Resources whose bytes overlap are
+// counted once, so that many names for the same data do not widen the budget.
+class IconBudget {
+ public:
+  explicit IconBudget(HMODULE module) {
+    ResourceNameList names;
+    CollectResourceNames(module, RT_ICON, names);
+    // All of them lie in the one mapping of the module, so their addresses can be compared.
+    std::vector<std::pair<const uint8_t*, const uint8_t*>> ranges;
+    ranges.reserve(names.size());
+    for (const ResourceName& name : names) {
+      const ByteView bytes = resourceBytes(module, name, RT_ICON);
+      if (!bytes.empty()) ranges.emplace_back(bytes.data(), bytes.data() + bytes.size());
+    }
+    std::sort(ranges.begin(), ranges.end());
+    uint64_t covered = 0;
+    const uint8_t* reached = nullptr;
+    for (const auto& [start, end] : ranges) {
+      const uint8_t* from = reached != nullptr && reached > start ? reached : start;
+      if (end > from) covered += static_cast<uint64_t>(end - from);
+      if (reached == nullptr || end > reached) reached = end;
+    }
+    left_ = covered * kSharedImageUses;
+  }
+
+  bool take(uint64_t bytes) {
+    if (bytes > left_) return false;
+    left_ -= bytes;
+    return true;
+  }
+
+ private:
+  uint64_t left_ = 0;
+};
+
+bool loadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icons, ImageItem* best,
+                   IconBudget& budget) {
+  const ByteView group = resourceBytes(module, name, RT_GROUP_ICON);
+  if (group.empty()) return false;
+
+  const int32_t before = icons.Count();
+  ImageItem item;
+  item.kind = ImageKind::Icon;
+
+  for (const GRPICONDIRENTRY& entry : parseGroupIconDir(group)) {
+    item.width = entrySide(entry.bWidth);
+    item.height = entrySide(entry.bHeight);
+    item.planes = entry.wPlanes;
+    item.bitCount = entry.wBitCount;
+    // An 8-bit colour count never reaches 256, so this gives 1, 4 or 32.
+    if (item.bitCount == 0) item.SetBitCountFromColors(entry.bColorCount);
+    if (item.planes == 0) item.planes = 1;
+
+    const ByteView image = resourceBytes(module, ResourceName::Number(entry.nId), RT_ICON);
+    if (image.empty()) continue;
+    // The entry's length, but never past the end of the resource that holds the image.
+    const uint32_t size = static_cast<uint32_t>(std::min<uint64_t>(entry.dwBytesInRes, image.size()));
+    if (!budget.take(size)) continue;
+    const HICON icon = IconFromBits(image.data(), size);
+    if (icon == 0) continue;
+    item.handle = icon;
+    icons.Append(item);
+  }
+
+  const int32_t after = icons.Count();
+  if (best != nullptr && after > before) {
+    const int32_t k = FindStandardIcon(icons, before);
+    if (k == -1) {
+      best->handle = 0;
+    } else {
+      *best = icons.At(k);
+    }
+  }
+  return after > before;
+}
+
+}  // namespace
+
+bool LoadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icons, ImageItem* best) {
+  if (module == nullptr) return false;
+  IconBudget budget(module);
+  return loadIconGroup(name, module, icons, best, budget);
+}
+
+bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standardIcons) {
+  if (module == nullptr) return false;
+  const int32_t base = icons.Count();
+
+  ResourceNameList nameList;
+  CollectResourceNames(module, RT_GROUP_ICON, nameList);
+  IconBudget budget(module);  // one for all the groups of the module
+
+  // Every listed group takes a number, including the ones that yield nothing.
+  int32_t position = 0;
+  for (const ResourceName& name : nameList) {
+    const int32_t groupIndex = base + position++;
+    const int32_t start = icons.Count();
+    ImageItem best;
+    best.handle = 0;
+    const bool added = loadIconGroup(name, module, icons, &best, budget);
+    for (int32_t i = start; i < icons.Count(); ++i) icons.At(i).groupIndex = groupIndex;
+    if (added && best.handle != 0) {
+      best.groupIndex = groupIndex;
+      standardIcons.Append(best);
+    }
+  }
+  return true;
+}
+
+}  // namespace glyph

@@ -1,0 +1,120 @@
+#include "writers/conversions.h"
+
+#include <algorithm>
+
+#include "model/icon_from_bits.h"
+#include "platform/bytes/byte_reader.h"
+#include "platform/bytes/limits.h"
+#include "writers/icon_image.h"
+#include "writers/pixel_reads.h"
+
+namespace glyph {
+namespace {
+
+// True when one of the first width bits of row is set; the filler bits that pad a row to
+// 4 bytes carry no pixel and are not looked at.
+bool AnyBitSet(std::span<const uint8_t> row, uint32_t width) {
+  const uint32_t fullBytes = width / 8;
+  if (std::any_of(row.begin(), row.begin() + fullBytes, [](uint8_t b) { return b != 0; })) {
+    return true;
+  }
+  const uint32_t restBits = width % 8;
+  if (restBits == 0) return false;
+  const auto restMask = static_cast<uint8_t>(0xFF << (8 - restBits));
+  return (row[fullBytes] & restMask) != 0;
+}
+
+}  // namespace
+
+bool BitmapToIcon(ImageItem& item) {
+  if (item.kind != ImageKind::Bitmap) return false;
+
+  std::vector<uint8_t> block;
+  {
+    ScreenContext dc;
+    DibHeader header;
+    if (!QueryBitmap(dc.get(), item.handle, header)) return false;
+    IconImageLayout layout;
+    layout.width = static_cast<uint32_t>(header.header.biWidth);
+    layout.height = static_cast<uint32_t>(header.header.biHeight);
+    if (layout.height > limits::kMaxImageSide) return false;
+    layout.bitCount = OutputDepth(item.bitCount, header.header.biBitCount);
+
+    header.header.biCompression = BI_RGB;
+    header.SetPaletteSize(PaletteLength(layout.bitCount));
+    header.header.biBitCount = layout.bitCount;
+    layout.headerSize = header.PackedSize();
+    auto colourSize = RowsSize(layout.bitCount, layout.width, layout.height);
+    auto maskSize = RowsSize(1, layout.width, layout.height);
+    if (!colourSize || !maskSize) return false;
+    layout.colourSize = *colourSize;
+    layout.maskSize = *maskSize;
+
+    // The mask stays all 0: every pixel opaque.
+    auto buffer = TryAllocate(layout.ImageSize());
+    if (!buffer) return false;
+    block = std::move(*buffer);
+    const std::span<uint8_t> out(block);
+    if (!FetchRows(dc.get(), item.handle, header, 0, layout.height,
+                   out.subspan(layout.headerSize, layout.colourSize)) ||
+        !StorePackedHeader(header, out.first(layout.headerSize))) {
+      return false;
+    }
+    // The image holds colour rows and mask rows: twice the picture's height.
+    storeU32le(block.data() + 8, 2 * layout.height);
+  }
+
+  const HICON icon = IconFromBits(block.data(), static_cast<uint32_t>(block.size()));
+  if (icon == 0) return false;
+  DeleteObject(item.handle);
+  item.handle = icon;
+  item.kind = ImageKind::Icon;
+  return true;
+}
+
+bool IconToBitmap(ImageItem& item) {
+  if (item.kind != ImageKind::Icon) return false;
+  IconBitmaps bitmaps(item.handle);
+  if (!bitmaps.ok() || bitmaps.monochrome()) return false;
+  // The icon handle stays alive: another list may still hold it. The mask goes with
+  // bitmaps; the colour bitmap is the item's from now on.
+  item.handle = bitmaps.TakeColor();
+  item.kind = ImageKind::Bitmap;
+  return true;
+}
+
+bool IsBitmapCompatible(const ImageItem& item) {
+  if (item.kind == ImageKind::Bitmap) return true;
+  if (item.kind != ImageKind::Icon) return false;
+
+  IconBitmaps bitmaps(item.handle);
+  if (!bitmaps.ok()) return false;
+  ScreenContext dc;
+  DibHeader mask;
+  if (!QueryBitmap(dc.get(), bitmaps.mask(), mask) || mask.header.biBitCount != 1) return false;
+  const auto width = static_cast<uint32_t>(mask.header.biWidth);
+  const auto maskRows = static_cast<uint32_t>(mask.header.biHeight);
+
+  // A monochrome icon keeps its AND rows in the upper half of its mask (bottom-up, after
+  // the XOR rows); those are the ones that say which pixels are transparent.
+  const uint32_t andRows = bitmaps.monochrome() ? maskRows / 2 : maskRows;
+  const uint32_t firstRow = maskRows - andRows;
+  // As many rows as the item records, but never more than the mask has.
+  const uint32_t rows = std::min<uint32_t>(item.height, andRows);
+  if (rows == 0) return true;
+
+  auto size = RowsSize(1, width, rows);
+  if (!size) return false;
+  auto buffer = TryAllocate(*size);
+  if (!buffer) return false;
+  if (!FetchRows(dc.get(), bitmaps.mask(), mask, firstRow, rows, *buffer)) return false;
+
+  const uint32_t stride = *size / rows;
+  const std::span<const uint8_t> bits(*buffer);
+  for (uint32_t r = 0; r < rows; ++r) {
+    if (AnyBitSet(bits.subspan(size_t{r} * stride, stride), width)) return false;
+  }
+  return true;
+}
+
+}  // namespace glyph

@@ -1,0 +1,99 @@
+#include "writers/image_file_writer.h"
+
+#include "platform/bytes/byte_reader.h"
+#include "platform/bytes/checked_math.h"
+#include "platform/bytes/limits.h"
+#include "writers/icon_image.h"
+#include "writers/output_file.h"
+#include "writers/pixel_reads.h"
+
+namespace glyph {
+namespace {
+
+constexpr uint32_t kBitmapFileHeaderSize = 14;
+constexpr uint16_t kBitmapFileType = 0x4D42;  // "BM"
+
+}  // namespace
+
+bool WriteImageFile(const ImageItem& item, const std::string& path) {
+  switch (item.kind) {
+    case ImageKind::Icon: return WriteIconFile(item.handle, item.bitCount, path);
+    case ImageKind::Bitmap: return WriteBitmapFile(item, path);
+    default: return false;
+  }
+}
+
+bool WriteIconFile(HICON icon, uint16_t bitsPerPixel, const std::string& path) {
+  IconBitmaps bitmaps(icon);
+  if (!bitmaps.ok()) return false;
+
+  std::vector<uint8_t> file;
+  {
+    ScreenContext dc;
+    DibHeader header;
+    IconImageLayout layout;
+    if (!PlanIconImage(dc.get(), bitmaps, bitsPerPixel, header, layout)) return false;
+
+    const uint32_t imageOffset = kIconDirSize + kIconDirEntrySize;
+    auto buffer = TryAllocate(size_t{imageOffset} + layout.ImageSize());
+    if (!buffer) return false;
+    file = std::move(*buffer);
+
+    const std::span<uint8_t> out(file);
+    const std::span<uint8_t> pixels = out.subspan(imageOffset + layout.headerSize);
+    if (!FetchIconImage(dc.get(), bitmaps, header, layout, pixels)) return false;
+
+    storeIconDir(ICONDIR{0, kIconType, 1}, out.data());
+    storeIconDirEntry(IconDirEntryFor(layout, imageOffset), out.data() + kIconDirSize);
+    if (!StorePackedHeader(header, out.subspan(imageOffset, layout.headerSize))) return false;
+  }
+
+  OutputFile output(path);
+  if (!output.created()) return false;
+  output.Write(file);
+  return output.Finish();
+}
+
+bool WriteBitmapFile(const ImageItem& item, const std::string& path) {
+  std::vector<uint8_t> file;
+  {
+    ScreenContext dc;
+    DibHeader header;
+    if (!QueryBitmap(dc.get(), item.handle, header)) return false;
+    const auto width = static_cast<uint32_t>(header.header.biWidth);
+    const auto height = static_cast<uint32_t>(header.header.biHeight);
+    if (height > limits::kMaxImageSide) return false;
+
+    const uint16_t bpp = OutputDepth(item.bitCount, header.header.biBitCount);
+    header.header.biCompression = BI_RGB;
+    header.SetPaletteSize(PaletteLength(bpp));
+    header.header.biBitCount = bpp;
+
+    auto colourSize = RowsSize(bpp, width, height);
+    if (!colourSize) return false;
+    const uint32_t pixelOffset = kBitmapFileHeaderSize + header.PackedSize();
+    const uint32_t fileSize = pixelOffset + *colourSize;  // at most 256 MiB + 1078
+    auto buffer = TryAllocate(fileSize);
+    if (!buffer) return false;
+    file = std::move(*buffer);
+
+    const std::span<uint8_t> out(file);
+    if (!FetchRows(dc.get(), item.handle, header, 0, height, out.subspan(pixelOffset))) return false;
+
+    storeU16le(out.data(), kBitmapFileType);
+    storeU32le(out.data() + 2, fileSize);
+    storeU16le(out.data() + 6, 0);
+    storeU16le(out.data() + 8, 0);
+    storeU32le(out.data() + 10, pixelOffset);
+    if (!StorePackedHeader(header, out.subspan(kBitmapFileHeaderSize, header.PackedSize()))) {
+      return false;
+    }
+  }
+
+  OutputFile output(path);
+  if (!output.created()) return false;
+  output.Write(file);
+  return output.Finish();
+}
+
+}  // namespace glyph
