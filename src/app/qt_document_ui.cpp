@@ -1,0 +1,52 @@
+#include "app/qt_document_ui.h"
+
+#include "app/main_frame.h"
+#include "app/save_images_window.h"
+#include "document/path_text.h"
+#include "platform/framework/file_dialogs.h"
+#include "platform/framework/message_box.h"
+#include "platform/framework/win_app.h"
+#include "view/glyphcrate_view.h"
+
+namespace glyph {
+
+MessageAnswer QtDocumentUi::ShowMessage(const MessageRequest& request) {
+  return ShowMessageBox(frame_, request);
+}
+
+std::optional<OpenDialogResult> QtDocumentUi::RunOpenFileDialog(const std::string& filter,
+                                                                const std::optional<std::string>& initialFolder) {
+  return glyph::RunOpenFileDialog(frame_, filter, initialFolder);
+}
+
+std::optional<std::string> QtDocumentUi::RunSaveFileDialog(const std::string& filter,
+                                                           const std::string& defaultExtension) {
+  return glyph::RunSaveFileDialog(frame_, filter, defaultExtension);
+}
+
+bool QtDocumentUi::RunSaveImagesDialog(CSaveImagesDlg& dialog) {
+  SaveImagesWindow window(dialog, frame_);
+  return window.exec() == QDialog::Accepted;
+}
+
+void QtDocumentUi::SetMessageText(const std::string& text) {
+  if (frame_ != nullptr) frame_->SetMessageText(text);
+}
+
+void QtDocumentUi::AddToRecentFileList(const std::string& path) { app_.AddToRecentFileList(path); }
+
+void QtDocumentUi::SetPathName(const std::string& path) {
+  if (frame_ != nullptr) frame_->SetDocumentTitle(path.substr(FileNameOffset(path)));
+}
+
+std::optional<DisplayFilter> QtDocumentUi::ActiveViewFilter() const {
+  const CGlyphcrateView* view = frame_ != nullptr ? frame_->GetActiveView() : nullptr;
+  if (view == nullptr) return std::nullopt;
+  return static_cast<DisplayFilter>(view->displayFilter);
+}
+
+void QtDocumentUi::UpdateAllViews() {
+  if (CGlyphcrateView* view = frame_ != nullptr ? frame_->GetActiveView() : nullptr) view->OnUpdate();
+}
+
+}  // namespace glyph

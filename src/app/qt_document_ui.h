@@ -1,0 +1,41 @@
+#pragma once
+// The document's way to the user, on Qt: message boxes over the main frame, the file
+// dialogs, the batch save dialog, the busy cursor, the status line, the recent files, the
+// caption, and the active view.
+#include "document/document_ui.h"
+#include "platform/framework/busy_cursor.h"
+
+namespace glyph {
+
+class CMainFrame;
+class CWinApp;
+
+class QtDocumentUi : public DocumentUi {
+ public:
+  explicit QtDocumentUi(CWinApp& app) : app_(app) {}
+  // The frame whose view is the active view; null while there is none.
+  void Attach(CMainFrame* frame) { frame_ = frame; }
+
+  MessageAnswer ShowMessage(const MessageRequest& request) override;
+  std::optional<OpenDialogResult> RunOpenFileDialog(const std::string& filter,
+                                                    const std::optional<std::string>& initialFolder) override;
+  std::optional<std::string> RunSaveFileDialog(const std::string& filter,
+                                               const std::string& defaultExtension) override;
+  bool RunSaveImagesDialog(CSaveImagesDlg& dialog) override;
+  void BeginWaitCursor() override { busy_.Begin(); }
+  void EndWaitCursor() override { busy_.End(); }
+  void SetMessageText(const std::string& text) override;
+  void AddToRecentFileList(const std::string& path) override;
+  void SetPathName(const std::string& path) override;
+  std::optional<DisplayFilter> ActiveViewFilter() const override;
+  void UpdateAllViews() override;
+
+  const BusyCursor& Busy() const { return busy_; }
+
+ private:
+  CWinApp& app_;
+  CMainFrame* frame_ = nullptr;
+  BusyCursor busy_;
+};
+
+}  // namespace glyph

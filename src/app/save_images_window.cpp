@@ -1,0 +1,109 @@
+#include "app/save_images_window.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/resource.h"
+#include "document/save_images_dlg.h"
+#include "platform/framework/application_font.h"
+#include "platform/framework/dialog_units.h"
+#include "platform/framework/folder_picker.h"
+#include "platform/framework/message_box.h"
+
+namespace glyph {
+namespace {
+
+constexpr int kTemplateFontPoints = 10;
+constexpr const char* kBrowseTitle = "选择目录: ";
+
+void Place(QWidget* control, const DialogBaseUnits& units, int x, int y, int width, int height, uint32_t id) {
+  control->setGeometry(MapDialogRect(units, x, y, width, height));
+  control->setProperty("controlId", id);
+}
+
+}  // namespace
+
+SaveImagesWindow::SaveImagesWindow(CSaveImagesDlg& values, QWidget* parent, MessageSink* sink)
+    : QDialog(parent), values_(values) {
+  if (sink == nullptr) {
+    ownSink_ = std::make_unique<WindowMessageSink>(this);
+    sink = ownSink_.get();
+  }
+  sink_ = sink;
+  browseForFolder = [](QWidget* owner) { return BrowseForFolder(owner, kBrowseTitle); };
+
+  setWindowTitle(QStringLiteral("图像批量保存"));
+  QFont templateFont = WithCjkFallback(font());
+  templateFont.setPointSize(kTemplateFontPoints);
+  setFont(templateFont);
+  const DialogBaseUnits units = BaseUnitsOf(templateFont);
+  setFixedSize(MapDialogRect(units, 0, 0, 257, 91).size());
+
+  // In template order, which is also the tab order.
+  folderEdit = new QLineEdit(this);
+  Place(folderEdit, units, 73, 7, 121, 14, res::IDC_FOLDER);
+  browseButton = new QPushButton(QStringLiteral("选择..."), this);
+  Place(browseButton, units, 200, 7, 50, 14, res::IDC_BROWSE);
+  okButton = new QPushButton(QStringLiteral("确定"), this);
+  Place(okButton, units, 200, 39, 50, 14, res::IDOK);
+  okButton->setDefault(true);
+  okButton->setEnabled(false);
+  prefixEdit = new QLineEdit(this);
+  Place(prefixEdit, units, 73, 42, 121, 12, res::IDC_PREFIX);
+  cancelButton = new QPushButton(QStringLiteral("取消"), this);
+  Place(cancelButton, units, 200, 56, 50, 14, res::IDCANCEL);
+  folderLabel = new QLabel(QStringLiteral("目录"), this);
+  Place(folderLabel, units, 7, 8, 17, 8, 0);
+  prefixLabel = new QLabel(QStringLiteral("文件名前缀"), this);
+  Place(prefixLabel, units, 7, 42, 41, 8, 0);
+  createFolderBox = new QCheckBox(QStringLiteral("如果不存在则自动创建"), this);
+  Place(createFolderBox, units, 73, 23, 96, 10, res::IDC_CREATE_FOLDER);
+
+  QWidget::setTabOrder(folderEdit, browseButton);
+  QWidget::setTabOrder(browseButton, okButton);
+  QWidget::setTabOrder(okButton, prefixEdit);
+  QWidget::setTabOrder(prefixEdit, cancelButton);
+  QWidget::setTabOrder(cancelButton, createFolderBox);
+
+  connect(browseButton, &QPushButton::clicked, this, &SaveImagesWindow::OnBrowse);
+  connect(folderEdit, &QLineEdit::textChanged, this, &SaveImagesWindow::OnChangeFolder);
+  connect(okButton, &QPushButton::clicked, this, &SaveImagesWindow::accept);
+  connect(cancelButton, &QPushButton::clicked, this, &SaveImagesWindow::reject);
+  OnInitDialog();
+}
+
+SaveImagesWindow::~SaveImagesWindow() = default;
+
+void SaveImagesWindow::OnInitDialog() {
+  prefixEdit->setText(QString::fromStdString(values_.prefix));
+  folderEdit->setText(QString::fromStdString(values_.folder));
+  okButton->setEnabled(CSaveImagesDlg::OkEnabledFor(values_.folder));
+  createFolderBox->setChecked(values_.createIfMissing);
+  folderEdit->setFocus();
+}
+
+void SaveImagesWindow::OnChangeFolder() {
+  okButton->setEnabled(CSaveImagesDlg::OkEnabledFor(folderEdit->text().toStdString()));
+}
+
+void SaveImagesWindow::OnBrowse() {
+  const std::optional<std::string> chosen = browseForFolder ? browseForFolder(this) : std::nullopt;
+  if (!chosen) return;
+  folderEdit->setText(QString::fromStdString(CSaveImagesDlg::BrowsedFolderText(*chosen)));
+  okButton->setEnabled(true);
+}
+
+void SaveImagesWindow::accept() {
+  // Enter reaches the default button only while it is enabled; this keeps it so.
+  if (!okButton->isEnabled()) return;
+  if (!values_.ValidateAndAccept(folderEdit->text().toStdString(), prefixEdit->text().toStdString(),
+                                 createFolderBox->isChecked(), *sink_)) {
+    return;  // the user was told; the dialog stays open
+  }
+  folderEdit->setText(QString::fromStdString(values_.folder));
+  QDialog::accept();
+}
+
+}  // namespace glyph

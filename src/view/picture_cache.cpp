@@ -1,0 +1,63 @@
+#include "view/picture_cache.h"
+
+#include <QList>
+
+#include "platform/images/image_handles.h"
+
+namespace glyph {
+namespace {
+
+bool isLive(HANDLE32 handle, ImageKind kind) {
+  if (kind == ImageKind::Bitmap) return FindBitmap(handle) != nullptr;
+  if (kind == ImageKind::Icon) return FindIcon(handle) != nullptr;
+  return false;
+}
+
+// Bytes a whole conversion takes: four per pixel, twice for an icon that may need its XOR
+// image as well.
+qsizetype wholeCost(QSize size, ImageKind kind) {
+  const qsizetype pixels = qsizetype{size.width()} * size.height();
+  return pixels * 4 * (kind == ImageKind::Icon ? 2 : 1);
+}
+
+}  // namespace
+
+PictureCache::PictureCache(qsizetype budget) : entries_(budget) {}
+
+const ReadyPicture* PictureCache::Find(HANDLE32 handle, ImageKind kind) {
+  if (ReadyPicture* cached = entries_.object(handle)) {
+    // A released handle's entry must never be drawn, even before DropReleased runs.
+    if (isLive(handle, kind)) return cached;
+    entries_.remove(handle);
+    return nullptr;
+  }
+  std::optional<ReadyPicture> ready;
+  if (kind == ImageKind::Bitmap) {
+    const Dib* bitmap = FindBitmap(handle);
+    if (bitmap == nullptr || wholeCost({bitmap->width, bitmap->height}, kind) > entries_.maxCost()) {
+      return nullptr;
+    }
+    ready = RenderBitmap(*bitmap, 0, bitmap->height);
+  } else if (kind == ImageKind::Icon) {
+    const IconImage* icon = FindIcon(handle);
+    if (icon == nullptr) return nullptr;
+    const QSize size = IconOwnSize(*icon);
+    if (wholeCost(size, kind) > entries_.maxCost()) return nullptr;
+    ready = RenderIcon(*icon, 0, size.height());
+  }
+  if (!ready) return nullptr;
+  auto* entry = new ReadyPicture(std::move(*ready));
+  const qsizetype cost = std::max<qsizetype>(entry->bytes(), 1);
+  // QCache owns the entry from here, also when it refuses it.
+  if (!entries_.insert(handle, entry, cost)) return nullptr;
+  return entries_.object(handle);
+}
+
+void PictureCache::DropReleased() {
+  const QList<HANDLE32> keys = entries_.keys();
+  for (HANDLE32 handle : keys) {
+    if (FindBitmap(handle) == nullptr && FindIcon(handle) == nullptr) entries_.remove(handle);
+  }
+}
+
+}  // namespace glyph

@@ -1,0 +1,23 @@
+#pragma once
+// The texts of the status bar's message and colour panes, character for character.
+#include <cstdint>
+#include <string>
+
+#include "model/image_item.h"
+
+namespace glyph {
+
+// "位图", "图标", "光标", or empty for any other kind.
+const char* KindName(ImageKind kind);
+
+// "类型: %s, %d X %d, %dbpp, 来自于文件: %s"
+std::string SelectionText(const ImageItem& item);
+
+// The summary of what a filter value shows, from the counts of the three lists; empty for a
+// value outside the four filters.
+std::string SummaryText(int32_t displayFilter, int32_t icons, int32_t standardIcons, int32_t bitmaps);
+
+// "RGB = (%d %d %d)"
+std::string ColourText(int red, int green, int blue);
+
+}  // namespace glyph
