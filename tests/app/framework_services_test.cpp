@@ -1,0 +1,158 @@
+// The framework's small services on Qt: file dialog filters and results, message boxes,
+// the shell's targets, dialog units, the busy cursor and idle time.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "document/document_texts.h"
+#include "platform/framework/busy_cursor.h"
+#include "platform/framework/dialog_units.h"
+#include "platform/framework/file_dialogs.h"
+#include "platform/framework/idle_processor.h"
+#include "platform/framework/message_box.h"
+#include "platform/framework/shell_execute.h"
+#include "view/view_fixture.h"
+
+namespace glyph::test {
+namespace {
+
+QStringList Strings(std::initializer_list<const char*> texts) {
+  QStringList list;
+  for (const char* text : texts) list << QString::fromUtf8(text);
+  return list;
+}
+
+TEST(FileDialogFilters, ProgramFiltersBecomeQtFiltersThatIgnoreCase) {
+  EXPECT_EQ(QtNameFilters(text::kOpenFilter),
+            Strings({"所有资源文件 (.exe; .dll) (*.[eE][xX][eE] *.[dD][lL][lL])",
+                     "可执行文件 (*.exe) (*.[eE][xX][eE])", "DLL files (*.dll) (*.[dD][lL][lL])",
+                     "图标文件 (*.ico) (*.[iI][cC][oO])", "位图文件 (.bmp; .dib) (*.[bB][mM][pP] *.[dD][iI][bB])",
+                     "所有文件 (*.*) (*)"}));
+  EXPECT_EQ(QtNameFilters(text::kSaveBitmapFilter), Strings({"位图文件 (*.bmp) (*.[bB][mM][pP])"}));
+  EXPECT_TRUE(QtNameFilters("").isEmpty());
+  EXPECT_TRUE(QtNameFilters("||").isEmpty());
+  EXPECT_EQ(QtNameFilters("No pattern||Any|*.*||"), Strings({"Any (*)"}));
+}
+
+TEST(FileDialogFilters, CaseBlindPatternsMatchAsTheDialogMatchesThem) {
+  const QString pattern = QStringLiteral("*.[dD][lL][lL]");
+  const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern));
+  for (const char* name : {"a.dll", "B.DLL", "c.Dll"}) EXPECT_TRUE(match.match(QString::fromUtf8(name)).hasMatch()) << name;
+  for (const char* name : {"a.dl", "dll", "a.dllx"}) EXPECT_FALSE(match.match(QString::fromUtf8(name)).hasMatch()) << name;
+}
+
+TEST(OpenDialogResult, OneFileIsAPathSeveralAreAFolderAndNames) {
+  const OpenDialogResult one = ShapeOpenResult({QStringLiteral("/data/x/shell.dll")});
+  EXPECT_EQ(one.first, "/data/x/shell.dll");
+  EXPECT_TRUE(one.names.empty());
+  const OpenDialogResult three =
+      ShapeOpenResult({QStringLiteral("/data/x/b.ico"), QStringLiteral("/data/x/a.dll"), QStringLiteral("/data/x/c.bmp")});
+  EXPECT_EQ(three.first, "/data/x");
+  EXPECT_EQ(three.names, (std::vector<std::string>{"b.ico", "a.dll", "c.bmp"}));
+  // In the root folder the folder is empty, so that folder + "/" + name is right.
+  const OpenDialogResult root = ShapeOpenResult({QStringLiteral("/a.dll"), QStringLiteral("/b.dll")});
+  EXPECT_EQ(root.first, "");
+  EXPECT_EQ(root.names, (std::vector<std::string>{"a.dll", "b.dll"}));
+}
+
+TEST(MessageBoxes, TitleButtonsAndIconAsRequested) {
+  TestApp();
+  QCoreApplication::setApplicationName(QStringLiteral("Glyphcrate"));
+  MessageRequest question;
+  question.text = "您想要清除已经载入的资源吗?";
+  question.buttons = MessageButtons::YesNo;
+  question.icon = MessageIcon::Question;
+  const auto box = CreateMessageBox(nullptr, question);
+  EXPECT_EQ(box->windowTitle().toStdString(), "Glyphcrate");
+  EXPECT_EQ(box->text().toStdString(), question.text);
+  EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(box->icon(), QMessageBox::Question);
+  EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::No));
+
+  MessageRequest warning;
+  warning.text = "x";
+  warning.caption = "警告";
+  warning.buttons = MessageButtons::YesNo;
+  EXPECT_EQ(CreateMessageBox(nullptr, warning)->windowTitle().toStdString(), "警告");
+  EXPECT_EQ(CreateMessageBox(nullptr, warning)->icon(), QMessageBox::NoIcon);
+  MessageRequest error;
+  error.text = "目录不存在: /x/";
+  error.icon = MessageIcon::Error;
+  const auto errorBox = CreateMessageBox(nullptr, error);
+  EXPECT_EQ(errorBox->standardButtons(), QMessageBox::Ok);
+  EXPECT_EQ(errorBox->icon(), QMessageBox::Critical);
+
+  // Running one gives the button chosen.
+  QTimer::singleShot(0, [] {
+    if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) shown->button(QMessageBox::Yes)->click();
+  });
+  EXPECT_EQ(ShowMessageBox(nullptr, question), MessageAnswer::Yes);
+}
+
+TEST(ShellTargets, AddressesStayAddressesAndPathsBecomeFiles) {
+  EXPECT_EQ(ShellTarget("https://example.org/feedback"), QUrl(QStringLiteral("https://example.org/feedback")));
+  EXPECT_EQ(ShellTarget("mailto:me@example.org").scheme().toStdString(), "mailto");
+  EXPECT_EQ(ShellTarget("/opt/glyphcrate/Readme.rtf"), QUrl::fromLocalFile(QStringLiteral("/opt/glyphcrate/Readme.rtf")));
+  EXPECT_TRUE(ShellTarget("Readme.rtf").isLocalFile());
+  EXPECT_TRUE(QDir::isAbsolutePath(ShellTarget("Readme.rtf").toLocalFile()));
+  std::vector<QUrl> opened;
+  {
+    ScopedShellOpener scope([&](const QUrl& url) {
+      opened.push_back(url);
+      return false;
+    });
+    EXPECT_FALSE(ShellExecute("https://example.org/"));
+  }
+  EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST(DialogUnits, MappedByTheFontsAverageWidthAndHeight) {
+  TestApp();
+  const DialogBaseUnits units{6, 13};
+  EXPECT_EQ(MapDialogRect(units, 200, 39, 50, 14), QRect(300, 63, 75, 23));
+  EXPECT_EQ(MapDialogRect(units, 0, 0, 257, 91), QRect(0, 0, 386, 148));
+  QFont font;
+  font.setPixelSize(13);
+  const DialogBaseUnits measured = BaseUnitsOf(font);
+  EXPECT_EQ(measured.y, QFontMetrics(font).height());
+  EXPECT_GT(measured.x, 0);
+}
+
+TEST(BusyCursor, NestedCallsRestoreOnceAndAStrayEndChangesNothing) {
+  TestApp();
+  BusyCursor busy;
+  busy.End();
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  busy.Begin();
+  busy.Begin();
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  busy.End();
+  EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+  busy.End();
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(busy.Depth(), 0);
+}
+
+TEST(IdleTime, RunsWhenTheLoopWaitsAndNeverInsideItself) {
+  TestApp();
+  int nested = 0;
+  IdleProcessor* self = nullptr;
+  IdleProcessor idle([&] {
+    if (!self->RunIdle()) ++nested;  // the work cannot start itself again
+  });
+  self = &idle;
+  QEventLoop loop;
+  QTimer::singleShot(50, &loop, &QEventLoop::quit);
+  loop.exec();
+  EXPECT_GT(idle.Runs(), 0);
+  EXPECT_EQ(nested, idle.Runs());
+}
+
+}  // namespace
+}  // namespace glyph::test

@@ -1,0 +1,194 @@
+// Start-up as a user sees it: the caption, the maximised window, a file from the command
+// line loaded before the window shows, a file that cannot be opened ending the program;
+// then drops, F1 and the frame that keeps itself maximised.
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QUrl>
+#include <QWindow>
+#include <fstream>
+
+#include "platform/commands/command_ids.h"
+#include "platform/framework/status_bar.h"
+#include "shell_fixture.h"
+
+namespace glyph::test {
+namespace {
+
+using namespace cmd;
+
+// Notes how many icons the document holds when the frame is first shown.
+class ShowWatcher : public QObject {
+ public:
+  explicit ShowWatcher(std::function<int()> count) : count_(std::move(count)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show && atShow < 0) atShow = count_();
+    return false;
+  }
+  int atShow = -1;
+
+ private:
+  std::function<int()> count_;
+};
+
+TEST_F(ShellTest, WithoutArgumentsAnEmptyMaximisedWindowCaptionedGlyphcrate) {
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(Frame()->isVisible());
+  EXPECT_TRUE(Frame()->isMaximized());
+  EXPECT_EQ(Frame()->windowTitle().toStdString(), "Glyphcrate");
+  EXPECT_EQ(Doc()->icons.Count() + Doc()->bitmaps.Count(), 0);
+  EXPECT_TRUE(Frame()->acceptDrops());
+  // Icon 128, in the three sizes it holds.
+  const QList<QSize> sizes = Frame()->windowIcon().availableSizes();
+  for (const int side : {16, 32, 48}) EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
+  Idle();
+  EXPECT_EQ(Frame()->statusBar->PaneText(0).toStdString(), "显示类型: 所有图像.   图像个数 : 0 (0 个图标, 0 个位图)");
+}
+
+TEST_F(ShellTest, AModuleOnTheCommandLineIsLoadedBeforeTheWindowShows) {
+  // The frame is made inside InitInstance, so watch every frame that appears.
+  app = std::make_unique<CGlyphcrateApp>();
+  app->SetCommandLine({"--some-option", SampleModule()});
+  ShowWatcher watcher([this] { return Doc() != nullptr ? Doc()->icons.Count() : -1; });
+  struct Installer : QObject {
+    ShowWatcher* watcher;
+    bool eventFilter(QObject* object, QEvent* event) override {
+      if (event->type() == QEvent::Show && qobject_cast<CMainFrame*>(object) != nullptr) {
+        watcher->eventFilter(object, event);
+      }
+      return false;
+    }
+  } installer;
+  installer.watcher = &watcher;
+  QCoreApplication::instance()->installEventFilter(&installer);
+  const bool started = app->InitInstance();
+  QCoreApplication::instance()->removeEventFilter(&installer);
+  ASSERT_TRUE(started);
+  EXPECT_GT(watcher.atShow, 0);
+  EXPECT_EQ(Frame()->windowTitle().toStdString(), "SHELL32.dll - Glyphcrate");
+  EXPECT_EQ(Doc()->GetPathName(), SampleModule());
+  ASSERT_NE(app->GetRecentFileList(), nullptr);
+  EXPECT_EQ((*app->GetRecentFileList())[0], SampleModule());
+}
+
+TEST_F(ShellTest, AModuleOnTheCommandLineIsLaidOutForTheWindowAsShown) {
+  // Loaded while the frame is still hidden and without its size; once shown, the scrollable
+  // size is the one the shown client area gives, not that of the hidden window.
+  ASSERT_TRUE(Start({SampleModule()}));
+  QCoreApplication::processEvents();
+  ASSERT_GT(Doc()->icons.Count(), 0);
+  const QSize atStart = View()->GetTotalSize();
+  EXPECT_EQ(atStart.width(), View()->viewport()->width() + 8);
+  View()->OnUpdate();
+  EXPECT_EQ(atStart, View()->GetTotalSize());
+  EXPECT_EQ(View()->verticalScrollBar()->maximum(),
+            std::max(0, atStart.height() - View()->viewport()->height()));
+}
+
+TEST_F(ShellTest, AFileThatCannotBeOpenedEndsTheProgramAfterAMessageNamingIt) {
+  const TempDir folder;
+  const std::string missing = folder.file("missing.dll");
+  MessageBoxAnswerer answerer(MessageAnswer::Ok);
+  EXPECT_FALSE(Start({missing}));
+  ASSERT_EQ(answerer.texts.size(), 1u);
+  EXPECT_NE(answerer.texts[0].find(missing), std::string::npos) << answerer.texts[0];
+  EXPECT_EQ(answerer.titles[0], "Glyphcrate");
+  EXPECT_EQ(Frame(), nullptr);  // no window was ever shown
+}
+
+TEST_F(ShellTest, AReadableFileThatIsNoModuleOpensAnEmptyWindowWithItsName) {
+  const TempDir folder;
+  const std::string notes = folder.write("notes.txt", {'h', 'e', 'l', 'l', 'o'});
+  ASSERT_TRUE(Start({notes}));
+  EXPECT_EQ(Frame()->windowTitle().toStdString(), "notes.txt - Glyphcrate");
+  EXPECT_EQ(Doc()->icons.Count() + Doc()->bitmaps.Count(), 0);
+}
+
+TEST_F(ShellTest, ARelativePathIsTakenFromTheCurrentFolder) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(std::filesystem::path(SampleModule()).parent_path());
+  const bool started = Start({"SHELL32.dll"});
+  std::filesystem::current_path(before);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(Doc()->GetPathName(), SampleModule());
+  EXPECT_GT(Doc()->icons.Count(), 0);
+}
+
+TEST_F(ShellTest, CaptionFollowsThePathNameOfTheDocument) {
+  ASSERT_TRUE(Start());
+  Doc()->SetPathName("/some/folder/library.dll", false);
+  EXPECT_EQ(Frame()->windowTitle().toStdString(), "library.dll - Glyphcrate");
+  Doc()->SetPathName("/x/y[*].exe", false);
+  ASSERT_NE(Frame()->windowHandle(), nullptr);
+  EXPECT_EQ(Frame()->windowHandle()->title().toStdString(), "y[*].exe - Glyphcrate");
+}
+
+TEST_F(ShellTest, DroppedFilesAreLoadedInDropOrderFoldersSkipped) {
+  ASSERT_TRUE(Start());
+  // A folder and a module side by side; the folder comes first.
+  const TempDir temp;
+  const std::string module = temp.file("SHELL32.dll");
+  std::filesystem::copy_file(SampleModule(), module);
+  const std::string folder = temp.file("sub");
+  std::filesystem::create_directory(folder);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder)), QUrl::fromLocalFile(QString::fromStdString(module)),
+                QUrl(QStringLiteral("https://example.org/remote.dll"))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Frame(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Frame(), &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  QCoreApplication::processEvents();  // the files load once the drop is over
+  EXPECT_GT(Doc()->icons.Count(), 0);
+  EXPECT_EQ(Doc()->fileBatch.names, std::vector<std::string>{"SHELL32.dll"});
+  // A drop changes no caption, and one file joins the recent files.
+  EXPECT_EQ(Frame()->windowTitle().toStdString(), "Glyphcrate");
+  EXPECT_EQ((*app->GetRecentFileList())[0], module);
+
+  QMimeData remote;
+  remote.setUrls({QUrl(QStringLiteral("https://example.org/remote.dll"))});
+  QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &remote, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Frame(), &refused);
+  EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(ShellTest, F1OpensTheReadmeBesideTheProgramWhateverTheCurrentFolder) {
+  ASSERT_TRUE(Start());
+  OpenedUrls opened;
+  const std::filesystem::path before = std::filesystem::current_path();
+  const TempDir elsewhere;
+  std::filesystem::current_path(elsewhere.path());
+  const bool ran = Frame()->OnCommand(ID_HELP_README);
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(ran);
+  ASSERT_EQ(opened.urls.size(), 1u);
+  EXPECT_EQ(opened.urls[0].toLocalFile().toStdString(), programFolder + "Readme.rtf");
+  EXPECT_EQ(programFolder, QCoreApplication::applicationDirPath().toStdString() + "/");
+}
+
+TEST(Readme, TheBuildPutsAReadmeBesideTheProgram) {
+  std::ifstream readme(binaryDir() / "Readme.rtf");
+  ASSERT_TRUE(readme.good());
+  std::string start(6, '\0');
+  readme.read(start.data(), 6);
+  EXPECT_EQ(start, "{\\rtf1");
+}
+
+TEST_F(ShellTest, TheFrameMaximisesItselfAgainAfterTheUserRestoresIt) {
+  ASSERT_TRUE(Start());
+  Frame()->showNormal();
+  EXPECT_FALSE(Frame()->isMaximized());
+  for (int i = 0; i < 10 && !Frame()->isMaximized(); ++i) QCoreApplication::processEvents();
+  EXPECT_TRUE(Frame()->isMaximized());
+}
+
+TEST_F(ShellTest, ExitClosesTheWindow) {
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(Frame()->OnCommand(ID_APP_EXIT));
+  EXPECT_FALSE(Frame()->isVisible());
+}
+
+}  // namespace
+}  // namespace glyph::test

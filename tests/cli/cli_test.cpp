@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "cli/cli_runner.h"
+#include "document/doc_fixtures.h"
+#include "support/module_builder.h"
+#include "support/reference_decoder.h"
+#include "support/temp_dir.h"
+
+namespace glyph::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kNsisStub = "/usr/share/nsis/Stubs/zlib-x86-ansi";
+const std::string kNsisStub64 = "/usr/share/nsis/Stubs/lzma-amd64-unicode";
+const std::string kNsisIcon = "/usr/share/nsis/Contrib/Graphics/Icons/modern-install.ico";
+const std::string kNsisBitmap = "/usr/share/nsis/Contrib/Graphics/Header/nsis.bmp";
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+  return fields;
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  // Two icon groups (16, 32, 48 pixels; 32 pixels) and a 20 x 10 bitmap.
+  void SetUp() override {
+    ModuleBuilder module(ModuleArch::x64);
+    module.iconFile(ResourceName::Number(1), IcoFileBytes({16, 32, 48}))
+        .iconFile(ResourceName::Number(2), IcoFileBytes({32}))
+        .bitmapFile(ResourceName::Number(7), BmpFileBytes(20, 10));
+    modulePath = module.build(dir, "art.dll");
+  }
+  TempDir dir;
+  std::string modulePath;
+};
+
+TEST_F(Cli, HelpExplainsEveryCommand) {
+  for (const auto& args : {std::vector<std::string>{"--help"}, {"save-all", "--help"}}) {
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.status, 0);
+    for (const char* word : {"list", "save-all", "save-grouped", "save-one-file", "--filter",
+                             "--folder", "--prefix", "--create", "--output", "--bitmaps-to-icons",
+                             "Exit status"}) {
+      EXPECT_NE(run.out.find(word), std::string::npos) << word;
+    }
+  }
+}
+
+TEST_F(Cli, UsageErrorsExitWithTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"explode", modulePath},
+      {"list"},
+      {"list", "--filter", "cursors", modulePath},
+      {"list", "--filter"},
+      {"list", "--folder", "/tmp", modulePath},
+      {"list", "--bogus", modulePath},
+      {"save-all", modulePath},
+      {"save-grouped", "--prefix", "p", modulePath},
+      {"save-one-file", modulePath},
+      {"save-one-file", "--output", "x.ico", "--create", modulePath},
+      {"save-all", "--create=yes", "--folder", "/tmp", modulePath},
+  };
+  for (const auto& args : cases) {
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.status, 2) << (args.empty() ? "" : args[0]);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_FALSE(run.err.empty());
+  }
+}
+
+TEST_F(Cli, ListGivesOneLinePerItemInTheOrderOfTheFilter) {
+  const std::string m = modulePath;
+  const CliRun run = RunCli({"list", m});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> expected = {
+      "icons\t0\tIcon\t16\t16\t1\t24\t0\t" + m,   "icons\t1\tIcon\t32\t32\t1\t24\t0\t" + m,
+      "icons\t2\tIcon\t48\t48\t1\t24\t0\t" + m,   "icons\t3\tIcon\t32\t32\t1\t24\t1\t" + m,
+      "standard\t0\tIcon\t32\t32\t1\t24\t0\t" + m, "standard\t1\tIcon\t32\t32\t1\t24\t1\t" + m,
+  };
+  const std::vector<std::string> lines = run.lines();
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6), expected);
+  const auto bitmap = Fields(lines[6]);
+  ASSERT_EQ(bitmap.size(), 9u);
+  EXPECT_EQ(bitmap[0] + bitmap[1] + bitmap[2] + bitmap[3] + bitmap[4], "bitmaps0Bitmap2010");
+  EXPECT_EQ(bitmap[8], m);
+
+  const std::pair<const char*, std::vector<std::string>> filters[] = {
+      {"all", {"icons", "icons", "icons", "icons", "bitmaps"}},
+      {"standard", {"standard", "standard"}},
+      {"icons", {"icons", "icons", "icons", "icons"}},
+      {"bitmaps", {"bitmaps"}},
+  };
+  for (const auto& [filter, lists] : filters) {
+    const CliRun filtered = RunCli({"list", "--filter", filter, m});
+    std::vector<std::string> got;
+    for (const std::string& line : filtered.lines()) got.push_back(Fields(line)[0]);
+    EXPECT_EQ(got, lists) << filter;
+  }
+}
+
+TEST_F(Cli, ListReadsRealModulesIconsAndBitmaps) {
+  const CliRun run = RunCli({"list", kNsisStub, kNsisStub64, kNsisIcon, kNsisBitmap});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::map<std::string, int> perSource;
+  for (const std::string& line : run.lines()) {
+    const auto fields = Fields(line);
+    ASSERT_EQ(fields.size(), 9u) << line;
+    ++perSource[fields[8]];
+  }
+  for (const std::string& path : {kNsisStub, kNsisStub64, kNsisIcon, kNsisBitmap}) {
+    EXPECT_GT(perSource[path], 0) << path;
+  }
+  const fs::path sample = binaryDir() / "data" / "SHELL32.dll";
+  if (fs::exists(sample)) {
+    const CliRun shell = RunCli({"list", "--filter", "icons", sample.string()});
+    EXPECT_EQ(shell.status, 0) << shell.err;
+    EXPECT_FALSE(shell.lines().empty());
+  }
+}
+
+TEST_F(Cli, AFileThatCannotBeReadIsNamedAndTheOthersAreStillRead) {
+  const std::string notModule = dir.write("notes.txt", {'h', 'i'});
+  const std::string missingIcon = dir.file("missing.ico");
+  const std::string brokenBitmap = (sharedCorpus() / "bmpsuite/b/badbitcount.bmp").string();
+  const std::string emptyModule = ModuleBuilder().build(dir, "empty.dll");
+  const CliRun run = RunCli(
+      {"list", "--filter", "icons", notModule, missingIcon, kNsisIcon, brokenBitmap, emptyModule});
+  EXPECT_EQ(run.status, 1);
+  for (const std::string& path : {notModule, missingIcon, brokenBitmap}) {
+    EXPECT_NE(run.err.find(path), std::string::npos) << path;
+  }
+  ASSERT_FALSE(run.lines().empty());
+  for (const std::string& line : run.lines()) EXPECT_EQ(Fields(line)[8], kNsisIcon);
+  // A module without pictures is not an error.
+  EXPECT_EQ(RunCli({"list", emptyModule}).status, 0);
+}
+
+TEST_F(Cli, SaveAllWritesNumberedFilesThatDecode) {
+  const fs::path out = dir.path() / "out";
+  const CliRun run = RunCli({"save-all", "--folder", "  " + out.string() + " ", "--create",
+                             "--prefix", "p", modulePath, kNsisBitmap});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(FilesIn(out), (std::vector<std::string>{"p1.ico", "p2.ico", "p3.ico", "p4.ico",
+                                                    "p5.bmp", "p6.bmp"}));
+  const std::pair<std::string, int> sizes[] = {{"p1.ico", 16}, {"p3.ico", 48}, {"p5.bmp", 20}};
+  for (const auto& [name, width] : sizes) {
+    const auto decoded = referenceDecode((out / name).string());
+    ASSERT_TRUE(decoded.has_value()) << name;
+    EXPECT_EQ(decoded->width, width) << name;
+  }
+  EXPECT_EQ(IconFileImageCount((out / "p2.ico").string()), 1);
+
+  // Without --create a missing folder is refused with the dialog's message.
+  const fs::path missing = dir.path() / "missing";
+  const CliRun refused = RunCli({"save-all", "--folder", missing.string(), modulePath});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("目录不存在: " + missing.string() + "/"), std::string::npos);
+  EXPECT_FALSE(fs::exists(missing));
+  // --create makes one level only.
+  const CliRun deep = RunCli({"save-all", "--folder", (missing / "deeper").string(), "--create",
+                              modulePath});
+  EXPECT_EQ(deep.status, 1);
+  EXPECT_NE(deep.err.find("创建目录失败: "), std::string::npos);
+}
+
+TEST_F(Cli, SaveAllUnderAFilterThatShowsNothingFails) {
+  const fs::path out = dir.path() / "out";
+  const CliRun run = RunCli({"save-all", "--folder", out.string(), "--create", "--filter",
+                             "bitmaps", kNsisIcon});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("nothing to save"), std::string::npos);
+  EXPECT_FALSE(fs::exists(out));  // nothing asked of the folder either
+}
+
+TEST_F(Cli, SaveGroupedWritesOneFilePerGroup) {
+  const fs::path out = dir.path() / "g";
+  fs::create_directory(out);
+  const CliRun run = RunCli({"save-grouped", "--folder", out.string(), modulePath,
+                             (sharedCorpus() / "ico/python.ico").string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(FilesIn(out), (std::vector<std::string>{"1.ico", "2.ico", "3.ico"}));
+  EXPECT_EQ(IconFileImageCount((out / "1.ico").string()), 3);
+  EXPECT_EQ(IconFileImageCount((out / "2.ico").string()), 1);
+  EXPECT_EQ(IconFileImageCount((out / "3.ico").string()), 3);
+  const auto decoded = referenceDecode((out / "3.ico").string(), ReferenceTool::ImageMagick, 2);
+  ASSERT_TRUE(decoded.has_value());
+  EXPECT_EQ(decoded->width, 48);
+
+  const fs::path standard = dir.path() / "s";
+  EXPECT_EQ(RunCli({"save-grouped", "--folder", standard.string(), "--create", "--filter",
+                    "standard", modulePath})
+                .status,
+            0);
+  EXPECT_EQ(FilesIn(standard), (std::vector<std::string>{"1.ico", "2.ico"}));
+}
+
+TEST_F(Cli, SaveOneFileWritesEveryShownIcon) {
+  const std::string target = dir.file("all");  // ".ico" is added
+  const CliRun run = RunCli({"save-one-file", "--output", target, modulePath, kNsisBitmap});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(IconFileImageCount(target + ".ico"), 4);
+  const auto decoded = referenceDecode(target + ".ico", ReferenceTool::ImageMagick, 3);
+  ASSERT_TRUE(decoded.has_value());
+  EXPECT_EQ(decoded->width, 32);
+
+  const std::string standard = dir.file("standard.ico");
+  EXPECT_EQ(RunCli({"save-one-file", "--output", standard, "--filter", "standard", modulePath})
+                .status,
+            0);
+  EXPECT_EQ(IconFileImageCount(standard), 2);
+
+  // A write that fails is reported.
+  const CliRun failed = RunCli({"save-one-file", "--output", dir.file("no/such.ico"), modulePath});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_NE(failed.err.find(dir.file("no/such.ico")), std::string::npos);
+}
+
+TEST_F(Cli, BitmapsToIconsRunsBeforeTheCommand) {
+  const CliRun run = RunCli({"list", "--bitmaps-to-icons", modulePath, kNsisBitmap});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("转化个数: 2"), std::string::npos);
+  std::vector<std::string> icons;
+  for (const std::string& line : run.lines()) {
+    const auto fields = Fields(line);
+    EXPECT_NE(fields[0], "bitmaps");
+    if (fields[0] == "icons") icons.push_back(fields[3] + "x" + fields[4] + " " + fields[7]);
+  }
+  ASSERT_EQ(icons.size(), 6u);
+  // The last bitmap first, numbered from the icon count on.
+  EXPECT_EQ(icons[5], "20x10 5");
+  EXPECT_EQ(Fields(run.lines()[4])[8], kNsisBitmap);
+
+  const std::string target = dir.file("converted.ico");
+  EXPECT_EQ(RunCli({"save-one-file", "--output", target, "--bitmaps-to-icons", modulePath}).status,
+            0);
+  EXPECT_EQ(IconFileImageCount(target), 5);
+}
+
+}  // namespace
+}  // namespace glyph::test

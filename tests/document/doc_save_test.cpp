@@ -1,0 +1,181 @@
+#include <algorithm>
+#include <filesystem>
+
+#include "document/doc_fixtures.h"
+#include "document/doc_test_base.h"
+#include "document/document_texts.h"
+#include "support/reference_decoder.h"
+
+namespace glyph::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DocSave : public DocTest {
+ protected:
+  void AddIcons(const std::vector<int32_t>& groups, int32_t side = 16) {
+    for (int32_t group : groups) doc->icons.Append(MakeIconItem(side, side, group));
+  }
+  void AcceptFolder(const std::string& prefix = "") {
+    ui.batchDialog = {{dir.path().string(), prefix, false}};
+  }
+  std::vector<std::string> Written() const {
+    std::vector<std::string> names;
+    for (const std::string& path : ui.written) names.push_back(fs::path(path).filename().string());
+    return names;
+  }
+};
+
+TEST_F(DocSave, SaveAllNumbersFromOneWithoutLeadingZeros) {
+  AddIcons({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+  AcceptFolder();
+  doc->OnSaveAll();
+  ASSERT_EQ(ui.written.size(), 12u);
+  for (size_t i = 0; i < 12; ++i) {
+    EXPECT_EQ(ui.written[i], Folder() + std::to_string(i + 1) + ".ico");
+    EXPECT_EQ(IconFileImageCount(ui.written[i]), 1);
+  }
+  EXPECT_EQ(ui.written[9], Folder() + "10.ico");
+  EXPECT_EQ(ui.waitDepth, 0);
+}
+
+TEST_F(DocSave, SaveAllUnderAllImagesContinuesTheNumbersWithTheBitmaps) {
+  AddIcons({0, 0, 1});
+  doc->bitmaps.Append(MakeBitmapItem(5, 3, 0x10));
+  doc->bitmaps.Append(MakeBitmapItem(6, 2, 0x20));
+  AcceptFolder("btn");
+  doc->OnSaveAll();
+  EXPECT_EQ(Written(),
+            (std::vector<std::string>{"btn1.ico", "btn2.ico", "btn3.ico", "btn4.bmp", "btn5.bmp"}));
+  const auto decoded = referenceDecode(Folder() + "btn5.bmp");
+  ASSERT_TRUE(decoded.has_value());
+  EXPECT_EQ(decoded->width, 6);
+  EXPECT_EQ(decoded->height, 2);
+
+  // The filter chooses what is written; an unknown one writes nothing.
+  const std::pair<std::optional<DisplayFilter>, size_t> cases[] = {
+      {DisplayFilter::BitmapsOnly, 2}, {DisplayFilter::IconsOnly, 3},
+      {DisplayFilter::StandardIconsOnly, 0}, {static_cast<DisplayFilter>(9), 0}};
+  for (const auto& [filter, count] : cases) {
+    ui.written.clear();
+    ui.filter = filter;
+    doc->OnSaveAll();
+    EXPECT_EQ(ui.written.size(), count);
+  }
+}
+
+TEST_F(DocSave, CancelledBatchDialogWritesNothing) {
+  AddIcons({0});
+  doc->OnSaveAll();
+  doc->OnSaveSelectedGroup();
+  doc->OnSaveIconsGrouped();
+  EXPECT_TRUE(ui.written.empty());
+  EXPECT_EQ(ui.waitDepth, 0);
+}
+
+TEST_F(DocSave, GroupedRunsOfEqualGroupNumbersBecomeOneFileEach) {
+  struct Case {
+    std::vector<int32_t> groups;
+    std::vector<int> imagesPerFile;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 1, 1, 2}, {3, 2, 1}},
+      {{0, 1, 0}, {1, 1, 1}},  // only neighbours are joined
+      {{5}, {1}},
+  };
+  for (const Case& c : cases) {
+    doc->OnDeleteAll();
+    ui.written.clear();
+    AddIcons(c.groups);
+    AcceptFolder("g");
+    doc->OnSaveIconsGrouped();
+    ASSERT_EQ(ui.written.size(), c.imagesPerFile.size());
+    for (size_t i = 0; i < ui.written.size(); ++i) {
+      EXPECT_EQ(ui.written[i], Folder() + "g" + std::to_string(i + 1) + ".ico");
+      EXPECT_EQ(IconFileImageCount(ui.written[i]), c.imagesPerFile[i]);
+    }
+  }
+}
+
+TEST_F(DocSave, StandardIconsOnlyWritesOneIconPerGroup) {
+  AddIcons({0, 0, 1}, 32);
+  doc->standardIcons.Append(doc->icons.At(1));
+  doc->standardIcons.Append(doc->icons.At(2));
+  ui.filter = DisplayFilter::StandardIconsOnly;
+  AcceptFolder();
+  doc->OnSaveIconsGrouped();
+  EXPECT_EQ(Written(), (std::vector<std::string>{"1.ico", "2.ico"}));
+  ui.savePath = dir.file("one.ico");
+  doc->OnSaveIconsToOneFile();
+  EXPECT_EQ(ui.saveFilter, text::kSaveIconListFilter);
+  EXPECT_EQ(IconFileImageCount(dir.file("one.ico")), 2);
+
+  ui.filter = DisplayFilter::BitmapsOnly;  // no icon list: nothing asked, nothing written
+  ui.saveFilter.clear();
+  doc->OnSaveIconsToOneFile();
+  EXPECT_EQ(ui.saveFilter, "");
+}
+
+TEST_F(DocSave, SelectedGroupIsTheFirstRunOfItsNumberInIcons) {
+  AddIcons({4, 4, 2, 4, 4, 4});
+  doc->standardIcons.Append(doc->icons.At(4));
+  // Selected from the later run and from the standard list: the first run is taken.
+  for (ImageItem* selection : {&doc->icons.At(5), &doc->standardIcons.At(0)}) {
+    doc->selected = selection;
+    const ImageItemList group = doc->CollectSelectedGroup();
+    ASSERT_EQ(group.Count(), 2);
+    EXPECT_EQ(group.At(0).handle, doc->icons.At(0).handle);
+    EXPECT_EQ(group.At(1).handle, doc->icons.At(1).handle);
+  }
+  AcceptFolder("s");
+  doc->OnSaveSelectedGroup();
+  EXPECT_EQ(Written(), (std::vector<std::string>{"s1.ico", "s2.ico"}));
+  ui.savePath = dir.file("group");  // no extension typed
+  doc->OnSaveSelectedGroupToOneFile();
+  EXPECT_EQ(IconFileImageCount(dir.file("group.ico")), 2);
+  EXPECT_EQ(ui.waitDepth, 0);
+}
+
+TEST_F(DocSave, SaveSelectedOffersThePatternOfItsKind) {
+  AddIcons({0}, 32);
+  doc->bitmaps.Append(MakeBitmapItem(7, 7));
+  doc->selected = &doc->icons.At(0);
+  ui.savePath = dir.file("icon");
+  doc->OnSaveSelected();
+  EXPECT_EQ(ui.saveFilter, text::kSaveIconFilter);
+  EXPECT_EQ(ui.saveDefaultExtension, "ico");
+  EXPECT_EQ(IconFileImageCount(dir.file("icon.ico")), 1);
+
+  // A bitmap is named .bmp when no extension is typed, and its content is a bitmap file.
+  doc->selected = &doc->bitmaps.At(0);
+  ui.savePath = dir.file("picture");
+  doc->OnSaveSelected();
+  EXPECT_EQ(ui.saveFilter, text::kSaveBitmapFilter);
+  EXPECT_EQ(ui.saveDefaultExtension, "bmp");
+  EXPECT_FALSE(fs::exists(dir.file("picture.ico")));
+  const auto decoded = referenceDecode(dir.file("picture.bmp"));
+  ASSERT_TRUE(decoded.has_value());
+  EXPECT_EQ(decoded->width, 7);
+
+  ui.savePath = dir.file("typed.dib");  // an extension the user typed is kept
+  doc->OnSaveSelected();
+  EXPECT_TRUE(fs::exists(dir.file("typed.dib")));
+
+  ui.savePath.reset();  // cancelled
+  ui.written.clear();
+  doc->OnSaveSelected();
+  EXPECT_TRUE(ui.written.empty());
+}
+
+TEST_F(DocSave, AWriteThatFailsIsSkippedAndTheBatchGoesOn) {
+  AddIcons({0, 1});
+  AcceptFolder("no/such/");  // a prefix that names a missing folder
+  doc->OnSaveAll();
+  EXPECT_EQ(ui.written.size(), 2u);
+  EXPECT_EQ(std::count_if(ui.events.begin(), ui.events.end(),
+                          [](const std::string& e) { return e.rfind("write failed", 0) == 0; }),
+            2);
+}
+
+}  // namespace
+}  // namespace glyph::test

@@ -1,0 +1,68 @@
+#include "document/scripted_ui.h"
+
+namespace glyph::test {
+
+MessageAnswer ScriptedUi::ShowMessage(const MessageRequest& request) {
+  messages.push_back(request);
+  if (request.buttons != MessageButtons::YesNo) {
+    events.push_back("message");
+    return MessageAnswer::Ok;
+  }
+  events.push_back("ask");
+  if (answers.empty()) return MessageAnswer::No;
+  const MessageAnswer answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+std::optional<OpenDialogResult> ScriptedUi::RunOpenFileDialog(
+    const std::string& filterText, const std::optional<std::string>& initialFolder) {
+  openFilter = filterText;
+  openInitialFolder = initialFolder;
+  return openResult;
+}
+
+std::optional<std::string> ScriptedUi::RunSaveFileDialog(const std::string& filterText,
+                                                         const std::string& defaultExtension) {
+  saveFilter = filterText;
+  saveDefaultExtension = defaultExtension;
+  return savePath;
+}
+
+bool ScriptedUi::RunSaveImagesDialog(CSaveImagesDlg& dialog) {
+  batchDialogShown.push_back({dialog.folder, dialog.prefix, dialog.createIfMissing});
+  for (const BatchDialogEntry& entry : batchDialog) {
+    if (dialog.ValidateAndAccept(entry.folder, entry.prefix, entry.create, *this)) return true;
+  }
+  return false;
+}
+
+void ScriptedUi::BeginWaitCursor() {
+  ++waitDepth;
+  events.push_back("begin");
+}
+
+void ScriptedUi::EndWaitCursor() {
+  --waitDepth;
+  events.push_back("end");
+}
+
+void ScriptedUi::AddToRecentFileList(const std::string& path) {
+  recentFiles.insert(recentFiles.begin(), path);
+}
+
+void ScriptedUi::UpdateAllViews() {
+  ++updates;
+  events.push_back("update");
+}
+
+void ScriptedUi::FileLoaded(const std::string& path, bool result, int32_t added) {
+  events.push_back("loaded " + path + (result ? " ok " : " failed ") + std::to_string(added));
+}
+
+void ScriptedUi::FileWritten(const std::string& path, bool ok) {
+  written.push_back(path);
+  if (!ok) events.push_back("write failed " + path);
+}
+
+}  // namespace glyph::test

@@ -1,0 +1,63 @@
+#pragma once
+// A DocumentUi with scripted answers that records what the document asked and told, for
+// headless tests of the document's commands.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/document_ui.h"
+#include "document/save_images_dlg.h"
+
+namespace glyph::test {
+
+// One press of OK in the batch save dialog, with what the user typed.
+struct BatchDialogEntry {
+  std::string folder;
+  std::string prefix;
+  bool create = true;
+};
+
+class ScriptedUi : public DocumentUi {
+ public:
+  // --- Script ------------------------------------------------------------------------
+  std::optional<DisplayFilter> filter = DisplayFilter::AllImages;
+  std::deque<MessageAnswer> answers;  // for Yes/No boxes; No when empty
+  std::optional<OpenDialogResult> openResult;
+  std::optional<std::string> savePath;
+  // Pressed in order until one is accepted; when none is, the dialog is cancelled.
+  std::vector<BatchDialogEntry> batchDialog;
+
+  // --- Record ------------------------------------------------------------------------
+  std::vector<MessageRequest> messages;
+  std::vector<std::string> events;  // "ask", "begin", "end", "update", "loaded <path>", ...
+  std::vector<std::string> recentFiles;  // head first
+  std::string pathName;
+  std::string statusText;
+  std::string openFilter;
+  std::optional<std::string> openInitialFolder;
+  std::string saveFilter;
+  std::string saveDefaultExtension;
+  std::vector<BatchDialogEntry> batchDialogShown;  // the values each opening showed
+  std::vector<std::string> written;
+  int waitDepth = 0;
+  int updates = 0;
+
+  MessageAnswer ShowMessage(const MessageRequest& request) override;
+  std::optional<OpenDialogResult> RunOpenFileDialog(
+      const std::string& filterText, const std::optional<std::string>& initialFolder) override;
+  std::optional<std::string> RunSaveFileDialog(const std::string& filterText,
+                                               const std::string& defaultExtension) override;
+  bool RunSaveImagesDialog(CSaveImagesDlg& dialog) override;
+  void BeginWaitCursor() override;
+  void EndWaitCursor() override;
+  void SetMessageText(const std::string& text) override { statusText = text; }
+  void AddToRecentFileList(const std::string& path) override;
+  void SetPathName(const std::string& path) override { pathName = path; }
+  std::optional<DisplayFilter> ActiveViewFilter() const override { return filter; }
+  void UpdateAllViews() override;
+  void FileLoaded(const std::string& path, bool result, int32_t added) override;
+  void FileWritten(const std::string& path, bool ok) override;
+};
+
+}  // namespace glyph::test

@@ -1,0 +1,185 @@
+#include "writers/conversions.h"
+
+#include <gtest/gtest.h>
+
+#include "writers/image_file_writer.h"
+#include "writers/writer_fixtures.h"
+
+namespace glyph {
+namespace {
+
+using wtest::Bytes;
+using wtest::get32;
+using wtest::IconPicture;
+using wtest::OwnedIcon;
+using wtest::readFile;
+
+class ConversionsTest : public wtest::WriterTest {
+ protected:
+  // The icon's one image as the icon writer lays it out at bitCount.
+  Bytes writtenImage(HICON icon, uint16_t bitCount) {
+    const std::string path = dir.file("check.ico");
+    EXPECT_TRUE(WriteIconFile(icon, bitCount, path));
+    return wtest::imageOfEntry(readFile(path), 0);
+  }
+};
+
+ImageItem recordedBitmap(HBITMAP bitmap, uint16_t bitCount, uint16_t width, uint16_t height) {
+  ImageItem item = wtest::bitmapItem(bitmap, bitCount);
+  item.width = width;
+  item.height = height;
+  item.groupIndex = 5;
+  item.SetSourcePath("/some/file.bmp");
+  return item;
+}
+
+// A 32 x 32 bitmap at 8 bits becomes an icon from a 2216-byte image: header, 256 colours,
+// its pixels, an all-opaque mask. Written back it gives exactly that block.
+TEST_F(ConversionsTest, EightBitBitmapBecomesAnOpaqueIconOf2216Bytes) {
+  const IconPicture source = wtest::patternIcon(32, 32, 8, 21, true);
+  const HBITMAP bitmap = wtest::makeBitmap(32, 32, 8, 21);
+  ImageItem item = recordedBitmap(bitmap, 8, 32, 32);
+  const size_t live = LiveObjectCount();
+
+  ASSERT_TRUE(BitmapToIcon(item));
+  EXPECT_EQ(item.kind, ImageKind::Icon);
+  EXPECT_EQ(FindBitmap(bitmap), nullptr) << "the replaced bitmap is released";
+  EXPECT_EQ(LiveObjectCount(), live) << "one bitmap out, one icon in";
+  EXPECT_EQ(item.width, 32);
+  EXPECT_EQ(item.height, 32);
+  EXPECT_EQ(item.bitCount, 8);
+  EXPECT_EQ(item.planes, 1);
+  EXPECT_EQ(item.groupIndex, 5);
+  EXPECT_EQ(item.SourcePath(), "/some/file.bmp");
+
+  const Bytes image = writtenImage(item.handle, 8);
+  ASSERT_EQ(image.size(), 2216u);
+  EXPECT_EQ(get32(image, 8), 64u);
+  EXPECT_EQ(Bytes(image.begin() + 1064, image.begin() + 2088), source.colour);
+  EXPECT_EQ(Bytes(image.begin() + 2088, image.end()), Bytes(128, 0));
+  EXPECT_TRUE(IsBitmapCompatible(item));
+  DestroyIcon(item.handle);
+}
+
+TEST_F(ConversionsTest, TwentyFourBitBitmapBecomesAnIconWithoutPalette) {
+  const IconPicture source = wtest::patternIcon(10, 6, 24, 22, true);
+  ImageItem item = recordedBitmap(wtest::makeBitmap(10, 6, 24, 22), 24, 10, 6);
+  ASSERT_TRUE(BitmapToIcon(item));
+  const Bytes image = writtenImage(item.handle, 24);
+  ASSERT_EQ(image.size(), 40u + 32 * 6 + 4 * 6);
+  EXPECT_EQ(get32(image, 32), 0u);
+  EXPECT_EQ(Bytes(image.begin() + 40, image.begin() + 40 + 192), source.colour);
+  EXPECT_EQ(Bytes(image.begin() + 232, image.end()), Bytes(24, 0));
+  DestroyIcon(item.handle);
+}
+
+// The icon's colour bitmap becomes the item's; the icon stays alive for the lists that
+// still share it, and the mask that GetIconInfo handed out is released.
+TEST_F(ConversionsTest, IconToBitmapKeepsTheColourImageAndTheIcon) {
+  const IconPicture picture = wtest::patternIcon(32, 32, 8, 23);
+  OwnedIcon icon(picture);
+  ImageItem item = wtest::iconItem(icon.get(), 8, 32, 32);
+  item.groupIndex = 3;
+  const size_t live = LiveObjectCount();
+
+  ASSERT_TRUE(IconToBitmap(item));
+  EXPECT_EQ(item.kind, ImageKind::Bitmap);
+  EXPECT_EQ(LiveObjectCount(), live + 1) << "only the colour bitmap is new";
+  EXPECT_NE(FindIcon(icon.get()), nullptr);
+  EXPECT_EQ(item.width, 32);
+  EXPECT_EQ(item.bitCount, 8);
+  EXPECT_EQ(item.groupIndex, 3);
+
+  // Back again: the pixels made the round trip, the transparency did not.
+  ASSERT_TRUE(BitmapToIcon(item));
+  EXPECT_EQ(LiveObjectCount(), live + 1);
+  const Bytes image = writtenImage(item.handle, 8);
+  ASSERT_EQ(image.size(), 2216u);
+  EXPECT_EQ(Bytes(image.begin() + 1064, image.begin() + 2088), picture.colour);
+  DestroyIcon(item.handle);
+}
+
+TEST_F(ConversionsTest, MonochromeIconStaysAnIcon) {
+  OwnedIcon icon(wtest::monochromeIcon(16, 16, 24));
+  ImageItem item = wtest::iconItem(icon.get(), 1, 16, 16);
+  const size_t live = LiveObjectCount();
+  EXPECT_FALSE(IconToBitmap(item));
+  EXPECT_EQ(item.kind, ImageKind::Icon);
+  EXPECT_EQ(item.handle, icon.get());
+  EXPECT_EQ(LiveObjectCount(), live);
+}
+
+TEST_F(ConversionsTest, WrongKindsAndDeadHandlesChangeNothing) {
+  OwnedIcon icon(wtest::patternIcon(16, 16, 8, 1));
+  wtest::OwnedBitmap bitmap(wtest::makeBitmap(4, 4, 8, 1));
+  ImageItem asIcon = wtest::iconItem(icon.get(), 8, 16, 16);
+  ImageItem asBitmap = wtest::bitmapItem(bitmap.get(), 8);
+  EXPECT_FALSE(BitmapToIcon(asIcon));
+  EXPECT_FALSE(IconToBitmap(asBitmap));
+  ImageItem cursor = asIcon;
+  cursor.kind = ImageKind::Cursor;
+  EXPECT_FALSE(BitmapToIcon(cursor));
+  EXPECT_FALSE(IconToBitmap(cursor));
+  EXPECT_FALSE(IsBitmapCompatible(cursor));
+
+  ImageItem dead = wtest::bitmapItem(0, 8);
+  EXPECT_FALSE(BitmapToIcon(dead));
+  EXPECT_EQ(dead.kind, ImageKind::Bitmap);
+  ImageItem deadIcon = wtest::iconItem(0, 8, 16, 16);
+  EXPECT_FALSE(IconToBitmap(deadIcon));
+  EXPECT_EQ(asIcon.handle, icon.get());
+  EXPECT_EQ(asBitmap.handle, bitmap.get());
+}
+
+struct CompatibleCase {
+  const char* name;
+  IconPicture picture;
+  uint16_t recordedHeight;
+  bool compatible;
+};
+
+IconPicture withMaskBit(IconPicture picture, uint32_t x, uint32_t y) {
+  wtest::setMaskBit(picture, x, y);
+  return picture;
+}
+
+// Rows padded to 4 bytes carry filler bits: they are no pixels and never count.
+IconPicture withPaddingBitsSet(IconPicture picture) {
+  const uint32_t stride = wtest::rowBytes(1, static_cast<uint32_t>(picture.width));
+  for (size_t row = 0; row < picture.mask.size(); row += stride) picture.mask[row + stride - 1] = 0x0F;
+  return picture;
+}
+
+TEST_F(ConversionsTest, BitmapCompatibleExactlyWhenNoPixelIsTransparent) {
+  const std::vector<CompatibleCase> cases = {
+      {"opaque", wtest::patternIcon(32, 32, 8, 1, true), 32, true},
+      {"one transparent pixel", withMaskBit(wtest::patternIcon(32, 32, 8, 1, true), 31, 31), 32, false},
+      {"transparent pixel at the origin", withMaskBit(wtest::patternIcon(16, 16, 4, 1, true), 0, 0), 16, false},
+      {"recorded height 0", withMaskBit(wtest::patternIcon(16, 16, 4, 1, true), 0, 0), 0, true},
+      {"filler bits set", withPaddingBitsSet(wtest::patternIcon(20, 20, 24, 1, true)), 20, true},
+      {"recorded taller than the mask", withMaskBit(wtest::patternIcon(16, 16, 8, 1, true), 3, 15), 200, false},
+      {"opaque monochrome", [] {
+         IconPicture p = wtest::monochromeIcon(16, 16, 2);
+         p.mask.assign(p.mask.size(), 0);
+         return p;
+       }(), 16, true},
+      {"monochrome with a transparent pixel", [] {
+         IconPicture p = wtest::monochromeIcon(16, 16, 2);
+         p.mask.assign(p.mask.size(), 0);
+         wtest::setMaskBit(p, 5, 0);
+         return p;
+       }(), 16, false},
+  };
+  for (const CompatibleCase& c : cases) {
+    OwnedIcon icon(c.picture);
+    ASSERT_NE(icon.get(), 0u) << c.name;
+    const ImageItem item = wtest::iconItem(icon.get(), c.picture.bitCount, 0, c.recordedHeight);
+    EXPECT_EQ(IsBitmapCompatible(item), c.compatible) << c.name;
+  }
+  wtest::OwnedBitmap bitmap(wtest::makeBitmap(4, 4, 8, 1));
+  EXPECT_TRUE(IsBitmapCompatible(wtest::bitmapItem(bitmap.get(), 8)));
+  EXPECT_TRUE(IsBitmapCompatible(wtest::bitmapItem(0, 8))) << "a bitmap needs no look";
+}
+
+}  // namespace
+}  // namespace glyph
