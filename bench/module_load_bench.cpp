@@ -1,0 +1,213 @@
+// Loading a large module: LoadLibraryA, LoadModuleIcons, LoadModuleBitmaps and FreeLibrary
+// over 1,000 icon groups of three images (16x16 8-bit, 32x32 32-bit, 256x256 PNG), beside
+// the bare libpng decode of the same PNG bytes 1,000 times, which bounds what loading can
+// cost. Also the nsis-common installer stubs, real 32- and 64-bit modules.
+#include <benchmark/benchmark.h>
+#include <png.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/images/image_handles.h"
+#include "platform/modules/module_loader.h"
+#include "sources/module_bitmaps.h"
+#include "sources/module_icons.h"
+#include "support/bench_module.h"
+
+namespace glyph {
+namespace {
+
+constexpr int kGroups = 1000;
+constexpr int kPicturesPerGroup = 3;
+constexpr int kPngSide = 256;
+
+// The inputs, made once: the PNG bytes and the module that holds them in every group.
+struct Inputs {
+  bench::ScratchDir dir;
+  bench::Bytes png = bench::ArtPng(kPngSide);
+  std::string modulePath;
+
+  Inputs() {
+    const bench::Bytes ico = bench::IcoFile({{16, 8, bench::ArtDibIcon(16, 8)},
+                                             {32, 32, bench::ArtDibIcon(32, 32)},
+                                             {kPngSide, 32, png}});
+    modulePath = bench::BuildIconModule(dir, kGroups, ico);
+  }
+};
+
+const Inputs& inputs() {
+  static const Inputs instance;
+  return instance;
+}
+
+// Bytes the handle table holds for the items: colour and mask pixels.
+uint64_t heldBytes(const ImageItemList& icons, const ImageItemList& bitmaps) {
+  uint64_t bytes = 0;
+  for (const ImageItem& item : icons) {
+    if (const IconImage* icon = FindIcon(item.handle)) {
+      bytes += icon->mask.bits.size() + (icon->color ? icon->color->bits.size() : 0);
+    }
+  }
+  for (const ImageItem& item : bitmaps) {
+    if (const Dib* bitmap = FindBitmap(item.handle)) bytes += bitmap->bits.size();
+  }
+  return bytes;
+}
+
+// What the pictures are worth decoded: four bytes a pixel.
+uint64_t decodedPixelBytes(const ImageItemList& items) {
+  uint64_t bytes = 0;
+  for (const ImageItem& item : items) bytes += uint64_t{item.width} * item.height * 4;
+  return bytes;
+}
+
+void releaseAll(ImageItemList& icons, ImageItemList& bitmaps) {
+  for (const ImageItem& item : icons) DestroyIcon(item.handle);
+  for (const ImageItem& item : bitmaps) DeleteObject(item.handle);
+  icons.Clear();
+  bitmaps.Clear();
+}
+
+// Loads every module of paths, as the document does, and reports pictures per second,
+// the handle table's bytes and the growth of peak memory against the decoded pixels.
+void loadModules(benchmark::State& state, const std::vector<std::string>& paths) {
+  ImageItemList icons, standardIcons, bitmaps;
+  bench::StartPeakMemory();
+  uint64_t pictures = 0, held = 0, decoded = 0;
+  for (auto _ : state) {
+    for (const std::string& path : paths) {
+      HMODULE module = LoadLibraryA(path);
+      if (module == nullptr) {
+        state.SkipWithError("module did not load");
+        return;
+      }
+      LoadModuleIcons(module, icons, standardIcons);
+      LoadModuleBitmaps(module, bitmaps);
+      FreeLibrary(module);
+    }
+    state.PauseTiming();
+    pictures += static_cast<uint64_t>(icons.Count() + bitmaps.Count());
+    held = heldBytes(icons, bitmaps);
+    decoded = decodedPixelBytes(icons) + decodedPixelBytes(bitmaps);
+    releaseAll(icons, bitmaps);
+    standardIcons.Clear();
+    state.ResumeTiming();
+  }
+  const double peak = static_cast<double>(bench::PeakMemoryGrowth());
+  state.counters["pictures"] = benchmark::Counter(static_cast<double>(pictures), benchmark::Counter::kIsRate);
+  state.counters["held_MiB"] = static_cast<double>(held) / (1 << 20);
+  state.counters["decoded_MiB"] = static_cast<double>(decoded) / (1 << 20);
+  state.counters["peak_growth_MiB"] = peak / (1 << 20);
+  state.counters["peak_per_decoded"] = decoded != 0 ? peak / static_cast<double>(decoded) : 0;
+}
+
+void BM_LoadModule1000Groups(benchmark::State& state) {
+  if (inputs().modulePath.empty()) {
+    state.SkipWithError("windres or ld failed: run tools/setup.sh");
+    return;
+  }
+  loadModules(state, {inputs().modulePath});
+}
+
+// The bare decode: the same PNG bytes through libpng into one reused buffer.
+struct PngSource {
+  const bench::Bytes* bytes;
+  size_t offset;
+};
+
+void readPng(png_structp png, png_bytep out, size_t length) {
+  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (source->bytes->size() - source->offset < length) png_error(png, "short");
+  std::copy_n(source->bytes->data() + source->offset, length, out);
+  source->offset += length;
+}
+
+bool decodeBare(const bench::Bytes& bytes, std::vector<uint8_t>& pixels, std::vector<png_bytep>& rows) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  PngSource source{&bytes, 0};
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_set_read_fn(png, &source, readPng);
+  png_read_info(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  const size_t rowBytes = png_get_rowbytes(png, info);
+  pixels.resize(rowBytes * height);
+  rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + rowBytes * y;
+  png_read_image(png, rows.data());
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+void BM_BarePngDecode1000(benchmark::State& state) {
+  const bench::Bytes& png = inputs().png;
+  std::vector<uint8_t> pixels;
+  std::vector<png_bytep> rows;
+  uint64_t pictures = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kGroups; ++i) {
+      if (!decodeBare(png, pixels, rows)) {
+        state.SkipWithError("libpng refused the picture");
+        return;
+      }
+      benchmark::DoNotOptimize(pixels.data());
+    }
+    pictures += kGroups;
+  }
+  state.counters["pictures"] = benchmark::Counter(static_cast<double>(pictures), benchmark::Counter::kIsRate);
+  state.counters["png_bytes"] = static_cast<double>(png.size());
+}
+
+// The same, but each picture into a buffer of its own that is kept until the round ends, as
+// the handle table keeps the pictures: the cost of fresh memory for 1,000 pictures.
+void BM_BarePngDecode1000Kept(benchmark::State& state) {
+  const bench::Bytes& png = inputs().png;
+  std::vector<std::vector<uint8_t>> kept(kGroups);
+  std::vector<png_bytep> rows;
+  uint64_t pictures = 0;
+  for (auto _ : state) {
+    for (auto& pixels : kept) {
+      if (!decodeBare(png, pixels, rows)) {
+        state.SkipWithError("libpng refused the picture");
+        return;
+      }
+    }
+    pictures += kGroups;
+    state.PauseTiming();
+    for (auto& pixels : kept) std::vector<uint8_t>().swap(pixels);
+    state.ResumeTiming();
+  }
+  state.counters["pictures"] = benchmark::Counter(static_cast<double>(pictures), benchmark::Counter::kIsRate);
+}
+
+void BM_LoadNsisStubs(benchmark::State& state) {
+  std::vector<std::string> paths;
+  const std::filesystem::path stubs = "/usr/share/nsis/Stubs";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(stubs, error)) {
+    HMODULE module = LoadLibraryA(entry.path().string());
+    if (module == nullptr) continue;  // the uninstaller icon is no module
+    FreeLibrary(module);
+    paths.push_back(entry.path().string());
+  }
+  if (paths.empty()) {
+    state.SkipWithError("nsis-common is missing: run tools/setup.sh");
+    return;
+  }
+  state.counters["modules"] = static_cast<double>(paths.size());
+  loadModules(state, paths);
+}
+
+BENCHMARK(BM_LoadModule1000Groups)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BarePngDecode1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BarePngDecode1000Kept)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadNsisStubs)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+}  // namespace glyph
+
+BENCHMARK_MAIN();

@@ -1,0 +1,51 @@
+// The module reader alone: parsing a module with thousands of icon resources, and looking
+// every one of them up. Both should grow linearly with the number of resources.
+#include <benchmark/benchmark.h>
+
+#include "platform/modules/module_loader.h"
+#include "platform/win_types.h"
+#include "support/synthetic_module.h"
+
+namespace {
+
+using glyph::ByteView;
+using glyph::ResourceName;
+
+void BM_ParseModule(benchmark::State& state) {
+  const auto file = glyph::bench::syntheticModule(static_cast<uint32_t>(state.range(0)));
+  for (auto _ : state) {
+    glyph::HMODULE module = glyph::LoadLibraryFromBytes(ByteView(file.data(), file.size()));
+    benchmark::DoNotOptimize(module);
+    glyph::FreeLibrary(module);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ParseModule)->Arg(1000)->Arg(3200)->Arg(12800)->Arg(51200);
+
+// What the extraction asks of the reader: enumerate the groups and read each, then find,
+// load and lock every icon by number.
+void BM_ParseAndReadEveryResource(benchmark::State& state) {
+  const auto icons = static_cast<uint32_t>(state.range(0));
+  const auto file = glyph::bench::syntheticModule(icons);
+  for (auto _ : state) {
+    glyph::HMODULE module = glyph::LoadLibraryFromBytes(ByteView(file.data(), file.size()));
+    size_t bytes = 0;
+    glyph::EnumResourceNamesA(module, glyph::RT_GROUP_ICON, [&](const ResourceName& name) {
+      glyph::HRSRC group = glyph::FindResourceA(module, name, glyph::RT_GROUP_ICON);
+      bytes += glyph::LockResource(glyph::LoadResource(module, group)).size();
+      return true;
+    });
+    for (uint32_t id = 1; id <= icons; ++id) {
+      glyph::HRSRC icon = glyph::FindResourceA(module, ResourceName::Number(static_cast<uint16_t>(id)), glyph::RT_ICON);
+      bytes += glyph::LockResource(glyph::LoadResource(module, icon)).size();
+    }
+    benchmark::DoNotOptimize(bytes);
+    glyph::FreeLibrary(module);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ParseAndReadEveryResource)->Arg(1000)->Arg(3200)->Arg(12800)->Arg(51200);
+
+}  // namespace
+
+BENCHMARK_MAIN();

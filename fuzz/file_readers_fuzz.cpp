@@ -1,0 +1,119 @@
+// The icon and bitmap file readers over one file that holds the input, then the writers and
+// conversions on whatever they made, with the depths that the file recorded. Every handle
+// is released, and none may be left behind.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/files/file_error.h"
+#include "platform/images/image_handles.h"
+#include "sources/bitmap_file_reader.h"
+#include "sources/icon_file_reader.h"
+#include "writers/conversions.h"
+#include "writers/image_file_writer.h"
+#include "writers/multi_icon_writer.h"
+
+namespace {
+
+using namespace glyph;
+
+// One folder for the process, removed when it ends: the input file and what the writers make.
+class WorkFolder {
+ public:
+  WorkFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "file-readers-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+  }
+  ~WorkFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const std::filesystem::path& workFolder() {
+  static const WorkFolder folder;
+  return folder.path();
+}
+
+std::string writeInput(const uint8_t* data, size_t size) {
+  const std::string path = (workFolder() / "input").string();
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  if (!out) std::abort();
+  return path;
+}
+
+void readIcons(const std::string& path) {
+  ImageItemList icons;
+  ImageItemList standard;
+  try {
+    ReadIconFile(path, icons, standard);
+  } catch (const FileOpenError&) {
+    std::abort();  // the file was just written: it must open
+  }
+  const std::string output = (workFolder() / "out.ico").string();
+  // A few of them through the writers: hostile entries record any depth and size.
+  ImageItemList some;
+  for (int32_t i = 0; i < icons.Count() && i < 4; ++i) {
+    const ImageItem& item = icons.At(i);
+    WriteImageFile(item, output);
+    IsBitmapCompatible(item);
+    some.Append(item);
+  }
+  WriteMultiIconFile(some, output);
+  if (icons.Count() > 0) {
+    ImageItem converted = icons.At(0);
+    if (IconToBitmap(converted)) {
+      BitmapToIcon(converted);  // back to an icon, or still the bitmap when that fails
+      if (converted.kind == ImageKind::Icon) DestroyIcon(converted.handle);
+      else DeleteObject(converted.handle);
+    }
+  }
+  for (const ImageItem& item : icons) {
+    if (!DestroyIcon(item.handle)) std::abort();
+  }
+}
+
+void readBitmap(const std::string& path) {
+  ImageItem item;
+  bool loaded = false;
+  try {
+    loaded = ReadBitmapFile(path, item);
+  } catch (const FileOpenError&) {
+    std::abort();
+  }
+  if (!loaded) {
+    if (item.handle != 0) std::abort();
+    return;
+  }
+  WriteImageFile(item, (workFolder() / "out.bmp").string());
+  if (BitmapToIcon(item)) {
+    WriteImageFile(item, (workFolder() / "out.ico").string());
+    DestroyIcon(item.handle);
+  } else if (!DeleteObject(item.handle)) {
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string path = writeInput(data, size);
+  readIcons(path);
+  readBitmap(path);
+  if (LiveObjectCount() != 0) {
+    std::fprintf(stderr, "%zu image objects left behind\n", LiveObjectCount());
+    std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,68 @@
+// Loads the input as a module and asks for every resource it lists, through the same
+// services that the extraction uses. Every byte handed out is read, so that a view that
+// reaches outside the input shows up under AddressSanitizer.
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/images/image_handles.h"
+#include "platform/bytes/byte_reader.h"
+#include "platform/modules/module.h"
+#include "platform/modules/module_loader.h"
+#include "sources/module_bitmaps.h"
+#include "sources/module_icons.h"
+
+namespace {
+
+volatile uint8_t gSink;
+
+void touch(glyph::ByteView bytes) {
+  glyph::ByteReader reader(bytes);
+  uint8_t sum = 0;
+  while (auto byte = reader.u8()) sum = static_cast<uint8_t>(sum + *byte);
+  gSink = sum;
+}
+
+// One resource, found again by its name the way a caller would, and read whole.
+void readResource(glyph::HMODULE module, uint16_t type, const glyph::ResourceName& name) {
+  glyph::HRSRC found = glyph::FindResourceA(module, name, type);
+  if (found == nullptr) __builtin_trap();  // every listed name must be found again
+  glyph::HGLOBAL loaded = glyph::LoadResource(module, found);
+  const glyph::ByteView bytes = glyph::LockResource(loaded);
+  if (bytes.size() != glyph::SizeofResource(module, found)) __builtin_trap();
+  touch(bytes);
+}
+
+void exerciseResources(glyph::HMODULE module) {
+  for (uint16_t type : module->resources().types()) {
+    glyph::EnumResourceNamesA(module, type, [&](const glyph::ResourceName& name) {
+      readResource(module, type, name);
+      return true;
+    });
+  }
+}
+
+// The extraction the document runs: every icon group and bitmap into items, then every
+// handle released once by the list that owns it. Nothing may stay alive.
+void extractPictures(glyph::HMODULE module) {
+  glyph::ImageItemList icons, standardIcons, bitmaps;
+  if (!glyph::LoadModuleIcons(module, icons, standardIcons)) __builtin_trap();
+  if (!glyph::LoadModuleBitmaps(module, bitmaps)) __builtin_trap();
+  for (const glyph::ImageItem& item : icons) {
+    if (!glyph::DestroyIcon(item.handle)) __builtin_trap();
+  }
+  for (const glyph::ImageItem& item : bitmaps) {
+    if (!glyph::DeleteObject(item.handle)) __builtin_trap();
+  }
+  if (glyph::LiveObjectCount() != 0) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  glyph::HMODULE module = glyph::LoadLibraryFromBytes(glyph::ByteView(data, size));
+  if (module == nullptr) return 0;
+  exerciseResources(module);
+  extractPictures(module);
+  glyph::FreeLibrary(module);
+  return 0;
+}
