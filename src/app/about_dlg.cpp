@@ -7,7 +7,6 @@
 #include "app/hyper_link.h"
 #include "app/program_art.h"
 #include "app/resource.h"
-#include "platform/framework/application_font.h"
 #include "platform/framework/dialog_units.h"
 
 namespace glyph {
@@ -26,11 +25,7 @@ QLabel* Static(const QString& text, QWidget* parent) {
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), contactText(std::string("邮箱: ") + GLYPHCRATE_EMAIL) {
   setWindowTitle(QStringLiteral("About Glyphcrate"));
-  QFont templateFont = WithCjkFallback(font());
-  templateFont.setPointSize(kTemplateFontPoints);
-  setFont(templateFont);
-  const DialogBaseUnits units = BaseUnitsOf(templateFont);
-  setFixedSize(MapDialogRect(units, 0, 0, 278, 98).size());
+  const DialogBaseUnits units = ApplyDialogTemplate(*this, kTemplateFontPoints, 278, 98);
   const auto place = [&units](QWidget* control, int x, int y, int width, int height) {
     control->setGeometry(MapDialogRect(units, x, y, width, height));
   };

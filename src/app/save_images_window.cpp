@@ -7,7 +7,6 @@
 
 #include "app/resource.h"
 #include "document/save_images_dlg.h"
-#include "platform/framework/application_font.h"
 #include "platform/framework/dialog_units.h"
 #include "platform/framework/folder_picker.h"
 #include "platform/framework/message_box.h"
@@ -35,11 +34,7 @@ SaveImagesWindow::SaveImagesWindow(CSaveImagesDlg& values, QWidget* parent, Mess
   browseForFolder = [](QWidget* owner) { return BrowseForFolder(owner, kBrowseTitle); };
 
   setWindowTitle(QStringLiteral("图像批量保存"));
-  QFont templateFont = WithCjkFallback(font());
-  templateFont.setPointSize(kTemplateFontPoints);
-  setFont(templateFont);
-  const DialogBaseUnits units = BaseUnitsOf(templateFont);
-  setFixedSize(MapDialogRect(units, 0, 0, 257, 91).size());
+  const DialogBaseUnits units = ApplyDialogTemplate(*this, kTemplateFontPoints, 257, 91);
 
   // In template order, which is also the tab order.
   folderEdit = new QLineEdit(this);

@@ -2,6 +2,9 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QWidget>
+
+#include "platform/framework/application_font.h"
 
 namespace glyph {
 namespace {
@@ -25,6 +28,15 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
 QRect MapDialogRect(const DialogBaseUnits& units, int x, int y, int width, int height) {
   return {MulDiv(x, units.x, 4), MulDiv(y, units.y, 8), MulDiv(width, units.x, 4),
           MulDiv(height, units.y, 8)};
+}
+
+DialogBaseUnits ApplyDialogTemplate(QWidget& dialog, int fontPoints, int width, int height) {
+  QFont templateFont = WithCjkFallback(dialog.font());
+  templateFont.setPointSize(fontPoints);
+  dialog.setFont(templateFont);
+  const DialogBaseUnits units = BaseUnitsOf(templateFont);
+  dialog.setFixedSize(MapDialogRect(units, 0, 0, width, height).size());
+  return units;
 }
 
 }  // namespace glyph

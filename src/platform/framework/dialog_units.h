@@ -4,6 +4,7 @@
 #include <QRect>
 
 class QFont;
+class QWidget;
 
 namespace glyph {
 
@@ -17,5 +18,10 @@ DialogBaseUnits BaseUnitsOf(const QFont& font);
 
 // (x, y, width, height) in dialog units to pixels, each rounded to the nearest pixel.
 QRect MapDialogRect(const DialogBaseUnits& units, int x, int y, int width, int height);
+
+// Sets up a dialog as its template describes it: the template's font at fontPoints (with the
+// CJK fallback) and the fixed size width by height in dialog units. Returns the units by which
+// its controls are placed.
+DialogBaseUnits ApplyDialogTemplate(QWidget& dialog, int fontPoints, int width, int height);
 
 }  // namespace glyph
