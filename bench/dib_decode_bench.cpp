@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/images/dib_decoder.h"
+#include "formats/images/dib_decoder.h"
 #include "support/byte_builder.h"
 
 namespace glyph {

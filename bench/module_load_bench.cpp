@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/images/image_handles.h"
-#include "platform/modules/module_loader.h"
+#include "win32/images/image_handles.h"
+#include "win32/modules/module_loader.h"
 #include "sources/module_bitmaps.h"
 #include "sources/module_icons.h"
 #include "support/bench_module.h"

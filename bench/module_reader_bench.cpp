@@ -2,8 +2,8 @@
 // every one of them up. Both should grow linearly with the number of resources.
 #include <benchmark/benchmark.h>
 
-#include "platform/modules/module_loader.h"
-#include "platform/win_types.h"
+#include "win32/modules/module_loader.h"
+#include "win32/win_types.h"
 #include "support/synthetic_module.h"
 
 namespace {

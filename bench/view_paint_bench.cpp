@@ -10,7 +10,7 @@
 
 #include "document/document_ui.h"
 #include "document/glyphcrate_doc.h"
-#include "platform/images/image_handles.h"
+#include "win32/images/image_handles.h"
 #include "support/silent_document_ui.h"
 #include "view/glyphcrate_view.h"
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/images/dib_decoder.h"
+#include "formats/images/dib_decoder.h"
 
 namespace {
 

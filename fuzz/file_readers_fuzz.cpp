@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/files/file_error.h"
-#include "platform/images/image_handles.h"
+#include "win32/files/file_error.h"
+#include "win32/images/image_handles.h"
 #include "sources/bitmap_file_reader.h"
 #include "sources/icon_file_reader.h"
 #include "writers/conversions.h"

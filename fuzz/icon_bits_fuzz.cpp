@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "model/icon_from_bits.h"
-#include "platform/bytes/checked_math.h"
-#include "platform/images/image_handles.h"
+#include "formats/bytes/checked_math.h"
+#include "win32/images/image_handles.h"
 
 namespace {
 

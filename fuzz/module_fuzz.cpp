@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/images/image_handles.h"
-#include "platform/bytes/byte_reader.h"
-#include "platform/modules/module.h"
-#include "platform/modules/module_loader.h"
+#include "win32/images/image_handles.h"
+#include "formats/bytes/byte_reader.h"
+#include "win32/modules/module.h"
+#include "win32/modules/module_loader.h"
 #include "sources/module_bitmaps.h"
 #include "sources/module_icons.h"
 

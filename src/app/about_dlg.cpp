@@ -7,7 +7,7 @@
 #include "app/hyper_link.h"
 #include "app/program_art.h"
 #include "app/resource.h"
-#include "platform/framework/dialog_units.h"
+#include "framework/dialog_units.h"
 
 namespace glyph {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/framework/resource_tables.h"
+#include "framework/resource_tables.h"
 
 namespace glyph {
 

@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "platform/commands/command_target.h"
-#include "platform/framework/win_app.h"
+#include "win32/commands/command_target.h"
+#include "framework/win_app.h"
 
 namespace glyph {
 

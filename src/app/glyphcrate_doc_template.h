@@ -3,7 +3,7 @@
 // CGlyphcrateView inside one CMainFrame, for the whole run.
 #include <memory>
 
-#include "platform/framework/doc_template.h"
+#include "framework/doc_template.h"
 
 namespace glyph {
 

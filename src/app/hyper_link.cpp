@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/framework/shell_execute.h"
+#include "framework/shell_execute.h"
 
 namespace glyph {
 namespace {

@@ -1,6 +1,6 @@
 // Glyphcrate: the pictures of Windows programs, icon files and bitmap files, in a grid.
 #include "app/glyphcrate_app.h"
-#include "platform/framework/win_main.h"
+#include "framework/win_main.h"
 
 namespace {
 

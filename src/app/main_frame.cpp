@@ -5,10 +5,10 @@
 #include "app/program_art.h"
 #include "app/resource.h"
 #include "document/glyphcrate_doc.h"
-#include "platform/commands/command_ids.h"
-#include "platform/framework/shell_execute.h"
-#include "platform/framework/status_bar.h"
-#include "platform/framework/tool_bar.h"
+#include "app/command_ids.h"
+#include "framework/shell_execute.h"
+#include "framework/status_bar.h"
+#include "framework/tool_bar.h"
 #include "view/glyphcrate_view.h"
 
 namespace glyph {

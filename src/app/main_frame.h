@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/commands/command_target.h"
-#include "platform/framework/frame_wnd.h"
+#include "win32/commands/command_target.h"
+#include "framework/frame_wnd.h"
 #include "view/status_sink.h"
 
 namespace glyph {

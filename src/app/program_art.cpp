@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "model/image_item_list.h"
-#include "platform/files/file_error.h"
-#include "platform/images/dib_decoder.h"
-#include "platform/images/image_handles.h"
-#include "platform/modules/module_loader.h"
+#include "win32/files/file_error.h"
+#include "formats/images/dib_decoder.h"
+#include "win32/images/image_handles.h"
+#include "win32/modules/module_loader.h"
 #include "sources/icon_file_reader.h"
 #include "sources/module_icons.h"
 #include "view/ready_picture.h"

@@ -1,22 +1,26 @@
 #include "app/qt_document_ui.h"
 
+#include <utility>
+
+#include "app/document_ui_mapping.h"
 #include "app/main_frame.h"
 #include "app/save_images_window.h"
 #include "document/path_text.h"
-#include "platform/framework/file_dialogs.h"
-#include "platform/framework/message_box.h"
-#include "platform/framework/win_app.h"
+#include "framework/file_dialogs.h"
+#include "framework/win_app.h"
 #include "view/glyphcrate_view.h"
 
 namespace glyph {
 
 MessageAnswer QtDocumentUi::ShowMessage(const MessageRequest& request) {
-  return ShowMessageBox(frame_, request);
+  return ShowDocumentMessage(frame_, request);
 }
 
 std::optional<OpenDialogResult> QtDocumentUi::RunOpenFileDialog(const std::string& filter,
                                                                 const std::optional<std::string>& initialFolder) {
-  return glyph::RunOpenFileDialog(frame_, filter, initialFolder);
+  std::optional<fw::ChosenFiles> chosen = glyph::RunOpenFileDialog(frame_, filter, initialFolder);
+  if (!chosen) return std::nullopt;
+  return FromChosenFiles(std::move(*chosen));
 }
 
 std::optional<std::string> QtDocumentUi::RunSaveFileDialog(const std::string& filter,

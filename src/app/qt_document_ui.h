@@ -3,7 +3,7 @@
 // dialogs, the batch save dialog, the busy cursor, the status line, the recent files, the
 // caption, and the active view.
 #include "document/document_ui.h"
-#include "platform/framework/busy_cursor.h"
+#include "framework/busy_cursor.h"
 
 namespace glyph {
 

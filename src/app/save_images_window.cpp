@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/document_ui_mapping.h"
 #include "app/resource.h"
 #include "document/save_images_dlg.h"
-#include "platform/framework/dialog_units.h"
-#include "platform/framework/folder_picker.h"
-#include "platform/framework/message_box.h"
+#include "framework/dialog_units.h"
+#include "framework/folder_picker.h"
 
 namespace glyph {
 namespace {

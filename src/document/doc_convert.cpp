@@ -4,7 +4,7 @@
 
 #include "document/document_texts.h"
 #include "document/glyphcrate_doc.h"
-#include "platform/images/image_handles.h"
+#include "win32/images/image_handles.h"
 #include "writers/conversions.h"
 
 namespace glyph {

@@ -6,9 +6,9 @@
 #include "document/glyphcrate_doc.h"
 #include "document/path_text.h"
 #include "document/wait_cursor.h"
-#include "platform/files/file_error.h"
-#include "platform/files/folders.h"
-#include "platform/files/read_only_file.h"
+#include "win32/files/file_error.h"
+#include "win32/files/folders.h"
+#include "win32/files/read_only_file.h"
 
 namespace glyph {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "document/document_texts.h"
 #include "document/file_kind.h"
-#include "platform/commands/command_ids.h"
-#include "platform/images/image_handles.h"
-#include "platform/modules/module_loader.h"
+#include "app/command_ids.h"
+#include "win32/images/image_handles.h"
+#include "win32/modules/module_loader.h"
 #include "sources/bitmap_file_reader.h"
 #include "sources/icon_file_reader.h"
 #include "sources/module_bitmaps.h"

@@ -15,7 +15,7 @@
 #include "document/file_batch.h"
 #include "document/save_images_dlg.h"
 #include "model/image_item_list.h"
-#include "platform/commands/command_target.h"
+#include "win32/commands/command_target.h"
 
 namespace glyph {
 

@@ -2,7 +2,7 @@
 
 #include "document/document_texts.h"
 #include "document/document_ui.h"
-#include "platform/files/folders.h"
+#include "win32/files/folders.h"
 
 namespace glyph {
 namespace {

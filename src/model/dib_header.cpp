@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "platform/bytes/byte_reader.h"
+#include "formats/bytes/byte_reader.h"
 
 namespace glyph {
 namespace {

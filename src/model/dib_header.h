@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/images/bitmap_info_header.h"
+#include "formats/images/bitmap_info_header.h"
 
 namespace glyph {
 

@@ -1,7 +1,7 @@
 #include "model/icon_from_bits.h"
 
-#include "platform/bytes/byte_reader.h"
-#include "platform/images/image_handles.h"
+#include "formats/bytes/byte_reader.h"
+#include "win32/images/image_handles.h"
 
 namespace glyph {
 

@@ -3,7 +3,7 @@
 // image of an icon file).
 #include <cstdint>
 
-#include "platform/win_types.h"
+#include "win32/win_types.h"
 
 namespace glyph {
 

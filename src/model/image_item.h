@@ -6,8 +6,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/bytes/limits.h"
-#include "platform/win_types.h"
+#include "formats/bytes/limits.h"
+#include "win32/win_types.h"
 
 namespace glyph {
 

@@ -4,10 +4,10 @@
 #include <array>
 #include <optional>
 
-#include "platform/bytes/byte_reader.h"
-#include "platform/files/read_only_file.h"
-#include "platform/images/image_handles.h"
-#include "platform/modules/resource_name.h"
+#include "formats/bytes/byte_reader.h"
+#include "win32/files/read_only_file.h"
+#include "win32/images/image_handles.h"
+#include "formats/modules/resource_name.h"
 #include "sources/bitmap_header_fields.h"
 
 namespace glyph {

@@ -1,6 +1,6 @@
 #include "sources/bitmap_header_fields.h"
 
-#include "platform/bytes/byte_reader.h"
+#include "formats/bytes/byte_reader.h"
 
 namespace glyph {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/bytes/byte_view.h"
+#include "formats/bytes/byte_view.h"
 
 namespace glyph {
 

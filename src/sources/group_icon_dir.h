@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/bytes/byte_reader.h"
+#include "formats/bytes/byte_reader.h"
 
 namespace glyph {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "model/icon_from_bits.h"
-#include "platform/bytes/limits.h"
-#include "platform/files/read_only_file.h"
-#include "platform/images/icon_image_decoder.h"
-#include "writers/icon_file_format.h"
+#include "formats/bytes/limits.h"
+#include "win32/files/read_only_file.h"
+#include "formats/images/icon_image_decoder.h"
+#include "formats/images/icon_file_format.h"
 
 namespace glyph {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/bytes/byte_reader.h"
-#include "platform/images/image_handles.h"
+#include "formats/bytes/byte_reader.h"
+#include "win32/images/image_handles.h"
 #include "sources/bitmap_header_fields.h"
 #include "sources/resource_name_list.h"
 

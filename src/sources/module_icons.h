@@ -1,7 +1,7 @@
 #pragma once
 // Icon groups of a loaded module into ImageItems.
 #include "model/image_item_list.h"
-#include "platform/modules/module_loader.h"
+#include "win32/modules/module_loader.h"
 
 namespace glyph {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/modules/module_loader.h"
+#include "win32/modules/module_loader.h"
 
 namespace glyph {
 

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "platform/images/image_handles.h"
+#include "win32/images/image_handles.h"
 #include "view/glyphcrate_view.h"
 #include "view/ready_picture.h"
 

@@ -2,7 +2,7 @@
 
 #include <QList>
 
-#include "platform/images/image_handles.h"
+#include "win32/images/image_handles.h"
 
 namespace glyph {
 namespace {

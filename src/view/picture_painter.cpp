@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "platform/images/image_handles.h"
+#include "win32/images/image_handles.h"
 #include "view/picture_cache.h"
 
 namespace glyph {

@@ -4,7 +4,7 @@
 #include <QRect>
 #include <optional>
 
-#include "platform/win_types.h"
+#include "win32/win_types.h"
 
 class QPainter;
 

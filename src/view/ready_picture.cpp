@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/images/dib_convert.h"
+#include "formats/images/dib_convert.h"
 
 namespace glyph {
 namespace {

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <optional>
 
-#include "platform/images/dib.h"
+#include "formats/images/dib.h"
 
 namespace glyph {
 

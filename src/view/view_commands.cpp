@@ -1,7 +1,7 @@
 // The view's commands: the four display filters, copying and the feedback page.
 #include "document/glyphcrate_doc.h"
-#include "platform/commands/command_ids.h"
-#include "platform/framework/shell_execute.h"
+#include "app/command_ids.h"
+#include "framework/shell_execute.h"
 #include "view/glyphcrate_view.h"
 
 namespace glyph {

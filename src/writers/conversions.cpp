@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "model/icon_from_bits.h"
-#include "platform/bytes/byte_reader.h"
-#include "platform/bytes/limits.h"
+#include "formats/bytes/byte_reader.h"
+#include "formats/bytes/limits.h"
 #include "writers/icon_image.h"
 #include "writers/pixel_reads.h"
 

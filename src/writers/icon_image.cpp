@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/bytes/checked_math.h"
-#include "platform/bytes/limits.h"
+#include "formats/bytes/checked_math.h"
+#include "formats/bytes/limits.h"
 
 namespace glyph {
 namespace {

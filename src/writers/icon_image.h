@@ -5,7 +5,7 @@
 #include <span>
 
 #include "model/dib_header.h"
-#include "writers/icon_file_format.h"
+#include "formats/images/icon_file_format.h"
 #include "writers/pixel_reads.h"
 
 namespace glyph {

@@ -1,8 +1,8 @@
 #include "writers/image_file_writer.h"
 
-#include "platform/bytes/byte_reader.h"
-#include "platform/bytes/checked_math.h"
-#include "platform/bytes/limits.h"
+#include "formats/bytes/byte_reader.h"
+#include "formats/bytes/checked_math.h"
+#include "formats/bytes/limits.h"
 #include "writers/icon_image.h"
 #include "writers/output_file.h"
 #include "writers/pixel_reads.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "model/dib_header.h"
-#include "platform/bytes/checked_math.h"
+#include "formats/bytes/checked_math.h"
 #include "writers/icon_image.h"
 #include "writers/output_file.h"
 #include "writers/pixel_reads.h"

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "platform/files/file_handles.h"
+#include "win32/files/file_handles.h"
 
 namespace glyph {
 

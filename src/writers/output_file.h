@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "platform/win_types.h"
+#include "win32/win_types.h"
 
 namespace glyph {
 

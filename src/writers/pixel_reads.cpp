@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "platform/bytes/checked_math.h"
-#include "platform/bytes/limits.h"
-#include "platform/images/dib_convert.h"
+#include "formats/bytes/checked_math.h"
+#include "formats/bytes/limits.h"
+#include "formats/images/dib_convert.h"
 
 namespace glyph {
 

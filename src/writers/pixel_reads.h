@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/dib_header.h"
-#include "platform/images/image_handles.h"
+#include "win32/images/image_handles.h"
 
 namespace glyph {
 

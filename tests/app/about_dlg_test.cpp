@@ -9,7 +9,7 @@
 
 #include "app/about_dlg.h"
 #include "app/hyper_link.h"
-#include "platform/framework/shell_execute.h"
+#include "framework/shell_execute.h"
 #include "view/view_fixture.h"
 
 namespace glyph::test {

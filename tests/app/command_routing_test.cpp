@@ -6,10 +6,10 @@
 #include <QMenuBar>
 #include <QToolBar>
 
-#include "platform/commands/command_ids.h"
-#include "platform/framework/command_router.h"
-#include "platform/framework/status_bar.h"
-#include "platform/framework/tool_bar.h"
+#include "app/command_ids.h"
+#include "framework/command_router.h"
+#include "framework/status_bar.h"
+#include "framework/tool_bar.h"
 #include "shell_fixture.h"
 
 namespace glyph::test {

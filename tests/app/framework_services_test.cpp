@@ -10,12 +10,13 @@
 #include <QTimer>
 
 #include "document/document_texts.h"
-#include "platform/framework/busy_cursor.h"
-#include "platform/framework/dialog_units.h"
-#include "platform/framework/file_dialogs.h"
-#include "platform/framework/idle_processor.h"
-#include "platform/framework/message_box.h"
-#include "platform/framework/shell_execute.h"
+#include "framework/busy_cursor.h"
+#include "framework/dialog_units.h"
+#include "framework/file_dialogs.h"
+#include "framework/idle_processor.h"
+#include "app/document_ui_mapping.h"
+#include "framework/message_box.h"
+#include "framework/shell_execute.h"
 #include "view/view_fixture.h"
 
 namespace glyph::test {
@@ -47,15 +48,15 @@ TEST(FileDialogFilters, CaseBlindPatternsMatchAsTheDialogMatchesThem) {
 }
 
 TEST(OpenDialogResult, OneFileIsAPathSeveralAreAFolderAndNames) {
-  const OpenDialogResult one = ShapeOpenResult({QStringLiteral("/data/x/shell.dll")});
+  const OpenDialogResult one = FromChosenFiles(ShapeOpenResult({QStringLiteral("/data/x/shell.dll")}));
   EXPECT_EQ(one.first, "/data/x/shell.dll");
   EXPECT_TRUE(one.names.empty());
   const OpenDialogResult three =
-      ShapeOpenResult({QStringLiteral("/data/x/b.ico"), QStringLiteral("/data/x/a.dll"), QStringLiteral("/data/x/c.bmp")});
+      FromChosenFiles(ShapeOpenResult({QStringLiteral("/data/x/b.ico"), QStringLiteral("/data/x/a.dll"), QStringLiteral("/data/x/c.bmp")}));
   EXPECT_EQ(three.first, "/data/x");
   EXPECT_EQ(three.names, (std::vector<std::string>{"b.ico", "a.dll", "c.bmp"}));
   // In the root folder the folder is empty, so that folder + "/" + name is right.
-  const OpenDialogResult root = ShapeOpenResult({QStringLiteral("/a.dll"), QStringLiteral("/b.dll")});
+  const OpenDialogResult root = FromChosenFiles(ShapeOpenResult({QStringLiteral("/a.dll"), QStringLiteral("/b.dll")}));
   EXPECT_EQ(root.first, "");
   EXPECT_EQ(root.names, (std::vector<std::string>{"a.dll", "b.dll"}));
 }
@@ -67,7 +68,7 @@ TEST(MessageBoxes, TitleButtonsAndIconAsRequested) {
   question.text = "您想要清除已经载入的资源吗?";
   question.buttons = MessageButtons::YesNo;
   question.icon = MessageIcon::Question;
-  const auto box = CreateMessageBox(nullptr, question);
+  const auto box = CreateMessageBox(nullptr, ToBoxRequest(question));
   EXPECT_EQ(box->windowTitle().toStdString(), "Glyphcrate");
   EXPECT_EQ(box->text().toStdString(), question.text);
   EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
@@ -78,12 +79,12 @@ TEST(MessageBoxes, TitleButtonsAndIconAsRequested) {
   warning.text = "x";
   warning.caption = "警告";
   warning.buttons = MessageButtons::YesNo;
-  EXPECT_EQ(CreateMessageBox(nullptr, warning)->windowTitle().toStdString(), "警告");
-  EXPECT_EQ(CreateMessageBox(nullptr, warning)->icon(), QMessageBox::NoIcon);
+  EXPECT_EQ(CreateMessageBox(nullptr, ToBoxRequest(warning))->windowTitle().toStdString(), "警告");
+  EXPECT_EQ(CreateMessageBox(nullptr, ToBoxRequest(warning))->icon(), QMessageBox::NoIcon);
   MessageRequest error;
   error.text = "目录不存在: /x/";
   error.icon = MessageIcon::Error;
-  const auto errorBox = CreateMessageBox(nullptr, error);
+  const auto errorBox = CreateMessageBox(nullptr, ToBoxRequest(error));
   EXPECT_EQ(errorBox->standardButtons(), QMessageBox::Ok);
   EXPECT_EQ(errorBox->icon(), QMessageBox::Critical);
 
@@ -91,7 +92,7 @@ TEST(MessageBoxes, TitleButtonsAndIconAsRequested) {
   QTimer::singleShot(0, [] {
     if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) shown->button(QMessageBox::Yes)->click();
   });
-  EXPECT_EQ(ShowMessageBox(nullptr, question), MessageAnswer::Yes);
+  EXPECT_EQ(ShowDocumentMessage(nullptr, question), MessageAnswer::Yes);
 }
 
 TEST(ShellTargets, AddressesStayAddressesAndPathsBecomeFiles) {

@@ -9,9 +9,9 @@
 #include <QStatusTipEvent>
 #include <QToolBar>
 
-#include "platform/commands/command_ids.h"
-#include "platform/framework/status_bar.h"
-#include "platform/framework/tool_bar.h"
+#include "app/command_ids.h"
+#include "framework/status_bar.h"
+#include "framework/tool_bar.h"
 #include "shell_fixture.h"
 
 namespace glyph::test {

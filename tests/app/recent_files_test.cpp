@@ -5,8 +5,8 @@
 #include <QMenuBar>
 #include <QSettings>
 
-#include "platform/commands/command_ids.h"
-#include "platform/framework/recent_file_list.h"
+#include "app/command_ids.h"
+#include "framework/recent_file_list.h"
 #include "shell_fixture.h"
 
 namespace glyph::test {

@@ -7,7 +7,7 @@
 
 #include "app/save_images_window.h"
 #include "document/save_images_dlg.h"
-#include "platform/framework/dialog_units.h"
+#include "framework/dialog_units.h"
 #include "support/temp_dir.h"
 #include "view/view_fixture.h"
 

@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "platform/framework/application_font.h"
-#include "platform/images/image_handles.h"
+#include "framework/application_font.h"
+#include "win32/images/image_handles.h"
 #include "view/view_fixture.h"
 
 namespace glyph::test {

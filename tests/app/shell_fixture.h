@@ -15,7 +15,7 @@
 #include "app/main_frame.h"
 #include "document/document_ui.h"
 #include "document/glyphcrate_doc.h"
-#include "platform/framework/shell_execute.h"
+#include "framework/shell_execute.h"
 #include "support/temp_dir.h"
 #include "view/glyphcrate_view.h"
 #include "view/view_fixture.h"

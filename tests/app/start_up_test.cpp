@@ -8,8 +8,8 @@
 #include <QWindow>
 #include <fstream>
 
-#include "platform/commands/command_ids.h"
-#include "platform/framework/status_bar.h"
+#include "app/command_ids.h"
+#include "framework/status_bar.h"
 #include "shell_fixture.h"
 
 namespace glyph::test {

@@ -1,6 +1,6 @@
 #include "document/doc_fixtures.h"
 
-#include "platform/images/image_handles.h"
+#include "win32/images/image_handles.h"
 #include "support/byte_builder.h"
 #include "support/ico_builder.h"
 #include "support/temp_dir.h"

@@ -4,8 +4,8 @@
 #include "document/doc_test_base.h"
 #include "document/document_texts.h"
 #include "document/file_kind.h"
-#include "platform/commands/command_ids.h"
-#include "platform/files/file_error.h"
+#include "app/command_ids.h"
+#include "win32/files/file_error.h"
 #include "support/module_builder.h"
 
 namespace glyph::test {

@@ -12,8 +12,8 @@
 #include "document/doc_fixtures.h"
 #include "document/doc_test_base.h"
 #include "document/document_texts.h"
-#include "platform/commands/command_ids.h"
-#include "platform/files/file_handles.h"
+#include "app/command_ids.h"
+#include "win32/files/file_handles.h"
 #include "support/module_builder.h"
 
 namespace glyph::test {

@@ -6,7 +6,7 @@
 #include "document/glyphcrate_doc.h"
 #include "document/save_images_dlg.h"
 #include "document/scripted_ui.h"
-#include "platform/images/image_handles.h"
+#include "win32/images/image_handles.h"
 #include "support/temp_dir.h"
 
 namespace glyph {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/files/file_error.h"
+#include "win32/files/file_error.h"
 #include "writers/writer_fixtures.h"
 
 namespace glyph {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/images/image_handles.h"
+#include "win32/images/image_handles.h"
 #include "sources/module_bitmaps.h"
 #include "sources/module_fixtures.h"
 #include "sources/module_icons.h"

@@ -1,6 +1,6 @@
 #include "sources/module_fixtures.h"
 
-#include "platform/images/image_handles.h"
+#include "win32/images/image_handles.h"
 #include "support/byte_builder.h"
 #include "support/ico_builder.h"
 #include "support/png_encoder.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/modules/resource_name.h"
+#include "formats/modules/resource_name.h"
 #include "support/temp_dir.h"
 
 namespace glyph::test {

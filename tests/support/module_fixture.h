@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/images/image_handles.h"
-#include "platform/modules/module_loader.h"
+#include "win32/images/image_handles.h"
+#include "win32/modules/module_loader.h"
 
 namespace glyph::test {
 

@@ -7,9 +7,9 @@
 #include <QUrl>
 #include <vector>
 
-#include "platform/commands/command_ids.h"
-#include "platform/framework/shell_execute.h"
-#include "platform/images/image_handles.h"
+#include "app/command_ids.h"
+#include "framework/shell_execute.h"
+#include "win32/images/image_handles.h"
 #include "view_fixture.h"
 
 namespace glyph::test {

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "platform/images/image_handles.h"
+#include "win32/images/image_handles.h"
 
 namespace glyph::test {
 namespace {

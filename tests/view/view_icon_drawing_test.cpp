@@ -1,5 +1,5 @@
 // Icons drawn through their mask over the grey background, and bitmaps copied as they are.
-#include "platform/images/image_handles.h"
+#include "win32/images/image_handles.h"
 #include "view_fixture.h"
 
 namespace glyph::test {

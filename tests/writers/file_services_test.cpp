@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "platform/files/file_handles.h"
-#include "platform/files/read_only_file.h"
+#include "win32/files/file_handles.h"
+#include "win32/files/read_only_file.h"
 #include "writers/writer_fixtures.h"
 
 namespace glyph {

@@ -3,7 +3,7 @@
 // independent decoder sees the resource and the written file.
 #include <gtest/gtest.h>
 
-#include "platform/modules/module_loader.h"
+#include "win32/modules/module_loader.h"
 #include "sources/module_bitmaps.h"
 #include "sources/module_icons.h"
 #include "support/module_builder.h"

@@ -1,7 +1,7 @@
 #include "writers/writer_fixtures.h"
 
 #include "model/icon_from_bits.h"
-#include "platform/files/file_handles.h"
+#include "win32/files/file_handles.h"
 
 namespace glyph::wtest {
 

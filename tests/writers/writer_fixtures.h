@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "model/image_item_list.h"
-#include "platform/images/bitmap_info_header.h"
-#include "platform/images/image_handles.h"
+#include "formats/images/bitmap_info_header.h"
+#include "win32/images/image_handles.h"
 #include "support/byte_builder.h"
 #include "support/ico_builder.h"
 #include "support/temp_dir.h"

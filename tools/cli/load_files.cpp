@@ -1,6 +1,6 @@
 #include "commands.h"
 #include "document/path_text.h"
-#include "platform/files/file_error.h"
+#include "win32/files/file_error.h"
 
 namespace glyph::cli {
 

@@ -5,7 +5,7 @@
 
 #include "cli_options.h"
 #include "commands.h"
-#include "platform/commands/command_ids.h"
+#include "app/command_ids.h"
 
 int main(int argc, char** argv) {
   using namespace glyph;

@@ -1,0 +1,233 @@
+#include "formats/images/icon_image_decoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "formats/bytes/byte_reader.h"
+#include "formats/bytes/checked_math.h"
+#include "formats/bytes/limits.h"
+#include "formats/images/png_decoder.h"
+#include "formats/images/dib_compression.h"
+
+namespace glyph {
+namespace {
+
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+// Where the parts of one header-and-pixels image lie, worked out before anything is copied.
+struct IconLayout {
+  BitmapInfoHeader header;
+  uint32_t width = 0;
+  uint32_t height = 0;  // the icon's, half the stored height
+  ChannelMasks masks;
+  std::vector<RgbQuad> palette;
+  ByteView colour;  // exactly stride * height bytes
+  ByteView mask;    // up to maskStride * height bytes; shorter when the data ends early
+  uint32_t maskStride = 0;
+};
+
+Error fail(ErrorCode code, const std::string& what) { return Error{code, "icon image: " + what}; }
+
+Status readMasks(ByteReader& reader, const BitmapInfoHeader& header, ChannelMasks& masks) {
+  // Bit-field masks lie inside a header of 52 bytes or more, otherwise right behind it.
+  const uint64_t at = header.biSize >= 52 ? kBitmapInfoHeaderSize : header.biSize;
+  if (auto s = reader.seek(at); !s) return s.error();
+  auto red = reader.u32le();
+  auto green = reader.u32le();
+  auto blue = reader.u32le();
+  if (!red || !green || !blue) return fail(ErrorCode::Truncated, "bit-field masks run past end of data");
+  masks = {*red, *green, *blue, 0};
+  if (header.biSize >= 56) {
+    auto alpha = reader.u32le();
+    if (alpha) masks.alpha = *alpha;
+  }
+  if (masks.red == 0 && masks.green == 0 && masks.blue == 0) {
+    return fail(ErrorCode::Malformed, "bit-field masks are all 0");
+  }
+  return Ok();
+}
+
+Result<IconLayout> planLayout(ByteView data) {
+  ByteReader reader(data);
+  auto parsed = parseBitmapInfoHeader(reader);
+  if (!parsed) return fail(ErrorCode::Truncated, parsed.error().message);
+  IconLayout layout;
+  const BitmapInfoHeader& h = layout.header = *parsed;
+
+  if (h.biSize < kBitmapInfoHeaderSize || h.biSize > data.size()) {
+    return fail(ErrorCode::Malformed, "header size " + std::to_string(h.biSize));
+  }
+  if (h.biWidth < 1 || static_cast<uint32_t>(h.biWidth) > limits::kMaxImageSide || h.biHeight < 2 ||
+      static_cast<uint32_t>(h.biHeight / 2) > limits::kMaxImageSide) {
+    return fail(ErrorCode::OverLimit, "size " + std::to_string(h.biWidth) + " x " +
+                                          std::to_string(h.biHeight) + "/2");
+  }
+  layout.width = static_cast<uint32_t>(h.biWidth);
+  layout.height = static_cast<uint32_t>(h.biHeight / 2);
+  const uint16_t bpp = h.biBitCount;
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
+    return fail(ErrorCode::Unsupported, "bit count " + std::to_string(bpp));
+  }
+
+  uint64_t offset = h.biSize;
+  if (h.biCompression == BI_BITFIELDS && (bpp == 16 || bpp == 32)) {
+    if (auto s = readMasks(reader, h, layout.masks); !s) return s.error();
+    if (h.biSize < 52) offset += 12;
+  } else if (h.biCompression != BI_RGB) {
+    return fail(ErrorCode::Unsupported, "compression " + std::to_string(h.biCompression));
+  }
+
+  // The colour table: biClrUsed entries (2^n when 0 at 8 bits or fewer). Above 8 bits such a
+  // table is only skipped; up to 8 bits no more than 2^n of its entries can be indexed.
+  const uint64_t announced = h.biClrUsed != 0 ? h.biClrUsed : (bpp <= 8 ? (1u << bpp) : 0);
+  auto table = data.subview(offset, announced * 4, "colour table");
+  if (!table) return fail(ErrorCode::Truncated, table.error().message);
+  if (bpp <= 8) {
+    ByteReader entries(*table);
+    const uint64_t kept = std::min<uint64_t>(announced, 1u << bpp);
+    for (uint64_t i = 0; i < kept; ++i) {
+      auto quad = entries.bytes(4);
+      if (!quad) return fail(ErrorCode::Truncated, quad.error().message);
+      ByteReader q(*quad);
+      RgbQuad c;
+      c.blue = *q.u8();
+      c.green = *q.u8();
+      c.red = *q.u8();
+      c.reserved = *q.u8();
+      layout.palette.push_back(c);
+    }
+  }
+  offset += announced * 4;
+
+  const uint64_t stride = *checkedStride(bpp, layout.width);
+  const uint64_t colourBytes = stride * layout.height;  // at most 65536 * 16384
+  if (colourBytes > limits::kMaxBufferBytes) {
+    return fail(ErrorCode::OverLimit, std::to_string(colourBytes) + " bytes of colour rows");
+  }
+  auto colour = data.subview(offset, colourBytes, "colour rows");
+  if (!colour) return fail(ErrorCode::Truncated, colour.error().message);
+  layout.colour = *colour;
+  layout.maskStride = static_cast<uint32_t>(*checkedStride(1, layout.width));
+  layout.mask = data.clamp(offset + colourBytes, uint64_t{layout.maskStride} * layout.height);
+  return layout;
+}
+
+std::vector<uint8_t> copyBytes(ByteView view) {
+  return std::vector<uint8_t>(view.data(), view.data() + view.size());
+}
+
+bool isBlack(const RgbQuad& c) { return c.red == 0 && c.green == 0 && c.blue == 0; }
+bool isWhite(const RgbQuad& c) { return c.red == 255 && c.green == 255 && c.blue == 255; }
+
+bool isMonochrome(const IconLayout& layout) {
+  if (layout.header.biBitCount != 1 || layout.palette.size() != 2) return false;
+  const RgbQuad& a = layout.palette[0];
+  const RgbQuad& b = layout.palette[1];
+  return (isBlack(a) && isWhite(b)) || (isWhite(a) && isBlack(b));
+}
+
+Dib blankMask(uint32_t width, uint32_t height) {
+  Dib mask;
+  mask.width = static_cast<int32_t>(width);
+  mask.height = static_cast<int32_t>(height);
+  mask.bitCount = 1;
+  mask.palette = {RgbQuad{0, 0, 0, 0}, RgbQuad{255, 255, 255, 0}};
+  mask.bits.assign(static_cast<size_t>(mask.stride()) * height, 0);
+  return mask;
+}
+
+// Sets the mask bit of every pixel whose alpha is 0, in rows [firstRow, height).
+void maskFromAlpha(const Dib& colour, Dib& mask, uint32_t firstRow) {
+  const uint32_t colourStride = colour.stride();
+  const uint32_t maskStride = mask.stride();
+  for (uint32_t y = firstRow; y < static_cast<uint32_t>(colour.height); ++y) {
+    const uint8_t* pixel = colour.bits.data() + static_cast<size_t>(y) * colourStride;
+    uint8_t* row = mask.bits.data() + static_cast<size_t>(y) * maskStride;
+    std::memset(row, 0, maskStride);
+    for (uint32_t x = 0; x < static_cast<uint32_t>(colour.width); ++x, pixel += 4) {
+      if (pixel[3] == 0) row[x >> 3] = static_cast<uint8_t>(row[x >> 3] | (0x80u >> (x & 7)));
+    }
+  }
+}
+
+bool anyAlpha(const Dib& colour) {
+  for (size_t i = 3; i < colour.bits.size(); i += 4) {
+    if (colour.bits[i] != 0) return true;
+  }
+  return false;
+}
+
+bool anyAlphaInMask(const Dib& colour) {
+  const uint32_t alphaMask = colour.masks.alpha;
+  for (size_t i = 0; i + 4 <= colour.bits.size(); i += 4) {
+    const uint32_t pixel = static_cast<uint32_t>(colour.bits[i]) | (uint32_t{colour.bits[i + 1]} << 8) |
+                           (uint32_t{colour.bits[i + 2]} << 16) | (uint32_t{colour.bits[i + 3]} << 24);
+    if ((pixel & alphaMask) != 0) return true;
+  }
+  return false;
+}
+
+IconImage monochromeIcon(const IconLayout& layout) {
+  // Bottom-up: the XOR rows (the colour rows, 1 = white) first, then the AND rows.
+  Dib mask = blankMask(layout.width, layout.height * 2);
+  std::memcpy(mask.bits.data(), layout.colour.data(), layout.colour.size());
+  if (isWhite(layout.palette[0])) {
+    // Index 0 is white here: flip the pixel bits, leaving the row padding alone.
+    const uint32_t stride = layout.maskStride;
+    for (uint32_t y = 0; y < layout.height; ++y) {
+      uint8_t* row = mask.bits.data() + static_cast<size_t>(y) * stride;
+      for (uint32_t x = 0; x < layout.width; x += 8) {
+        const uint32_t bits = std::min<uint32_t>(8, layout.width - x);
+        row[x >> 3] = static_cast<uint8_t>(row[x >> 3] ^ (0xFF00u >> bits));
+      }
+    }
+  }
+  if (!layout.mask.empty()) {
+    std::memcpy(mask.bits.data() + layout.colour.size(), layout.mask.data(), layout.mask.size());
+  }
+  IconImage icon;
+  icon.mask = std::move(mask);
+  return icon;
+}
+
+IconImage colourIcon(IconLayout& layout) {
+  Dib colour;
+  colour.width = static_cast<int32_t>(layout.width);
+  colour.height = static_cast<int32_t>(layout.height);
+  colour.bitCount = layout.header.biBitCount;
+  colour.palette = std::move(layout.palette);
+  colour.masks = layout.masks;
+  colour.bits = copyBytes(layout.colour);
+  if (colour.bitCount == 32) {
+    colour.hasAlpha = colour.masks.isPlain() ? anyAlpha(colour)
+                                             : colour.masks.alpha != 0 && anyAlphaInMask(colour);
+  }
+
+  Dib mask = blankMask(layout.width, layout.height);
+  if (!layout.mask.empty()) std::memcpy(mask.bits.data(), layout.mask.data(), layout.mask.size());
+  const auto completeRows = static_cast<uint32_t>(layout.mask.size() / layout.maskStride);
+  if (completeRows < layout.height && colour.hasAlpha && colour.masks.isPlain()) {
+    maskFromAlpha(colour, mask, completeRows);
+  }
+  IconImage icon;
+  icon.color = std::move(colour);
+  icon.mask = std::move(mask);
+  return icon;
+}
+
+}  // namespace
+
+bool isPngData(ByteView data) {
+  auto head = data.subview(0, sizeof kPngSignature);
+  return head && std::memcmp(head->data(), kPngSignature, sizeof kPngSignature) == 0;
+}
+
+Result<IconImage> decodeIconImage(ByteView data) {
+  if (isPngData(data)) return decodePng(data);
+  auto layout = planLayout(data);
+  if (!layout) return layout.error();
+  if (isMonochrome(*layout)) return monochromeIcon(*layout);
+  return colourIcon(*layout);
+}
+
+}  // namespace glyph

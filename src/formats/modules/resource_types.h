@@ -1,0 +1,11 @@
+#pragma once
+// Resource types by their published numbers, the same in PE and NE modules.
+#include <cstdint>
+
+namespace glyph {
+
+inline constexpr uint16_t RT_BITMAP = 2;
+inline constexpr uint16_t RT_ICON = 3;
+inline constexpr uint16_t RT_GROUP_ICON = 14;
+
+}  // namespace glyph

@@ -1,0 +1,31 @@
+#pragma once
+// The file dialogs, fed with the program's filter strings "description|pattern|...||".
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "framework/box_types.h"
+
+class QWidget;
+
+namespace glyph {
+
+// One Qt name filter per description: "description (patterns)". The patterns, separated by
+// ';' in the program's form, match without regard to case as on the system the filters
+// were written for, and "*.*" means every file. Pairs without a pattern are dropped.
+QStringList QtNameFilters(std::string_view programFilter);
+
+// What the open dialog hands back for the chosen files (absolute paths, all in one folder):
+// one file as its full path; several as their folder without a final '/' and their names.
+fw::ChosenFiles ShapeOpenResult(const QStringList& chosenFiles);
+
+// Open, several files allowed; the first filter is selected. nullopt when cancelled.
+std::optional<fw::ChosenFiles> RunOpenFileDialog(QWidget* owner, std::string_view filter,
+                                                  const std::optional<std::string>& initialFolder);
+// Save: a name typed without extension gets defaultExtension; an existing file is replaced
+// only after the user agrees. The full path, or nullopt.
+std::optional<std::string> RunSaveFileDialog(QWidget* owner, std::string_view filter,
+                                             const std::string& defaultExtension);
+
+}  // namespace glyph

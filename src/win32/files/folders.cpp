@@ -1,0 +1,58 @@
+#include "win32/files/folders.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace glyph {
+namespace {
+
+std::string WithoutFinalSlashes(std::string_view path) {
+  while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+  return std::string(path);
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string EnvOrEmpty(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::string(value) : std::string();
+}
+
+}  // namespace
+
+bool FolderExists(std::string_view path) { return IsDirectory(WithoutFinalSlashes(path)); }
+
+bool IsFolderOrUnreadable(std::string_view path) {
+  const std::string text(path);
+  struct stat info {};
+  if (text.empty() || ::stat(text.c_str(), &info) != 0) return true;
+  return S_ISDIR(info.st_mode);
+}
+
+bool CreateDirectory(std::string_view path) {
+  const std::string text(path);
+  return !text.empty() && ::mkdir(text.c_str(), 0777) == 0;
+}
+
+std::string GetSystemDirectory() {
+  std::string candidates[3];
+  candidates[0] = EnvOrEmpty("GLYPHCRATE_SYSTEM_DIR");
+  if (const std::string prefix = EnvOrEmpty("WINEPREFIX"); !prefix.empty()) {
+    candidates[1] = prefix + "/drive_c/windows/system32";
+  }
+  if (const std::string home = EnvOrEmpty("HOME"); !home.empty()) {
+    candidates[2] = home + "/.wine/drive_c/windows/system32";
+  }
+  for (const std::string& candidate : candidates) {
+    if (FolderExists(candidate)) return WithoutFinalSlashes(candidate);
+  }
+  return WithoutFinalSlashes(GLYPHCRATE_DATA_DIR);
+}
+
+}  // namespace glyph

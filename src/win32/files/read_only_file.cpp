@@ -1,0 +1,40 @@
+#include "win32/files/read_only_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+namespace glyph {
+
+ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
+  file_ = PosixFile(openRegularFile(path.c_str(), O_RDONLY));
+  if (!file_.valid()) throw FileOpenError(path, std::strerror(errno));
+  // A writer that shares the file with no one holds it exclusively.
+  if (::flock(file_.get(), LOCK_SH | LOCK_NB) != 0) {
+    throw FileOpenError(path, "the file is in use by another program");
+  }
+  struct stat info {};
+  if (::fstat(file_.get(), &info) != 0 || info.st_size < 0) {
+    throw FileOpenError(path, std::strerror(errno));
+  }
+  size_ = static_cast<uint64_t>(info.st_size);
+}
+
+size_t ReadOnlyFile::Read(std::span<uint8_t> buffer) {
+  if (!file_.valid()) return 0;
+  return readAll(file_.get(), buffer);
+}
+
+bool ReadOnlyFile::Seek(uint64_t offset) {
+  if (!file_.valid() || offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) {
+    return false;
+  }
+  return ::lseek(file_.get(), static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
+}  // namespace glyph

@@ -1,0 +1,34 @@
+#pragma once
+// A loaded module: its mapping (or bytes the caller keeps alive), its headers and its
+// resource table. Any Module that exists has sound headers; the handle API in
+// module_loader.h hands them out as HMODULE.
+#include <optional>
+#include <string>
+
+#include "win32/modules/mapped_file.h"
+#include "formats/modules/pe_image.h"
+#include "formats/modules/resource_table.h"
+
+namespace glyph {
+
+class Module {
+ public:
+  // The file at path, mapped read-only. Refused when the file cannot be opened, is not a PE
+  // module, or has broken headers; broken resources are left out of the table.
+  static Result<Module> open(const std::string& path);
+  // The same for bytes in memory, which must outlive the module.
+  static Result<Module> fromBytes(ByteView bytes);
+
+  const PeImage& image() const { return image_; }
+  const ResourceTable& resources() const { return resources_; }
+
+ private:
+  Module(std::optional<MappedFile> mapping, PeImage image)
+      : mapping_(std::move(mapping)), image_(std::move(image)), resources_(ResourceTable::read(image_)) {}
+
+  std::optional<MappedFile> mapping_;  // declared first: the views below point into it
+  PeImage image_;
+  ResourceTable resources_;
+};
+
+}  // namespace glyph

@@ -1,0 +1,45 @@
+#include "win32/modules/module_path.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace glyph {
+namespace {
+
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> resolveModulePath(std::string_view path) {
+  namespace fs = std::filesystem;
+  if (path.empty()) return std::nullopt;
+  std::error_code error;
+  const fs::path wanted(path);
+  if (fs::exists(wanted, error)) return std::string(path);
+
+  const std::string name = wanted.filename().string();
+  if (name.empty()) return std::nullopt;
+  fs::path folder = wanted.parent_path();
+  if (folder.empty()) folder = ".";
+
+  std::optional<std::string> found;
+  fs::directory_iterator it(folder, error);
+  for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+    if (!equalIgnoringAsciiCase(it->path().filename().string(), name)) continue;
+    if (found) return std::nullopt;  // several candidates
+    found = (folder / it->path().filename()).string();
+  }
+  return found;
+}
+
+}  // namespace glyph
