@@ -91,7 +91,9 @@ inline Dib patternedDib(int32_t width, int32_t height, uint16_t bitCount, uint32
   dib.height = height;
   dib.bitCount = bitCount;
   if (bitCount <= 8) dib.palette = greyRamp(1u << bitCount);
-  dib.bits = patternBytes(static_cast<size_t>(dib.stride()) * static_cast<uint32_t>(height), seed);
+  const std::vector<uint8_t> bytes =
+      patternBytes(static_cast<size_t>(dib.stride()) * static_cast<uint32_t>(height), seed);
+  dib.bits.assign(bytes.begin(), bytes.end());
   return dib;
 }
 

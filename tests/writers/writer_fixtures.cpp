@@ -138,7 +138,7 @@ HBITMAP makeBitmap(int32_t width, int32_t height, uint16_t bitCount, uint32_t se
   dib.height = height;
   dib.bitCount = bitCount;
   dib.palette = p.palette;
-  dib.bits = p.colour;
+  dib.bits.assign(p.colour.begin(), p.colour.end());
   dib.hasAlpha = bitCount == 32;
   return CreateBitmapHandle(std::move(dib));
 }

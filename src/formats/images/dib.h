@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/pixel_memory.h"
 #include "formats/images/bitmap_info_header.h"
 
 namespace glyph {
@@ -27,7 +28,9 @@ struct Dib {
   std::vector<RgbQuad> palette;  // depths up to 8; may hold fewer than 2^bitCount entries
   ChannelMasks masks;            // 16 and 32 bits only
   bool hasAlpha = false;         // 32 bits: the fourth byte (or the alpha mask) carries alpha
-  std::vector<uint8_t> bits;     // height rows of stride() bytes, bottom row first
+  // height rows of stride() bytes, bottom row first. Growing it leaves the new bytes
+  // uninitialised: whoever sizes it writes every byte, row padding included.
+  PixelBytes bits;
 
   uint32_t stride() const {
     return ((static_cast<uint32_t>(width) * bitCount + 31u) / 32u) * 4u;

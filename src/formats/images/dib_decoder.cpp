@@ -34,14 +34,17 @@ Result<std::vector<RgbQuad>> readPalette(ByteView data, uint64_t offset, uint64_
   return palette;
 }
 
-// Copies the rows into bottom-up order and clears the padding behind each row's pixels.
+// Copies the rows into bottom-up order and clears the padding behind each row's pixels, so
+// that every byte of the uninitialised buffer is written once.
 void copyRows(ByteView pixels, const DibFormat& format, Dib& dib) {
   const size_t stride = dib.stride();
   const size_t used = (static_cast<size_t>(dib.width) * dib.bitCount + 7) / 8;
   for (size_t row = 0; row < static_cast<size_t>(dib.height); ++row) {
     const size_t target = format.topDown ? static_cast<size_t>(dib.height) - 1 - row : row;
     const ByteView source = pixels.clamp(row * stride, used);  // checkHeader ensured the rows exist
-    std::memcpy(dib.bits.data() + target * stride, source.data(), source.size());
+    uint8_t* out = dib.bits.data() + target * stride;
+    std::memcpy(out, source.data(), source.size());
+    std::memset(out + source.size(), 0, stride - source.size());
   }
 }
 
@@ -54,15 +57,16 @@ Dib decodeBody(const DibFormat& format, const DibPlan& plan, std::vector<RgbQuad
   dib.height = static_cast<int32_t>(format.height);
   dib.bitCount = format.bitCount;
   if (format.bitCount <= 8) dib.palette = std::move(palette);
-  dib.bits.assign(static_cast<size_t>(plan.pixelBytes), 0);
-
   if (isRle(format)) {
+    // Zeros first: what the stream never reaches is index 0.
+    dib.bits.assign(static_cast<size_t>(plan.pixelBytes), 0);
     // biSizeImage bounds the stream when it is set; a stream cut short keeps what it holds.
     const uint64_t length = format.sizeImage != 0 ? format.sizeImage : pixels.size();
     const RleTarget target{static_cast<uint32_t>(dib.width), static_cast<uint32_t>(dib.height),
                            plan.stride, dib.bits};
     (void)expandRle(pixels.clamp(0, length), format.bitCount, target);
   } else {
+    dib.bits.resize(static_cast<size_t>(plan.pixelBytes));
     copyRows(pixels, format, dib);
   }
   settleChannels(dib, format.masks);

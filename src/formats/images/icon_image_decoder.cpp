@@ -112,9 +112,7 @@ Result<IconLayout> planLayout(ByteView data) {
   return layout;
 }
 
-std::vector<uint8_t> copyBytes(ByteView view) {
-  return std::vector<uint8_t>(view.data(), view.data() + view.size());
-}
+PixelBytes copyBytes(ByteView view) { return PixelBytes(view.data(), view.data() + view.size()); }
 
 bool isBlack(const RgbQuad& c) { return c.red == 0 && c.green == 0 && c.blue == 0; }
 bool isWhite(const RgbQuad& c) { return c.red == 255 && c.green == 255 && c.blue == 255; }
@@ -203,8 +201,12 @@ IconImage colourIcon(IconLayout& layout) {
                                              : colour.masks.alpha != 0 && anyAlphaInMask(colour);
   }
 
-  Dib mask = blankMask(layout.width, layout.height);
-  if (!layout.mask.empty()) std::memcpy(mask.bits.data(), layout.mask.data(), layout.mask.size());
+  // The stored mask rows, and zeros for any the data cuts short: each byte written once.
+  Dib mask = blankMask(0, 0);
+  mask.width = static_cast<int32_t>(layout.width);
+  mask.height = static_cast<int32_t>(layout.height);
+  mask.bits = copyBytes(layout.mask);
+  mask.bits.resize(static_cast<size_t>(mask.stride()) * layout.height, 0);
   const auto completeRows = static_cast<uint32_t>(layout.mask.size() / layout.maskStride);
   if (completeRows < layout.height && colour.hasAlpha && colour.masks.isPlain()) {
     maskFromAlpha(colour, mask, completeRows);

@@ -121,15 +121,17 @@ uint8_t clearBits(const uint8_t* pixel, uint32_t count) {
   return static_cast<uint8_t>(bits);
 }
 
-// Makes a row that libpng has just written final while it is still in cache. The padding
-// bytes of the mask row keep their zeros.
+// Makes a row that libpng has just written final while it is still in cache. The mask row
+// is written whole, its padding bytes as zeros: the buffers start uninitialised.
 void finishRow(const Target& target, uint32_t y) {
   uint8_t* pixels = target.colourRow(y);
   uint8_t* mask = target.maskRow(y);
+  uint8_t* const maskEnd = mask + target.maskStride;
   if (target.redFirst) swapRedBlue(pixels, target.width);
   const uint32_t whole = target.width / 8;
   for (uint32_t i = 0; i < whole; ++i, pixels += 32) *mask++ = clearBits(pixels, 8);
-  if (target.width % 8 != 0) *mask = clearBits(pixels, target.width % 8);
+  if (target.width % 8 != 0) *mask++ = clearBits(pixels, target.width % 8);
+  std::memset(mask, 0, static_cast<size_t>(maskEnd - mask));
 }
 
 // A plain picture's rows are finished one by one as they arrive. An interlaced picture is
@@ -236,6 +238,8 @@ Result<IconImage> decodePng(ByteView data) {
   colour.height = static_cast<int32_t>(header.height);
   colour.bitCount = 32;
   colour.hasAlpha = true;
+  // Both buffers are left uninitialised: libpng writes every colour byte (32-bit rows have
+  // no padding) and finishRow every mask byte. On failure neither is handed out.
   colour.bits.resize(size_t{colour.stride()} * header.height);
   Dib mask;
   mask.width = colour.width;

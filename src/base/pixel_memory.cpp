@@ -1,0 +1,174 @@
+#include "base/pixel_memory.h"
+
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <unordered_map>
+
+#include "base/sanitized_build.h"
+
+namespace glyph {
+namespace {
+
+constexpr size_t kHugePage = size_t{2} << 20;
+// Below this, malloc's own bins serve better: small icons come and go by the thousand.
+constexpr size_t kArenaMinBytes = size_t{64} << 10;
+// The arena's blocks: a few huge pages each, aligned to their own size so that a buffer's
+// block is found from its address alone.
+constexpr size_t kBlockBytes = size_t{16} << 20;
+// Above this a buffer gets a mapping of its own, released with it.
+constexpr size_t kArenaMaxBytes = kBlockBytes / 4;
+constexpr size_t kAlignment = 64;
+
+size_t roundUp(size_t value, size_t step) { return (value + step - 1) / step * step; }
+
+void adviseHugePages(void* start, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  (void)::madvise(start, bytes, MADV_HUGEPAGE);  // only advice: refused, it changes nothing
+#else
+  (void)start;
+  (void)bytes;
+#endif
+}
+
+// bytes of fresh address space aligned to alignment, or nullptr.
+void* mapAligned(size_t bytes, size_t alignment) {
+  const size_t reserved = bytes + alignment;
+  void* mapped = ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<uintptr_t>(mapped);
+  const uintptr_t aligned = roundUp(start, alignment);
+  if (aligned > start) ::munmap(mapped, aligned - start);
+  const uintptr_t end = start + reserved;
+  if (end > aligned + bytes) ::munmap(reinterpret_cast<void*>(aligned + bytes), end - aligned - bytes);
+  return reinterpret_cast<void*>(aligned);
+}
+
+// Hands out buffers from the front of its current block. A block is given back to the
+// system once every buffer in it has been released; the current block is then only
+// rewound, so that loading again finds its pages already faulted in.
+class Arena {
+ public:
+  void* allocate(size_t bytes) {
+    bytes = roundUp(bytes, kAlignment);
+    std::lock_guard guard(lock_);
+    if (current_ == nullptr || current_->used + bytes > kBlockBytes) {
+      Block* fresh = newBlock();
+      if (fresh == nullptr) return nullptr;
+      retire(current_);
+      current_ = fresh;
+    }
+    void* at = current_->base + current_->used;
+    current_->used += bytes;
+    ++current_->live;
+    liveBytes_ += bytes;
+    return at;
+  }
+
+  void release(void* buffer, size_t bytes) {
+    const uintptr_t base = reinterpret_cast<uintptr_t>(buffer) & ~(uintptr_t{kBlockBytes} - 1);
+    std::lock_guard guard(lock_);
+    auto it = blocks_.find(base);
+    if (it == blocks_.end()) return;  // not ours: a caller's bug, and nothing to do safely
+    Block& block = it->second;
+    liveBytes_ -= roundUp(bytes, kAlignment);
+    if (--block.live != 0) return;
+    if (&block == current_) {
+      block.used = 0;
+    } else {
+      unmap(it);
+    }
+  }
+
+  PixelArenaUse use() {
+    std::lock_guard guard(lock_);
+    return {blocks_.size(), liveBytes_};
+  }
+
+ private:
+  struct Block {
+    uint8_t* base = nullptr;
+    size_t used = 0;
+    size_t live = 0;
+  };
+
+  Block* newBlock() {
+    void* mapped = mapAligned(kBlockBytes, kBlockBytes);
+    if (mapped == nullptr) return nullptr;
+    adviseHugePages(mapped, kBlockBytes);
+    Block& block = blocks_[reinterpret_cast<uintptr_t>(mapped)];
+    block.base = static_cast<uint8_t*>(mapped);
+    return &block;
+  }
+
+  // The block stops being the one that hands out buffers; it goes when its last one does.
+  void retire(Block* block) {
+    if (block == nullptr || block->live != 0) return;
+    unmap(blocks_.find(reinterpret_cast<uintptr_t>(block->base)));
+  }
+
+  void unmap(std::unordered_map<uintptr_t, Block>::iterator it) {
+    ::munmap(it->second.base, kBlockBytes);
+    blocks_.erase(it);
+  }
+
+  std::mutex lock_;
+  std::unordered_map<uintptr_t, Block> blocks_;  // node-based: a Block never moves
+  Block* current_ = nullptr;
+  size_t liveBytes_ = 0;
+};
+
+Arena& arena() {
+  // Never destroyed: buffers held by other static objects may be released after main ends.
+  static Arena* instance = new Arena;
+  return *instance;
+}
+
+enum class Source { Heap, Arena, OwnMapping };
+
+Source sourceFor(size_t bytes) {
+  // Under the address sanitizer every buffer comes from the heap, where its bounds are seen.
+  if (kSanitizedBuild || bytes < kArenaMinBytes) return Source::Heap;
+  return bytes <= kArenaMaxBytes ? Source::Arena : Source::OwnMapping;
+}
+
+}  // namespace
+
+void* allocatePixelMemory(size_t bytes) {
+  void* block = nullptr;
+  switch (sourceFor(bytes)) {
+    case Source::Heap:
+      return ::operator new(bytes == 0 ? 1 : bytes, std::align_val_t{kAlignment});
+    case Source::Arena:
+      block = arena().allocate(bytes);
+      break;
+    case Source::OwnMapping: {
+      const size_t mapped = roundUp(bytes, kHugePage);
+      block = mapAligned(mapped, kHugePage);
+      if (block != nullptr) adviseHugePages(block, mapped);
+      break;
+    }
+  }
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+}
+
+void releasePixelMemory(void* block, size_t bytes) noexcept {
+  if (block == nullptr) return;
+  switch (sourceFor(bytes)) {
+    case Source::Heap:
+      ::operator delete(block, std::align_val_t{kAlignment});
+      break;
+    case Source::Arena:
+      arena().release(block, bytes);
+      break;
+    case Source::OwnMapping:
+      ::munmap(block, roundUp(bytes, kHugePage));
+      break;
+  }
+}
+
+PixelArenaUse pixelArenaUse() { return arena().use(); }
+
+}  // namespace glyph

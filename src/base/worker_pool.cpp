@@ -1,0 +1,168 @@
+#include "base/worker_pool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace glyph {
+namespace {
+
+constexpr size_t kMostThreads = 256;
+
+// One parallelFor call: its items are taken by index, and the caller waits for the last.
+struct Job {
+  Job(size_t items, const std::function<void(size_t)>& work) : count(items), body(work) {}
+
+  const size_t count;
+  const std::function<void(size_t)>& body;  // the caller's, alive until it has waited
+  std::atomic<size_t> next{0};
+  std::atomic<size_t> finished{0};
+  std::mutex lock;
+  std::condition_variable allDone;
+  std::exception_ptr error;
+
+  bool exhausted() const { return next.load(std::memory_order_relaxed) >= count; }
+
+  // Runs items until none is left to take.
+  void runItems() {
+    for (;;) {
+      const size_t i = next.fetch_add(1, std::memory_order_relaxed);
+      if (i >= count) return;
+      try {
+        body(i);
+      } catch (...) {
+        std::lock_guard guard(lock);
+        if (!error) error = std::current_exception();
+      }
+      if (finished.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
+        std::lock_guard guard(lock);  // the waiter checks under this lock: no wake-up is lost
+        allDone.notify_all();
+      }
+    }
+  }
+
+  void wait() {
+    std::unique_lock guard(lock);
+    allDone.wait(guard, [this] { return finished.load(std::memory_order_acquire) == count; });
+  }
+};
+
+class WorkerPool {
+ public:
+  explicit WorkerPool(size_t threads) { start(threads); }
+  ~WorkerPool() { stop(); }
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  size_t threads() const { return workers_.size() + 1; }
+
+  void resize(size_t threads) {
+    stop();
+    start(threads);
+  }
+
+  void run(size_t count, const std::function<void(size_t)>& body) {
+    if (count == 0) return;
+    if (workers_.empty() || count == 1) {
+      for (size_t i = 0; i < count; ++i) body(i);
+      return;
+    }
+    auto job = std::make_shared<Job>(count, body);
+    {
+      std::lock_guard guard(lock_);
+      jobs_.push_back(job);
+    }
+    if (count - 1 >= workers_.size()) {
+      wake_.notify_all();
+    } else {
+      for (size_t i = 0; i + 1 < count; ++i) wake_.notify_one();
+    }
+    job->runItems();
+    job->wait();
+    if (job->error) std::rethrow_exception(job->error);
+  }
+
+ private:
+  void start(size_t threads) {
+    stopping_ = false;
+    for (size_t i = 1; i < threads; ++i) workers_.emplace_back([this] { work(); });
+  }
+
+  void stop() {
+    {
+      std::lock_guard guard(lock_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+    workers_.clear();
+  }
+
+  // The newest job that still has items: a nested call's items are taken first, so that the
+  // item that waits for them is freed soonest. Jobs with nothing left are dropped.
+  std::shared_ptr<Job> takeJob() {
+    while (!jobs_.empty() && jobs_.back()->exhausted()) jobs_.pop_back();
+    for (auto it = jobs_.rbegin(); it != jobs_.rend(); ++it) {
+      if (!(*it)->exhausted()) return *it;
+    }
+    return nullptr;
+  }
+
+  void work() {
+    for (;;) {
+      std::shared_ptr<Job> job;
+      {
+        std::unique_lock guard(lock_);
+        wake_.wait(guard, [this, &job] {
+          job = takeJob();
+          return stopping_ || job != nullptr;
+        });
+        if (stopping_) return;
+      }
+      job->runItems();
+    }
+  }
+
+  std::vector<std::thread> workers_;
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::deque<std::shared_ptr<Job>> jobs_;
+  bool stopping_ = false;
+};
+
+WorkerPool& pool() {
+  static WorkerPool instance(defaultWorkerThreadCount());
+  return instance;
+}
+
+}  // namespace
+
+size_t defaultWorkerThreadCount() {
+  if (const char* text = std::getenv("GLYPHCRATE_THREADS"); text != nullptr) {
+    size_t asked = 0;
+    const char* end = text + std::strlen(text);
+    auto [at, error] = std::from_chars(text, end, asked);
+    if (error == std::errc() && at == end && asked >= 1 && asked <= kMostThreads) return asked;
+  }
+  const unsigned hardware = std::thread::hardware_concurrency();
+  return hardware == 0 ? 1 : std::min<size_t>(hardware, kMostThreads);
+}
+
+void parallelFor(size_t count, const std::function<void(size_t)>& body) { pool().run(count, body); }
+
+size_t workerThreadCount() { return pool().threads(); }
+
+void setWorkerThreadCount(size_t threads) {
+  pool().resize(std::clamp<size_t>(threads, 1, kMostThreads));
+}
+
+}  // namespace glyph

@@ -1,0 +1,27 @@
+#pragma once
+// The process's worker threads: one for each hardware thread beside the calling one, or as
+// many as the environment variable GLYPHCRATE_THREADS says in all (1: no extra thread, all
+// work runs on the caller). Work is handed out an item at a time, so that a few large
+// pictures among many small ones keep every thread busy.
+#include <cstddef>
+#include <functional>
+
+namespace glyph {
+
+// Runs body(i) once for every i in [0, count), on the workers and on the calling thread,
+// and returns when all have run. Bodies may run in any order and at the same time, so each
+// must write only what belongs to its own i. A body may itself call parallelFor. When bodies
+// throw, the others still run and the first exception caught is rethrown here.
+void parallelFor(size_t count, const std::function<void(size_t)>& body);
+
+// Threads that parallelFor runs on, the calling one included.
+size_t workerThreadCount();
+
+// From now on use threads threads in all (at least 1); for benchmarks and tests that
+// compare thread counts. Must not be called while a parallelFor runs.
+void setWorkerThreadCount(size_t threads);
+
+// The count that GLYPHCRATE_THREADS asks for (a number from 1 to 256), else the hardware's.
+size_t defaultWorkerThreadCount();
+
+}  // namespace glyph
