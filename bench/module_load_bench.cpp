@@ -1,14 +1,20 @@
 // Loading a large module: LoadLibraryA, LoadModuleIcons, LoadModuleBitmaps and FreeLibrary
 // over 1,000 icon groups of three images (16x16 8-bit, 32x32 32-bit, 256x256 PNG), beside
 // the bare libpng decode of the same PNG bytes 1,000 times, which bounds what loading can
-// cost. Also the nsis-common installer stubs, real 32- and 64-bit modules.
+// cost. Also the nsis-common installer stubs, real 32- and 64-bit modules. Each runs on 1,
+// 2, 4 and all hardware threads (the argument; 0 means all), so that one run puts the load
+// and the bare decode side by side at every thread count (tools/bench_table.py makes the
+// table of ratios from the JSON output).
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include "base/worker_pool.h"
 #include "win32/images/image_handles.h"
 #include "win32/modules/module_loader.h"
 #include "sources/module_bitmaps.h"
@@ -102,7 +108,19 @@ void loadModules(benchmark::State& state, const std::vector<std::string>& paths)
   state.counters["peak_per_decoded"] = decoded != 0 ? peak / static_cast<double>(decoded) : 0;
 }
 
+// The thread count a benchmark's argument names: 0 for all hardware threads.
+size_t threadsOf(const benchmark::State& state) {
+  const auto asked = static_cast<size_t>(state.range(0));
+  return asked != 0 ? asked : std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Loading runs on the worker pool, sized for the benchmark.
+void useThreads(benchmark::State& state) {
+  setWorkerThreadCount(threadsOf(state));
+}
+
 void BM_LoadModule1000Groups(benchmark::State& state) {
+  useThreads(state);
   if (inputs().modulePath.empty()) {
     state.SkipWithError("windres or ld failed: run tools/setup.sh");
     return;
@@ -143,18 +161,40 @@ bool decodeBare(const bench::Bytes& bytes, std::vector<uint8_t>& pixels, std::ve
   return true;
 }
 
+// Runs decode(i, thread) for i in [0, count) on threads plain threads (the caller among
+// them), each taking the next index: no pool, only libpng and the threads.
+template <class Decode>
+bool onThreads(size_t threads, int count, Decode decode) {
+  std::atomic<int> next{0};
+  std::atomic<bool> failed{false};
+  auto work = [&](size_t thread) {
+    for (int i = next++; i < count; i = next++) {
+      if (!decode(i, thread)) failed = true;
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work, t);
+  work(0);
+  for (std::thread& helper : helpers) helper.join();
+  return !failed;
+}
+
 void BM_BarePngDecode1000(benchmark::State& state) {
   const bench::Bytes& png = inputs().png;
-  std::vector<uint8_t> pixels;
-  std::vector<png_bytep> rows;
+  const size_t threads = threadsOf(state);
+  // One reused buffer per thread.
+  std::vector<std::vector<uint8_t>> pixels(threads);
+  std::vector<std::vector<png_bytep>> rows(threads);
   uint64_t pictures = 0;
   for (auto _ : state) {
-    for (int i = 0; i < kGroups; ++i) {
-      if (!decodeBare(png, pixels, rows)) {
-        state.SkipWithError("libpng refused the picture");
-        return;
-      }
-      benchmark::DoNotOptimize(pixels.data());
+    const bool decoded = onThreads(threads, kGroups, [&](int, size_t t) {
+      const bool ok = decodeBare(png, pixels[t], rows[t]);
+      benchmark::DoNotOptimize(pixels[t].data());
+      return ok;
+    });
+    if (!decoded) {
+      state.SkipWithError("libpng refused the picture");
+      return;
     }
     pictures += kGroups;
   }
@@ -166,15 +206,17 @@ void BM_BarePngDecode1000(benchmark::State& state) {
 // the handle table keeps the pictures: the cost of fresh memory for 1,000 pictures.
 void BM_BarePngDecode1000Kept(benchmark::State& state) {
   const bench::Bytes& png = inputs().png;
+  const size_t threads = threadsOf(state);
   std::vector<std::vector<uint8_t>> kept(kGroups);
-  std::vector<png_bytep> rows;
+  std::vector<std::vector<png_bytep>> rows(threads);
   uint64_t pictures = 0;
   for (auto _ : state) {
-    for (auto& pixels : kept) {
-      if (!decodeBare(png, pixels, rows)) {
-        state.SkipWithError("libpng refused the picture");
-        return;
-      }
+    const bool decoded = onThreads(threads, kGroups, [&](int i, size_t t) {
+      return decodeBare(png, kept[static_cast<size_t>(i)], rows[t]);
+    });
+    if (!decoded) {
+      state.SkipWithError("libpng refused the picture");
+      return;
     }
     pictures += kGroups;
     state.PauseTiming();
@@ -185,6 +227,7 @@ void BM_BarePngDecode1000Kept(benchmark::State& state) {
 }
 
 void BM_LoadNsisStubs(benchmark::State& state) {
+  useThreads(state);
   std::vector<std::string> paths;
   const std::filesystem::path stubs = "/usr/share/nsis/Stubs";
   std::error_code error;
@@ -202,10 +245,15 @@ void BM_LoadNsisStubs(benchmark::State& state) {
   loadModules(state, paths);
 }
 
-BENCHMARK(BM_LoadModule1000Groups)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BarePngDecode1000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BarePngDecode1000Kept)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LoadNsisStubs)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// 1, 2, 4 and all hardware threads.
+void threadCounts(benchmark::internal::Benchmark* b) {
+  b->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(0)->UseRealTime();
+}
+
+BENCHMARK(BM_LoadModule1000Groups)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePngDecode1000)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePngDecode1000Kept)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadNsisStubs)->Apply(threadCounts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace glyph

@@ -33,9 +33,15 @@ CliRun RunCli(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (std::string& arg : argvText) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  // The tool frees everything before it exits, as sanitizer builds check.
+  std::vector<std::string> envText = {"GLYPHCRATE_FREE_AT_EXIT=1"};
+  for (char** entry = environ; *entry != nullptr; ++entry) envText.emplace_back(*entry);
+  std::vector<char*> envp;
+  for (std::string& entry : envText) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   CliRun run;
   pid_t pid = 0;
-  if (posix_spawn(&pid, GLYPHCRATE_CLI, &actions, nullptr, argv.data(), environ) == 0) {
+  if (posix_spawn(&pid, GLYPHCRATE_CLI, &actions, nullptr, argv.data(), envp.data()) == 0) {
     int status = 0;
     if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
   }

@@ -1,4 +1,6 @@
 // glyphcrate-cli: the document's loading and save commands from a terminal.
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,6 +8,16 @@
 #include "cli_options.h"
 #include "commands.h"
 #include "app/command_ids.h"
+#include "base/sanitized_build.h"
+
+namespace {
+
+// Destroying every picture one by one only to end the process costs time for nothing: the
+// system takes the memory back at once. Sanitizer builds, and runs that set
+// GLYPHCRATE_FREE_AT_EXIT (the tests do), still free everything, so leaks stay visible.
+bool FreeAtExit() { return glyph::kSanitizedBuild || std::getenv("GLYPHCRATE_FREE_AT_EXIT") != nullptr; }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace glyph;
@@ -45,5 +57,10 @@ int main(int argc, char** argv) {
       break;
   }
   std::cout.flush();
-  return ui.failed() ? 1 : 0;
+  const int status = ui.failed() ? 1 : 0;
+  if (!FreeAtExit()) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }

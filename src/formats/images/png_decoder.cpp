@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,10 @@
 #include "formats/bytes/byte_reader.h"
 #include "formats/bytes/checked_math.h"
 #include "formats/bytes/limits.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace glyph {
 namespace {
@@ -121,16 +126,67 @@ uint8_t clearBits(const uint8_t* pixel, uint32_t count) {
   return static_cast<uint8_t>(bits);
 }
 
-// Makes a row that libpng has just written final while it is still in cache. The mask row
-// is written whole, its padding bytes as zeros: the buffers start uninitialised.
+// The bits of a byte in the opposite order.
+constexpr std::array<uint8_t, 256> kReversedBits = [] {
+  std::array<uint8_t, 256> table{};
+  for (unsigned v = 0; v < 256; ++v) {
+    unsigned r = 0;
+    for (unsigned bit = 0; bit < 8; ++bit) r |= ((v >> bit) & 1u) << (7 - bit);
+    table[v] = static_cast<uint8_t>(r);
+  }
+  return table;
+}();
+
+#if defined(__SSE2__)
+// Red and blue trade places in the four pixels of a vector.
+__m128i swapRedBlue4(__m128i v) {
+  const __m128i kept = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+  const __m128i low = _mm_set1_epi32(0xFF);
+  const __m128i moved = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low),
+                                     _mm_slli_epi32(_mm_and_si128(v, low), 16));
+  return _mm_or_si128(_mm_and_si128(v, kept), moved);
+}
+
+// Bit i set where pixel i of the vector has alpha 0 (alpha is the top byte of each lane).
+int clearLanes(__m128i v) {
+  const __m128i transparent = _mm_cmpeq_epi32(_mm_srli_epi32(v, 24), _mm_setzero_si128());
+  return _mm_movemask_ps(_mm_castsi128_ps(transparent));
+}
+
+// Eight pixels: red and blue swapped when asked, and their mask byte.
+uint8_t finishEight(uint8_t* pixel, bool swap) {
+  auto* first = reinterpret_cast<__m128i*>(pixel);
+  auto* second = reinterpret_cast<__m128i*>(pixel + 16);
+  __m128i a = _mm_loadu_si128(first);
+  __m128i b = _mm_loadu_si128(second);
+  if (swap) {
+    a = swapRedBlue4(a);
+    b = swapRedBlue4(b);
+    _mm_storeu_si128(first, a);
+    _mm_storeu_si128(second, b);
+  }
+  return kReversedBits[static_cast<size_t>(clearLanes(a) | clearLanes(b) << 4)];
+}
+#else
+uint8_t finishEight(uint8_t* pixel, bool swap) {
+  if (swap) swapRedBlue(pixel, 8);
+  return clearBits(pixel, 8);
+}
+#endif
+
+// Makes a row that libpng has just written final while it is still in cache, eight pixels
+// at a time. The mask row is written whole, its padding bytes as zeros: the buffers start
+// uninitialised.
 void finishRow(const Target& target, uint32_t y) {
   uint8_t* pixels = target.colourRow(y);
   uint8_t* mask = target.maskRow(y);
   uint8_t* const maskEnd = mask + target.maskStride;
-  if (target.redFirst) swapRedBlue(pixels, target.width);
   const uint32_t whole = target.width / 8;
-  for (uint32_t i = 0; i < whole; ++i, pixels += 32) *mask++ = clearBits(pixels, 8);
-  if (target.width % 8 != 0) *mask++ = clearBits(pixels, target.width % 8);
+  for (uint32_t i = 0; i < whole; ++i, pixels += 32) *mask++ = finishEight(pixels, target.redFirst);
+  if (const uint32_t rest = target.width % 8; rest != 0) {
+    if (target.redFirst) swapRedBlue(pixels, rest);
+    *mask++ = clearBits(pixels, rest);
+  }
   std::memset(mask, 0, static_cast<size_t>(maskEnd - mask));
 }
 
