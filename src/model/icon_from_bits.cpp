@@ -1,6 +1,7 @@
 #include "model/icon_from_bits.h"
 
 #include "formats/bytes/byte_reader.h"
+#include "formats/images/icon_image_decoder.h"
 #include "win32/images/image_handles.h"
 
 namespace glyph {
@@ -21,6 +22,19 @@ HICON IconFromBits(const uint8_t* bits, uint32_t size) {
     icon = CreateIconFromResource(bits, size, true, 0x30000);
   }
   return icon;
+}
+
+std::optional<IconImage> DecodeIconBits(const uint8_t* bits, uint32_t size) {
+  // What both icon services that IconFromBits tries do with icon bits: the requested size
+  // never matters, and the second try decodes the same bytes the same way.
+  if (bits == nullptr || size == 0) return std::nullopt;
+  auto icon = decodeIconImage(ByteView(bits, size));
+  if (!icon) return std::nullopt;
+  return std::move(icon).value();
+}
+
+HICON IconFromDecoded(std::optional<IconImage> icon) {
+  return icon ? CreateIconHandle(std::move(*icon)) : 0;
 }
 
 }  // namespace glyph

@@ -2,7 +2,9 @@
 // The one way an icon handle is made from stored icon-image bytes (an icon resource or an
 // image of an icon file).
 #include <cstdint>
+#include <optional>
 
+#include "formats/images/dib.h"
 #include "win32/win_types.h"
 
 namespace glyph {
@@ -11,5 +13,12 @@ namespace glyph {
 // mask, or a PNG image; size: its length. Gives the icon handle, or 0 (no bits, or bits that
 // no icon can be made from).
 HICON IconFromBits(const uint8_t* bits, uint32_t size);
+
+// IconFromBits in two steps, for loading many pictures at once: the decode, which touches
+// no handle and may run on any thread, and the handle, made on the loading thread so that
+// handles are numbered in load order. IconFromDecoded(DecodeIconBits(b, n)) gives what
+// IconFromBits(b, n) gives; nothing decoded gives 0.
+std::optional<IconImage> DecodeIconBits(const uint8_t* bits, uint32_t size);
+HICON IconFromDecoded(std::optional<IconImage> icon);
 
 }  // namespace glyph

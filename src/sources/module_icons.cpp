@@ -1,11 +1,13 @@
 #include "sources/module_icons.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "model/icon_from_bits.h"
+#include "sources/decode_ahead.h"
 #include "sources/group_icon_dir.h"
 #include "sources/resource_name_list.h"
 
@@ -65,15 +67,31 @@ class IconBudget {
   uint64_t left_ = 0;
 };
 
-bool loadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icons, ImageItem* best,
-                   IconBudget& budget) {
-  const ByteView group = resourceBytes(module, name, RT_GROUP_ICON);
-  if (group.empty()) return false;
+// One picture that a group lists, as far as it is known before decoding: its item, and the
+// bytes to decode.
+struct PlannedIcon {
+  ImageItem item;
+  ByteView bits;
+};
 
-  const int32_t before = icons.Count();
+// The pictures of some groups in load order; group g's are icons[first[g] .. first[g + 1]).
+struct IconPlan {
+  std::vector<PlannedIcon> icons;
+  std::vector<size_t> first;
+  size_t groups() const { return first.size(); }
+  size_t end(size_t group) const { return group + 1 < first.size() ? first[group + 1] : icons.size(); }
+};
+
+// Adds one group's pictures to plan, passing over entries as loading does: an entry whose
+// image cannot be read, or whose bytes the budget no longer covers, has no picture. Every
+// other entry takes its bytes from the budget whether or not they decode.
+void planIconGroup(const ResourceName& name, HMODULE module, IconBudget& budget, IconPlan& plan) {
+  plan.first.push_back(plan.icons.size());
+  const ByteView group = resourceBytes(module, name, RT_GROUP_ICON);
+  if (group.empty()) return;
+
   ImageItem item;
   item.kind = ImageKind::Icon;
-
   for (const GRPICONDIRENTRY& entry : parseGroupIconDir(group)) {
     item.width = entrySide(entry.bWidth);
     item.height = entrySide(entry.bHeight);
@@ -88,8 +106,25 @@ bool loadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icon
     // The entry's length, but never past the end of the resource that holds the image.
     const uint32_t size = static_cast<uint32_t>(std::min<uint64_t>(entry.dwBytesInRes, image.size()));
     if (!budget.take(size)) continue;
-    const HICON icon = IconFromBits(image.data(), size);
+    plan.icons.push_back({item, ByteView(image.data(), size)});
+  }
+}
+
+std::vector<std::optional<IconImage>> decodeIcons(const IconPlan& plan) {
+  return DecodeAhead<IconImage>(plan.icons, [](const PlannedIcon& icon) {
+    return DecodeIconBits(icon.bits.data(), static_cast<uint32_t>(icon.bits.size()));
+  });
+}
+
+// Makes the handles of one planned group in entry order and appends its items; when best is
+// given and the group added items, reports the group's standard icon through it.
+bool buildIconGroup(const IconPlan& plan, size_t group, std::vector<std::optional<IconImage>>& decoded,
+                    ImageItemList& icons, ImageItem* best) {
+  const int32_t before = icons.Count();
+  for (size_t i = plan.first[group]; i < plan.end(group); ++i) {
+    const HICON icon = IconFromDecoded(std::move(decoded[i]));
     if (icon == 0) continue;
+    ImageItem item = plan.icons[i].item;
     item.handle = icon;
     icons.Append(item);
   }
@@ -111,7 +146,10 @@ bool loadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icon
 bool LoadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icons, ImageItem* best) {
   if (module == nullptr) return false;
   IconBudget budget(module);
-  return loadIconGroup(name, module, icons, best, budget);
+  IconPlan plan;
+  planIconGroup(name, module, budget, plan);
+  auto decoded = decodeIcons(plan);
+  return buildIconGroup(plan, 0, decoded, icons, best);
 }
 
 bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standardIcons) {
@@ -121,15 +159,17 @@ bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standa
   ResourceNameList nameList;
   CollectResourceNames(module, RT_GROUP_ICON, nameList);
   IconBudget budget(module);  // one for all the groups of the module
+  IconPlan plan;
+  for (const ResourceName& name : nameList) planIconGroup(name, module, budget, plan);
+  auto decoded = decodeIcons(plan);
 
   // Every listed group takes a number, including the ones that yield nothing.
-  int32_t position = 0;
-  for (const ResourceName& name : nameList) {
-    const int32_t groupIndex = base + position++;
+  for (size_t group = 0; group < plan.groups(); ++group) {
+    const int32_t groupIndex = base + static_cast<int32_t>(group);
     const int32_t start = icons.Count();
     ImageItem best;
     best.handle = 0;
-    const bool added = loadIconGroup(name, module, icons, &best, budget);
+    const bool added = buildIconGroup(plan, group, decoded, icons, &best);
     for (int32_t i = start; i < icons.Count(); ++i) icons.At(i).groupIndex = groupIndex;
     if (added && best.handle != 0) {
       best.groupIndex = groupIndex;

@@ -1,0 +1,46 @@
+#include "base/pixel_memory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "base/sanitized_build.h"
+
+namespace glyph {
+namespace {
+
+TEST(PixelMemory, BuffersOfEverySizeHoldWhatIsWrittenAndCopyAsVectorsDo) {
+  // Heap, arena and own-mapping sizes, each aligned for any pixel type.
+  for (size_t size : {size_t{1}, size_t{100}, size_t{64} << 10, size_t{1} << 20, size_t{9} << 20}) {
+    PixelBytes bytes;
+    bytes.resize(size);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(bytes.data()) % 64, 0u) << size;
+    std::memset(bytes.data(), 0xA5, size);
+    const PixelBytes copy = bytes;
+    EXPECT_EQ(copy, bytes);
+    EXPECT_EQ(copy, std::vector<uint8_t>(size, 0xA5)) << size;
+  }
+  PixelBytes zeros;
+  zeros.resize(300000, 0);  // an explicit value still fills
+  EXPECT_EQ(zeros, std::vector<uint8_t>(300000, 0));
+}
+
+TEST(PixelMemory, ArenaBlocksGoBackOnceTheirBuffersAreReleased) {
+  if (kSanitizedBuild) GTEST_SKIP() << "sanitizer builds take every buffer from the heap";
+  const PixelArenaUse before = pixelArenaUse();
+  {
+    // More than one block's worth of 256-pixel pictures.
+    std::vector<PixelBytes> pictures(100);
+    for (PixelBytes& p : pictures) p.resize(256 * 256 * 4);
+    const PixelArenaUse held = pixelArenaUse();
+    EXPECT_GE(held.blocks, 2u);
+    EXPECT_GE(held.liveBytes, before.liveBytes + 100 * 256 * 256 * 4);
+  }
+  const PixelArenaUse after = pixelArenaUse();
+  EXPECT_EQ(after.liveBytes, before.liveBytes);
+  EXPECT_LE(after.blocks, before.blocks + 1);  // the block in use is kept for the next load
+}
+
+}  // namespace
+}  // namespace glyph

@@ -1,0 +1,70 @@
+#include "base/worker_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <vector>
+
+namespace glyph {
+namespace {
+
+// Restores the thread count that the process started with.
+class WorkerPoolTest : public ::testing::TestWithParam<size_t> {
+ protected:
+  void SetUp() override { setWorkerThreadCount(GetParam()); }
+  void TearDown() override { setWorkerThreadCount(defaultWorkerThreadCount()); }
+};
+
+TEST_P(WorkerPoolTest, RunsEveryIndexOnceAndReturnsWhenAllHaveRun) {
+  EXPECT_EQ(workerThreadCount(), GetParam());
+  for (size_t count : {size_t{0}, size_t{1}, size_t{3}, size_t{1000}}) {
+    std::vector<std::atomic<int>> runs(count);
+    parallelFor(count, [&](size_t i) { ++runs[i]; });
+    for (size_t i = 0; i < count; ++i) EXPECT_EQ(runs[i].load(), 1) << "index " << i << " of " << count;
+  }
+}
+
+TEST_P(WorkerPoolTest, NestedCallsFinish) {
+  std::atomic<int> total{0};
+  parallelFor(8, [&](size_t) { parallelFor(50, [&](size_t) { ++total; }); });
+  EXPECT_EQ(total.load(), 400);
+}
+
+TEST_P(WorkerPoolTest, AThrowingItemLetsTheOthersRunAndIsRethrown) {
+  std::atomic<int> ran{0};
+  EXPECT_THROW(parallelFor(100,
+                           [&](size_t i) {
+                             ++ran;
+                             if (i == 7) throw std::runtime_error("item 7");
+                           }),
+               std::runtime_error);
+  // On one thread the loop stops at the throw; with workers every item still runs.
+  if (GetParam() > 1) {
+    EXPECT_EQ(ran.load(), 100);
+  }
+  std::atomic<int> after{0};
+  parallelFor(10, [&](size_t) { ++after; });  // the pool is still sound
+  EXPECT_EQ(after.load(), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, WorkerPoolTest, ::testing::Values(1, 2, 4));
+
+TEST(WorkerPoolDefault, ThreadsComeFromTheEnvironmentWhenItNamesAUsableCount) {
+  struct Case {
+    const char* value;
+    bool used;
+  };
+  const Case cases[] = {{"1", true}, {"3", true}, {"256", true}, {"0", false},
+                        {"257", false}, {"two", false}, {"4x", false}, {"", false}};
+  unsetenv("GLYPHCRATE_THREADS");
+  const size_t hardware = defaultWorkerThreadCount();
+  for (const Case& c : cases) {
+    setenv("GLYPHCRATE_THREADS", c.value, 1);
+    EXPECT_EQ(defaultWorkerThreadCount(), c.used ? std::stoul(c.value) : hardware) << c.value;
+  }
+  unsetenv("GLYPHCRATE_THREADS");
+}
+
+}  // namespace
+}  // namespace glyph

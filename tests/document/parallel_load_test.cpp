@@ -1,0 +1,151 @@
+// Loading on several threads gives exactly what loading on one gives: the same lists in the
+// same order, the same handles (numbered in the same order) with the same pixels, the same
+// live count and the same per-file reports, on real modules and on modules with broken
+// pictures among sound ones.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/worker_pool.h"
+#include "document/doc_fixtures.h"
+#include "document/glyphcrate_doc.h"
+#include "document/scripted_ui.h"
+#include "sources/module_fixtures.h"
+#include "support/module_builder.h"
+#include "support/temp_dir.h"
+#include "win32/images/image_handles.h"
+
+namespace glyph::test {
+namespace {
+
+void describeDib(const Dib& dib, std::ostream& out) {
+  out << dib.width << 'x' << dib.height << '@' << dib.bitCount << " alpha " << dib.hasAlpha
+      << " masks " << dib.masks.red << ',' << dib.masks.green << ',' << dib.masks.blue << ','
+      << dib.masks.alpha << " palette";
+  for (const RgbQuad& c : dib.palette) out << ' ' << int{c.red} << '.' << int{c.green} << '.' << int{c.blue};
+  out << " bits";
+  for (uint8_t b : dib.bits) out << ' ' << int{b};
+  out << '\n';
+}
+
+// Everything a load leaves behind, with handles counted from the first the load could make.
+struct Snapshot {
+  std::string text;
+  size_t liveAdded = 0;
+};
+
+Snapshot loadOnThreads(size_t threads, const std::string& folder, const std::vector<std::string>& names) {
+  setWorkerThreadCount(threads);
+  const size_t liveBefore = LiveObjectCount();
+  // The number the next handle would get: one past a probe's.
+  const HBITMAP probe = CreateBitmapHandle(Dib{});
+  DeleteObject(probe);
+
+  ScriptedUi ui;
+  Snapshot snapshot;
+  std::ostringstream out;
+  {
+    CGlyphcrateDoc doc(ui);
+    doc.fileBatch.folder = folder;
+    doc.fileBatch.names = names;
+    doc.LoadFileBatch();
+    snapshot.liveAdded = LiveObjectCount() - liveBefore;
+    for (const ImageItemList* list : {&doc.icons, &doc.standardIcons, &doc.bitmaps}) {
+      out << "list\n";
+      for (const ImageItem& item : *list) {
+        out << static_cast<int>(item.kind) << ' ' << item.width << 'x' << item.height << ' '
+            << item.planes << ' ' << item.bitCount << " group " << item.groupIndex << ' '
+            << item.SourcePath() << " handle +" << (item.handle - probe) << '\n';
+        if (const IconImage* icon = FindIcon(item.handle)) {
+          describeDib(icon->mask, out);
+          if (icon->color) describeDib(*icon->color, out);
+        } else if (const Dib* bitmap = FindBitmap(item.handle)) {
+          describeDib(*bitmap, out);
+        }
+      }
+    }
+  }
+  for (const std::string& event : ui.events) out << event << '\n';
+  snapshot.text = out.str();
+  EXPECT_EQ(LiveObjectCount(), liveBefore);
+  return snapshot;
+}
+
+class ParallelLoad : public ::testing::Test {
+ protected:
+  void TearDown() override { setWorkerThreadCount(defaultWorkerThreadCount()); }
+
+  void expectSameOnEveryThreadCount(const std::string& folder, const std::vector<std::string>& names) {
+    const Snapshot one = loadOnThreads(1, folder, names);
+    EXPECT_GT(one.liveAdded, 0u);
+    for (size_t threads : {size_t{2}, size_t{4}, size_t{8}}) {
+      const Snapshot many = loadOnThreads(threads, folder, names);
+      EXPECT_EQ(many.liveAdded, one.liveAdded) << threads << " threads";
+      EXPECT_TRUE(many.text == one.text) << threads << " threads: the load differs";
+    }
+  }
+
+  TempDir dir;
+};
+
+TEST_F(ParallelLoad, SampleModule) {
+  expectSameOnEveryThreadCount(std::string(GLYPHCRATE_DATA_DIR) + "/", {"SHELL32.dll"});
+}
+
+TEST_F(ParallelLoad, InstallerStubsInOneBatch) {
+  const std::filesystem::path stubs = "/usr/share/nsis/Stubs";
+  ASSERT_TRUE(std::filesystem::is_directory(stubs)) << "nsis-common is missing: run tools/setup.sh";
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(stubs)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  expectSameOnEveryThreadCount(stubs.string() + "/", names);
+}
+
+// Broken pictures fail alone among sound ones, an entry naming a missing image has none, an
+// image that many entries share runs into the module's budget, and icon and bitmap files
+// (one of each broken) sit in the same batch as the modules.
+TEST_F(ParallelLoad, BrokenPicturesAndFilesFailAloneInABatch) {
+  Bytes truncatedPng = pngImage(64);
+  truncatedPng.resize(truncatedPng.size() / 2);
+  const Bytes garbage(300, 0x5A);
+  const Bytes png = pngImage(48);
+  const Bytes dib = dibIconImage(32, 8);
+
+  ModuleBuilder module(ModuleArch::x64);
+  module.iconImage(100, png).iconImage(101, truncatedPng).iconImage(102, dib).iconImage(103, garbage);
+  std::vector<GroupIconEntry> shared;
+  for (int i = 0; i < 40; ++i) shared.push_back(groupEntry(48, 48, 32, static_cast<uint32_t>(png.size()), 100));
+  for (int g = 1; g <= 12; ++g) {
+    module.iconGroup(ResourceName::Number(static_cast<uint16_t>(g)),
+                     {groupEntry(48, 48, 32, static_cast<uint32_t>(png.size()), 100),
+                      groupEntry(64, 64, 32, static_cast<uint32_t>(truncatedPng.size()), 101),
+                      groupEntry(32, 32, 8, static_cast<uint32_t>(dib.size()), 102),
+                      groupEntry(16, 16, 8, 300, 103), groupEntry(16, 16, 8, 300, 999)});
+  }
+  module.iconGroup(ResourceName::Text("SHARED"), shared);
+  module.packedBitmap(ResourceName::Number(1), packedBitmap({40, 20, 10, 24, 0}));
+  module.packedBitmap(ResourceName::Number(2), Bytes(60, 0x11));
+  module.packedBitmap(ResourceName::Number(3), packedBitmap({40, 7, -5, 8, 0}));
+  module.build(dir, "broken.dll");
+
+  const auto write = [this](const std::string& name, const std::vector<unsigned char>& bytes) {
+    std::ofstream(dir.file(name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  write("a.ico", IcoFileBytes({16, 32, 48}));
+  write("b.bmp", BmpFileBytes(30, 20));
+  write("c.ico", Bytes(50, 0));
+  write("d.bmp", Bytes(50, 0));
+  expectSameOnEveryThreadCount(dir.path().string() + "/",
+                               {"broken.dll", "a.ico", "c.ico", "b.bmp", "d.bmp", "broken.dll", "a.ico"});
+}
+
+}  // namespace
+}  // namespace glyph::test
