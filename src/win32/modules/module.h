@@ -5,16 +5,17 @@
 #include <optional>
 #include <string>
 
-#include "win32/modules/mapped_file.h"
-#include "formats/modules/pe_image.h"
+#include "formats/modules/pe_resources.h"
 #include "formats/modules/resource_table.h"
+#include "win32/modules/mapped_file.h"
 
 namespace glyph {
 
 class Module {
  public:
-  // The file at path, mapped read-only. Refused when the file cannot be opened, is not a PE
-  // module, or has broken headers; broken resources are left out of the table.
+  // The file at path, mapped read-only. Refused, with the reason (without the path), when
+  // the file cannot be opened, is not a PE module, or has broken headers; broken resources
+  // are left out of the table.
   static Result<Module> open(const std::string& path);
   // The same for bytes in memory, which must outlive the module.
   static Result<Module> fromBytes(ByteView bytes);
@@ -23,8 +24,9 @@ class Module {
   const ResourceTable& resources() const { return resources_; }
 
  private:
-  Module(std::optional<MappedFile> mapping, PeImage image)
-      : mapping_(std::move(mapping)), image_(std::move(image)), resources_(ResourceTable::read(image_)) {}
+  Module(std::optional<MappedFile> mapping, PeModule read)
+      : mapping_(std::move(mapping)), image_(std::move(read.image)),
+        resources_(std::move(read.resources)) {}
 
   std::optional<MappedFile> mapping_;  // declared first: the views below point into it
   PeImage image_;
