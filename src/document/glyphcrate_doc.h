@@ -109,7 +109,7 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   // Runs an opening path and shows a picture file that cannot be opened to the user.
   template <class Fn>
   void RunLoad(Fn&& load);
-  void ReportOpenError(const std::string& path);
+  void ReportOpenError(const std::string& path, const std::string& reason);
   void WriteOne(const ImageItem& item, const std::string& path);
   void WriteIconList(const ImageItemList& list, const std::string& path);
   // Removes the converted icon's records from icons and standardIcons, then releases it.
@@ -117,6 +117,8 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
 
   DocumentUi& ui_;
   std::string pathName_;
+  // Why the last LoadFile failed or read nothing, for the FileLoaded hook; empty otherwise.
+  std::string loadProblem_;
 };
 
 }  // namespace glyph

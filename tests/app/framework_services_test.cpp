@@ -87,6 +87,13 @@ TEST(MessageBoxes, TitleButtonsAndIconAsRequested) {
   const auto errorBox = CreateMessageBox(nullptr, ToBoxRequest(error));
   EXPECT_EQ(errorBox->standardButtons(), QMessageBox::Ok);
   EXPECT_EQ(errorBox->icon(), QMessageBox::Critical);
+  // A reason goes on a line of its own under the program's text.
+  MessageRequest failedOpen;
+  failedOpen.text = "无法打开文件: /x/a.dll";
+  failedOpen.detail = "No such file or directory";
+  failedOpen.icon = MessageIcon::Error;
+  EXPECT_EQ(CreateMessageBox(nullptr, ToBoxRequest(failedOpen))->text().toStdString(),
+            "无法打开文件: /x/a.dll\nNo such file or directory");
 
   // Running one gives the button chosen.
   QTimer::singleShot(0, [] {

@@ -152,6 +152,34 @@ TEST_F(Cli, AFileThatCannotBeReadIsNamedAndTheOthersAreStillRead) {
   EXPECT_EQ(RunCli({"list", emptyModule}).status, 0);
 }
 
+TEST_F(Cli, TheReaderReasonFollowsThePath) {
+  fs::create_directory(dir.file("folder.dll"));
+  std::vector<unsigned char> cut = readFile(modulePath);
+  cut.resize(0x90);
+  std::vector<unsigned char> badDepth = BmpFileBytes(4, 4);
+  badDepth[28] = 3;  // the info header's bit count
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {dir.write("notes.txt", {'h', 'i'}), "DOS header"},
+      {dir.file("missing.dll"), ": No such file or directory"},
+      {dir.file("folder.dll"), ": is a folder"},
+      {dir.file("missing.ico"), ": No such file or directory"},
+      {dir.write("cursor.ico", {0, 0, 2, 0, 1, 0}), ": not an icon file (reserved field 0, type 2)"},
+      {dir.write("text.bmp", std::vector<unsigned char>(60, 'x')), ": not a bitmap file"},
+      {dir.write("cut.dll", cut), "header"},
+      {dir.write("depth.bmp", badDepth), "bit count"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = RunCli({"list", c.path});
+    EXPECT_EQ(run.status, 1) << c.path;
+    const size_t at = run.err.find(c.path);
+    ASSERT_NE(at, std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.reason, at + c.path.size()), std::string::npos) << run.err;
+  }
+}
+
 TEST_F(Cli, SaveAllWritesNumberedFilesThatDecode) {
   const fs::path out = dir.path() / "out";
   const CliRun run = RunCli({"save-all", "--folder", "  " + out.string() + " ", "--create",

@@ -34,7 +34,8 @@ class TerminalUi : public DocumentUi {
   void SetPathName(const std::string& /*path*/) override {}
   std::optional<DisplayFilter> ActiveViewFilter() const override { return filter_; }
   void UpdateAllViews() override {}
-  void FileLoaded(const std::string& path, bool result, int32_t added) override;
+  void FileLoaded(const std::string& path, bool result, int32_t added,
+                  const std::string& reason) override;
   void FileWritten(const std::string& path, bool ok) override;
 
  private:
