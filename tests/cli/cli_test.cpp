@@ -218,6 +218,7 @@ TEST_F(Cli, SaveAllUnderAFilterThatShowsNothingFails) {
 }
 
 TEST_F(Cli, SaveGroupedWritesOneFilePerGroup) {
+  GLYPHCRATE_NEEDS_CORPUS();
   const fs::path out = dir.path() / "g";
   fs::create_directory(out);
   const CliRun run = RunCli({"save-grouped", "--folder", out.string(), modulePath,
