@@ -31,7 +31,9 @@ SaveImagesWindow::SaveImagesWindow(CSaveImagesDlg& values, QWidget* parent, Mess
     sink = ownSink_.get();
   }
   sink_ = sink;
-  browseForFolder = [](QWidget* owner) { return BrowseForFolder(owner, kBrowseTitle); };
+  browseForFolder = [](QWidget* owner, const std::string& startFolder) {
+    return BrowseForFolder(owner, kBrowseTitle, startFolder);
+  };
 
   setWindowTitle(QStringLiteral("图像批量保存"));
   const DialogBaseUnits units = ApplyDialogTemplate(*this, kTemplateFontPoints, 257, 91);
@@ -84,7 +86,9 @@ void SaveImagesWindow::OnChangeFolder() {
 }
 
 void SaveImagesWindow::OnBrowse() {
-  const std::optional<std::string> chosen = browseForFolder ? browseForFolder(this) : std::nullopt;
+  // The picker starts at the folder typed so far (or its nearest existing parent).
+  const std::optional<std::string> chosen =
+      browseForFolder ? browseForFolder(this, folderEdit->text().toStdString()) : std::nullopt;
   if (!chosen) return;
   folderEdit->setText(QString::fromStdString(CSaveImagesDlg::BrowsedFolderText(*chosen)));
   okButton->setEnabled(true);

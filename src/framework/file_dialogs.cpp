@@ -23,8 +23,8 @@ QString CaseBlindPattern(const QString& pattern) {
 
 std::unique_ptr<QFileDialog> MakeDialog(QWidget* owner, std::string_view filter) {
   auto dialog = std::make_unique<QFileDialog>(owner);
-  // Qt's own dialog, so that the descriptions show as the program words them.
-  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  // The desktop's own dialog where it offers one; Qt's own shows the descriptions as the
+  // program words them, without the case-blind patterns.
   dialog->setOption(QFileDialog::HideNameFilterDetails);
   const QStringList filters = QtNameFilters(filter);
   if (!filters.isEmpty()) dialog->setNameFilters(filters);

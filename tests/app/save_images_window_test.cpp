@@ -130,20 +130,25 @@ TEST_F(SaveImagesWindowTest, MissingFolderIsReportedOrCreatedByTheBox) {
 
 TEST_F(SaveImagesWindowTest, BrowsePutsTheChosenFolderWithASlashAndEnablesOk) {
   auto window = Open();
-  window->browseForFolder = [&](QWidget* owner) -> std::optional<std::string> {
+  std::string startedAt = "none";
+  window->folderEdit->setText(QStringLiteral(" typed/so far "));
+  window->browseForFolder = [&](QWidget* owner, const std::string& start) -> std::optional<std::string> {
     EXPECT_EQ(owner, window.get());
+    startedAt = start;
     return temp.path().string();
   };
   window->browseButton->click();
+  // The picker starts from what the folder edit holds (StartingFolder resolves it).
+  EXPECT_EQ(startedAt, " typed/so far ");
   EXPECT_EQ(window->folderEdit->text().toStdString(), temp.path().string() + "/");
   EXPECT_TRUE(window->okButton->isEnabled());
   // A cancelled picker changes nothing.
   window->folderEdit->setText(QStringLiteral("kept"));
-  window->browseForFolder = [](QWidget*) -> std::optional<std::string> { return std::nullopt; };
+  window->browseForFolder = [](QWidget*, const std::string&) -> std::optional<std::string> { return std::nullopt; };
   window->browseButton->click();
   EXPECT_EQ(window->folderEdit->text().toStdString(), "kept");
   // The root already ends with its separator: it gets no second one.
-  window->browseForFolder = [](QWidget*) -> std::optional<std::string> { return "/"; };
+  window->browseForFolder = [](QWidget*, const std::string&) -> std::optional<std::string> { return "/"; };
   window->browseButton->click();
   EXPECT_EQ(window->folderEdit->text().toStdString(), "/");
 }
