@@ -57,12 +57,15 @@ SaveImagesWindow::SaveImagesWindow(CSaveImagesDlg& values, QWidget* parent, Mess
   Place(prefixLabel, units, 7, 42, 41, 8, 0);
   createFolderBox = new QCheckBox(QStringLiteral("如果不存在则自动创建"), this);
   Place(createFolderBox, units, 73, 23, 96, 10, res::IDC_CREATE_FOLDER);
+  savePngBox = new QCheckBox(QStringLiteral("保存为 PNG 图像"), this);
+  Place(savePngBox, units, 73, 58, 96, 10, res::IDC_SAVE_PNG);
 
   QWidget::setTabOrder(folderEdit, browseButton);
   QWidget::setTabOrder(browseButton, okButton);
   QWidget::setTabOrder(okButton, prefixEdit);
   QWidget::setTabOrder(prefixEdit, cancelButton);
   QWidget::setTabOrder(cancelButton, createFolderBox);
+  QWidget::setTabOrder(createFolderBox, savePngBox);
 
   connect(browseButton, &QPushButton::clicked, this, &SaveImagesWindow::OnBrowse);
   connect(folderEdit, &QLineEdit::textChanged, this, &SaveImagesWindow::OnChangeFolder);
@@ -78,6 +81,7 @@ void SaveImagesWindow::OnInitDialog() {
   folderEdit->setText(QString::fromStdString(values_.folder));
   okButton->setEnabled(CSaveImagesDlg::OkEnabledFor(values_.folder));
   createFolderBox->setChecked(values_.createIfMissing);
+  savePngBox->setChecked(values_.savePng);
   folderEdit->setFocus();
 }
 
@@ -98,7 +102,7 @@ void SaveImagesWindow::accept() {
   // Enter reaches the default button only while it is enabled; this keeps it so.
   if (!okButton->isEnabled()) return;
   if (!values_.ValidateAndAccept(folderEdit->text().toStdString(), prefixEdit->text().toStdString(),
-                                 createFolderBox->isChecked(), *sink_)) {
+                                 createFolderBox->isChecked(), savePngBox->isChecked(), *sink_)) {
     return;  // the user was told; the dialog stays open
   }
   folderEdit->setText(QString::fromStdString(values_.folder));

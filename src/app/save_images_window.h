@@ -43,6 +43,7 @@ class SaveImagesWindow : public QDialog {
   QLabel* folderLabel = nullptr;
   QLabel* prefixLabel = nullptr;
   QCheckBox* createFolderBox = nullptr;  // 1014
+  QCheckBox* savePngBox = nullptr;       // 1015, under the prefix
 
  private:
   void OnInitDialog();

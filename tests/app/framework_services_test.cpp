@@ -39,7 +39,8 @@ TEST(FileDialogFilters, ProgramFiltersBecomeQtFiltersThatIgnoreCase) {
                      "可执行文件 (*.exe) (*.[eE][xX][eE])", "DLL files (*.dll) (*.[dD][lL][lL])",
                      "图标文件 (*.ico) (*.[iI][cC][oO])", "位图文件 (.bmp; .dib) (*.[bB][mM][pP] *.[dD][iI][bB])",
                      "所有文件 (*.*) (*)"}));
-  EXPECT_EQ(QtNameFilters(text::kSaveBitmapFilter), Strings({"位图文件 (*.bmp) (*.[bB][mM][pP])"}));
+  EXPECT_EQ(QtNameFilters(text::kSaveBitmapFilter),
+            Strings({"位图文件 (*.bmp) (*.[bB][mM][pP])", "PNG 图像 (*.png) (*.[pP][nN][gG])"}));
   EXPECT_TRUE(QtNameFilters("").isEmpty());
   EXPECT_TRUE(QtNameFilters("||").isEmpty());
   EXPECT_EQ(QtNameFilters("No pattern||Any|*.*||"), Strings({"Any (*)"}));

@@ -178,3 +178,31 @@ TEST_F(SaveImagesWindowTest, NextOpeningShowsTheLastAcceptedValuesNotWhatWasCanc
 
 }  // namespace
 }  // namespace glyph::test
+
+namespace glyph::test {
+namespace {
+
+TEST_F(SaveImagesWindowTest, PngBoxSitsUnderThePrefixUncheckedAndIsKeptOnOk) {
+  auto window = Open();
+  ASSERT_NE(window->savePngBox, nullptr);
+  EXPECT_EQ(window->savePngBox->text().toStdString(), "保存为 PNG 图像");
+  EXPECT_FALSE(window->savePngBox->isChecked());
+  EXPECT_GT(window->savePngBox->geometry().top(), window->prefixEdit->geometry().bottom());
+  EXPECT_EQ(window->savePngBox->geometry().left(), window->prefixEdit->geometry().left());
+  EXPECT_LE(window->savePngBox->geometry().bottom(), window->height());
+
+  window->folderEdit->setText(QString::fromStdString(temp.path().string()));
+  window->savePngBox->setChecked(true);
+  window->accept();
+  EXPECT_TRUE(values.savePng);
+  // Cancelled with the box cleared: the next opening still shows it checked.
+  auto second = Open();
+  EXPECT_TRUE(second->savePngBox->isChecked());
+  second->savePngBox->setChecked(false);
+  second->reject();
+  EXPECT_TRUE(values.savePng);
+  EXPECT_TRUE(Open()->savePngBox->isChecked());
+}
+
+}  // namespace
+}  // namespace glyph::test

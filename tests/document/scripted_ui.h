@@ -16,6 +16,7 @@ struct BatchDialogEntry {
   std::string folder;
   std::string prefix;
   bool create = true;
+  bool png = false;  // the "保存为 PNG 图像" box
 };
 
 class ScriptedUi : public DocumentUi {

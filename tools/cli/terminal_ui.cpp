@@ -43,7 +43,7 @@ std::optional<std::string> TerminalUi::RunSaveFileDialog(const std::string& /*fi
 
 bool TerminalUi::RunSaveImagesDialog(CSaveImagesDlg& dialog) {
   // A refused folder is reported by the dialog's own message, which marks the run failed.
-  return dialog.ValidateAndAccept(folder_, prefix_, create_, *this);
+  return dialog.ValidateAndAccept(folder_, prefix_, create_, png_, *this);
 }
 
 void TerminalUi::SetMessageText(const std::string& text) {
