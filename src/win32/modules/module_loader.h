@@ -1,5 +1,5 @@
 #pragma once
-// The module services: a PE32 or PE32+ file of any machine type mapped read-only, its
+// The module services: a PE32 or PE32+ file of any machine type read into memory, its
 // resource directory read once, in file order, when the module is loaded. Nothing in the
 // module is run, relocated or imported. Broken headers refuse the module; a broken part of
 // the resource tree is left out alone (a broken type or name is not listed, a listed name
@@ -15,7 +15,7 @@
 
 namespace glyph {
 
-class Module;  // opaque: owns the mapping and the parsed resource table
+class Module;  // opaque: owns the module's bytes and the parsed resource table
 using HMODULE = Module*;
 
 struct ResourceRecord;  // one leaf of the resource tree (type, name, chosen language)
