@@ -15,6 +15,7 @@
 #include "document/file_batch.h"
 #include "document/save_images_dlg.h"
 #include "model/image_item_list.h"
+#include "writers/icon_file_options.h"
 #include "win32/commands/command_target.h"
 
 namespace glyph {
@@ -35,6 +36,8 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   ImageItemList bitmaps;        // owns its bitmap handles
   FileBatch fileBatch;
   std::unique_ptr<CSaveImagesDlg> saveDialog;
+  // How the save commands write icon files (large images as PNG or not).
+  IconFileOptions iconFileOptions;
 
   // --- Framework overrides ---------------------------------------------------------------
   bool OnNewDocument() { return true; }
@@ -109,14 +112,19 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   // Runs an opening path and shows a picture file that cannot be opened to the user.
   template <class Fn>
   void RunLoad(Fn&& load);
-  void ReportOpenError(const std::string& path);
+  void ReportOpenError(const std::string& path, const std::string& reason);
   void WriteOne(const ImageItem& item, const std::string& path);
+  void WritePng(const ImageItem& item, const std::string& path);
+  // One picture of a batch, numbered, as PNG when the batch dialog asks for it.
+  void WriteNumbered(const ImageItem& item, int32_t number);
   void WriteIconList(const ImageItemList& list, const std::string& path);
   // Removes the converted icon's records from icons and standardIcons, then releases it.
   void DropIconRecords(HICON icon);
 
   DocumentUi& ui_;
   std::string pathName_;
+  // Why the last LoadFile failed or read nothing, for the FileLoaded hook; empty otherwise.
+  std::string loadProblem_;
 };
 
 }  // namespace glyph

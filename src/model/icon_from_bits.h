@@ -3,6 +3,7 @@
 // image of an icon file).
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "formats/images/dib.h"
 #include "win32/win_types.h"
@@ -11,8 +12,8 @@ namespace glyph {
 
 // bits: a header whose height is twice the icon's, colour table, colour pixels and 1-bit
 // mask, or a PNG image; size: its length. Gives the icon handle, or 0 (no bits, or bits that
-// no icon can be made from).
-HICON IconFromBits(const uint8_t* bits, uint32_t size);
+// no icon can be made from). why, when given, receives the decoder's reason for a 0.
+HICON IconFromBits(const uint8_t* bits, uint32_t size, std::string* why = nullptr);
 
 // IconFromBits in two steps, for loading many pictures at once: the decode, which touches
 // no handle and may run on any thread, and the handle, made on the loading thread so that

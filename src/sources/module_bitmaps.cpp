@@ -5,10 +5,11 @@
 
 #include "formats/bytes/byte_reader.h"
 #include "formats/images/dib_decoder.h"
-#include "win32/images/image_handles.h"
+#include "formats/modules/resource_table.h"
+#include "formats/modules/resource_types.h"
 #include "sources/bitmap_header_fields.h"
 #include "sources/decode_ahead.h"
-#include "sources/resource_name_list.h"
+#include "win32/images/image_handles.h"
 
 namespace glyph {
 namespace {
@@ -19,21 +20,17 @@ struct PlannedBitmap {
   ByteView bytes;
 };
 
-std::vector<PlannedBitmap> planBitmaps(HMODULE module) {
-  ResourceNameList nameList;
-  CollectResourceNames(module, RT_BITMAP, nameList);
-
+// The bitmap records in directory order, each read once.
+std::vector<PlannedBitmap> planBitmaps(const ResourceTable& table, const std::vector<uint32_t>& names) {
   std::vector<PlannedBitmap> plan;
   ImageItem item;
   item.kind = ImageKind::Bitmap;
   item.groupIndex = -1;
-  for (const ResourceName& name : nameList) {
-    const HRSRC resource = FindResourceA(module, name, RT_BITMAP);
-    if (resource == nullptr) continue;
-    const HGLOBAL loaded = LoadResource(module, resource);
-    if (loaded == nullptr) continue;
+  for (uint32_t index : names) {
+    const ResourceRecord& record = table.record(index);
+    if (!record.readable || record.payload.empty()) continue;
     // A resource too short for the header it announces is skipped.
-    const ByteView bytes = LockResource(loaded);
+    const ByteView bytes = record.payload;
     const std::optional<BitmapHeaderFields> fields = ReadBitmapHeaderFields(bytes);
     if (!fields || bytes.size() < loadU32le(bytes.data())) continue;
 
@@ -52,9 +49,14 @@ std::vector<PlannedBitmap> planBitmaps(HMODULE module) {
 
 bool LoadModuleBitmaps(HMODULE module, ImageItemList& bitmaps) {
   if (module == nullptr) return false;
-  const std::vector<PlannedBitmap> plan = planBitmaps(module);
-  // What LoadImageA does with a module's bitmap resource, ahead and on all threads; the
-  // handles are then made in directory order.
+  const ResourceTable* table = ModuleResources(module);
+  if (table == nullptr) return true;  // a handle that is not live lists nothing
+  const std::vector<uint32_t>* names = table->namesOf(RT_BITMAP);
+  if (names == nullptr) return true;
+
+  const std::vector<PlannedBitmap> plan = planBitmaps(*table, *names);
+  // What BitmapFromPackedDib does, in two steps: the decode ahead on all threads, then the
+  // handles in directory order.
   auto decoded = DecodeAhead<Dib>(plan, [](const PlannedBitmap& bitmap) -> std::optional<Dib> {
     auto dib = decodePackedDib(bitmap.bytes);
     if (!dib) return std::nullopt;

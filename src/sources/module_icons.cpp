@@ -6,25 +6,22 @@
 #include <utility>
 #include <vector>
 
+#include "formats/images/icon_file_format.h"
+#include "formats/modules/resource_table.h"
+#include "formats/modules/resource_types.h"
 #include "model/icon_from_bits.h"
 #include "sources/decode_ahead.h"
 #include "sources/group_icon_dir.h"
-#include "sources/resource_name_list.h"
 
 namespace glyph {
 namespace {
 
-// The bytes of resource name of type, or an empty view when it cannot be found or read.
-ByteView resourceBytes(HMODULE module, const ResourceName& name, uint16_t type) {
-  const HRSRC resource = FindResourceA(module, name, type);
-  if (resource == nullptr) return {};
-  const HGLOBAL loaded = LoadResource(module, resource);
-  if (loaded == nullptr) return {};
-  return LockResource(loaded);
+// The bytes of resource name of type, or an empty view when the module has no such
+// resource or its data cannot be read.
+ByteView resourceBytes(const ResourceTable& table, uint16_t type, const ResourceName& name) {
+  const ResourceRecord* record = table.find(type, name);
+  return record != nullptr && record->readable ? record->payload : ByteView();
 }
-
-// The icon format writes 256 as 0 in its 8-bit sizes.
-uint16_t entrySide(uint8_t stored) { return stored == 0 ? 256 : stored; }
 
 // How many times over the groups of one module may use the bytes of its icon images. Groups
 // may share an image now and then; entries that name the same image again and again (a few
@@ -36,14 +33,15 @@ constexpr uint64_t kSharedImageUses = 16;
 // counted once, so that many names for the same data do not widen the budget.
 class IconBudget {
  public:
-  explicit IconBudget(HMODULE module) {
-    ResourceNameList names;
-    CollectResourceNames(module, RT_ICON, names);
-    // All of them lie in the one mapping of the module, so their addresses can be compared.
+  explicit IconBudget(const ResourceTable& table) {
+    const std::vector<uint32_t>* names = table.namesOf(RT_ICON);
+    if (names == nullptr) return;
+    // All of them lie in the one module, so their addresses can be compared.
     std::vector<std::pair<const uint8_t*, const uint8_t*>> ranges;
-    ranges.reserve(names.size());
-    for (const ResourceName& name : names) {
-      const ByteView bytes = resourceBytes(module, name, RT_ICON);
+    ranges.reserve(names->size());
+    for (uint32_t index : *names) {
+      const ResourceRecord& record = table.record(index);
+      const ByteView bytes = record.readable ? record.payload : ByteView();
       if (!bytes.empty()) ranges.emplace_back(bytes.data(), bytes.data() + bytes.size());
     }
     std::sort(ranges.begin(), ranges.end());
@@ -74,7 +72,7 @@ struct PlannedIcon {
   ByteView bits;
 };
 
-// The pictures of some groups in load order; group g's are icons[first[g] .. first[g + 1]).
+// The pictures of some groups in load order; group g's are icons[first[g] .. end(g)).
 struct IconPlan {
   std::vector<PlannedIcon> icons;
   std::vector<size_t> first;
@@ -85,23 +83,22 @@ struct IconPlan {
 // Adds one group's pictures to plan, passing over entries as loading does: an entry whose
 // image cannot be read, or whose bytes the budget no longer covers, has no picture. Every
 // other entry takes its bytes from the budget whether or not they decode.
-void planIconGroup(const ResourceName& name, HMODULE module, IconBudget& budget, IconPlan& plan) {
+void planIconGroup(ByteView group, const ResourceTable& table, IconBudget& budget, IconPlan& plan) {
   plan.first.push_back(plan.icons.size());
-  const ByteView group = resourceBytes(module, name, RT_GROUP_ICON);
   if (group.empty()) return;
 
   ImageItem item;
   item.kind = ImageKind::Icon;
   for (const GRPICONDIRENTRY& entry : parseGroupIconDir(group)) {
-    item.width = entrySide(entry.bWidth);
-    item.height = entrySide(entry.bHeight);
+    item.width = iconEntrySide(entry.bWidth);
+    item.height = iconEntrySide(entry.bHeight);
     item.planes = entry.wPlanes;
     item.bitCount = entry.wBitCount;
     // An 8-bit colour count never reaches 256, so this gives 1, 4 or 32.
     if (item.bitCount == 0) item.SetBitCountFromColors(entry.bColorCount);
     if (item.planes == 0) item.planes = 1;
 
-    const ByteView image = resourceBytes(module, ResourceName::Number(entry.nId), RT_ICON);
+    const ByteView image = resourceBytes(table, RT_ICON, ResourceName::Number(entry.nId));
     if (image.empty()) continue;
     // The entry's length, but never past the end of the resource that holds the image.
     const uint32_t size = static_cast<uint32_t>(std::min<uint64_t>(entry.dwBytesInRes, image.size()));
@@ -117,7 +114,8 @@ std::vector<std::optional<IconImage>> decodeIcons(const IconPlan& plan) {
 }
 
 // Makes the handles of one planned group in entry order and appends its items; when best is
-// given and the group added items, reports the group's standard icon through it.
+// given and the group added items, reports the group's standard icon through it (handle 0
+// when it has none). True when at least one item was appended.
 bool buildIconGroup(const IconPlan& plan, size_t group, std::vector<std::optional<IconImage>>& decoded,
                     ImageItemList& icons, ImageItem* best) {
   const int32_t before = icons.Count();
@@ -144,23 +142,31 @@ bool buildIconGroup(const IconPlan& plan, size_t group, std::vector<std::optiona
 }  // namespace
 
 bool LoadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icons, ImageItem* best) {
-  if (module == nullptr) return false;
-  IconBudget budget(module);
+  const ResourceTable* table = ModuleResources(module);
+  if (table == nullptr) return false;
+  IconBudget budget(*table);
   IconPlan plan;
-  planIconGroup(name, module, budget, plan);
+  planIconGroup(resourceBytes(*table, RT_GROUP_ICON, name), *table, budget, plan);
   auto decoded = decodeIcons(plan);
   return buildIconGroup(plan, 0, decoded, icons, best);
 }
 
 bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standardIcons) {
   if (module == nullptr) return false;
+  const ResourceTable* table = ModuleResources(module);
+  if (table == nullptr) return true;  // a handle that is not live lists nothing
+  const std::vector<uint32_t>* groups = table->namesOf(RT_GROUP_ICON);
+  if (groups == nullptr) return true;
   const int32_t base = icons.Count();
+  IconBudget budget(*table);  // one for all the groups of the module
 
-  ResourceNameList nameList;
-  CollectResourceNames(module, RT_GROUP_ICON, nameList);
-  IconBudget budget(module);  // one for all the groups of the module
+  // The group records in directory order, each read once: first every picture they name,
+  // decoded ahead on all threads, then the handles and items in that same order.
   IconPlan plan;
-  for (const ResourceName& name : nameList) planIconGroup(name, module, budget, plan);
+  for (uint32_t index : *groups) {
+    const ResourceRecord& group = table->record(index);
+    planIconGroup(group.readable ? group.payload : ByteView(), *table, budget, plan);
+  }
   auto decoded = decodeIcons(plan);
 
   // Every listed group takes a number, including the ones that yield nothing.
