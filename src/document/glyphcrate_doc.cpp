@@ -1,14 +1,16 @@
 #include "document/glyphcrate_doc.h"
 
+#include <algorithm>
+#include <exception>
+#include <variant>
+
+#include "base/worker_pool.h"
+#include "document/prepared_file.h"
+
 #include "document/document_texts.h"
 #include "document/file_kind.h"
 #include "app/command_ids.h"
 #include "win32/images/image_handles.h"
-#include "win32/modules/module_loader.h"
-#include "sources/bitmap_file_reader.h"
-#include "sources/icon_file_reader.h"
-#include "sources/module_bitmaps.h"
-#include "sources/module_icons.h"
 
 namespace glyph {
 namespace {
@@ -36,29 +38,33 @@ void CGlyphcrateDoc::SetPathName(const std::string& path, bool addToRecent) {
 }
 
 bool CGlyphcrateDoc::LoadFile(const std::string& path) {
+  PreparedFile prepared = PrepareFile(path);
+  return AddPreparedFile(prepared);
+}
+
+bool CGlyphcrateDoc::AddPreparedFile(PreparedFile& prepared) {
   loadProblem_.clear();
-  const FileKind kind = KindOfPath(path);
-  if (kind == FileKind::BitmapFile) {
+  const std::string& path = prepared.path;
+  if (auto* bitmapFile = std::get_if<PreparedBitmapFile>(&prepared.contents)) {
     ImageItem item;
-    if (ReadBitmapFile(path, item, &loadProblem_)) bitmaps.Append(item);
+    if (AddPreparedBitmapFile(*bitmapFile, item, &loadProblem_)) bitmaps.Append(item);
     return true;
   }
-  if (kind == FileKind::IconFile) {
-    ReadIconFile(path, icons, standardIcons, &loadProblem_);
+  if (auto* iconFile = std::get_if<PreparedIconFile>(&prepared.contents)) {
+    AddPreparedIconFile(*iconFile, icons, standardIcons, &loadProblem_);
     return true;
+  }
+  PreparedModule& module = std::get<PreparedModule>(prepared.contents);
+  if (module.failure) std::rethrow_exception(module.failure);
+  if (module.refused) {
+    loadProblem_ = *module.refused;
+    return false;
   }
   const int32_t iconsBefore = icons.Count();
   const int32_t standardBefore = standardIcons.Count();
   const int32_t bitmapsBefore = bitmaps.Count();
-  const Result<HMODULE> loaded = LoadModule(path);
-  if (!loaded) {
-    loadProblem_ = loaded.error().message;
-    return false;
-  }
-  HMODULE module = *loaded;
-  LoadModuleIcons(module, icons, standardIcons);
-  LoadModuleBitmaps(module, bitmaps);
-  FreeLibrary(module);
+  AddModuleIcons(module.icons, icons, standardIcons);
+  AddModuleBitmaps(module.bitmaps, bitmaps);
   StampSourcePath(icons, iconsBefore, path);
   StampSourcePath(standardIcons, standardBefore, path);
   StampSourcePath(bitmaps, bitmapsBefore, path);
@@ -91,12 +97,21 @@ void CGlyphcrateDoc::LoadFileBatch() {
   try {
     // A copy: a hook called below may not pull the names away from under the loop.
     const FileBatch batch = fileBatch;
-    for (const std::string& name : batch.names) {
-      const std::string path = batch.folder + name;
-      const int32_t before = icons.Count() + standardIcons.Count() + bitmaps.Count();
-      const bool result = LoadFile(path);
-      const int32_t added = icons.Count() + standardIcons.Count() + bitmaps.Count() - before;
-      ui_.FileLoaded(path, result, added, loadProblem_);
+    // As many files at a time as there are threads are read and decoded together; their
+    // handles and items are then made file by file in batch order, as loading them one by
+    // one does. A file that cannot be opened ends the batch there, as it always did.
+    const size_t window = workerThreadCount();
+    for (size_t start = 0; start < batch.names.size(); start += window) {
+      std::vector<PreparedFile> prepared(std::min(window, batch.names.size() - start));
+      parallelFor(prepared.size(), [&](size_t i) {
+        prepared[i] = PrepareFile(batch.folder + batch.names[start + i]);
+      });
+      for (PreparedFile& file : prepared) {
+        const int32_t before = icons.Count() + standardIcons.Count() + bitmaps.Count();
+        const bool result = AddPreparedFile(file);
+        const int32_t added = icons.Count() + standardIcons.Count() + bitmaps.Count() - before;
+        ui_.FileLoaded(file.path, result, added, loadProblem_);
+      }
     }
   } catch (...) {
     finish();

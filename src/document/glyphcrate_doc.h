@@ -20,6 +20,8 @@
 
 namespace glyph {
 
+struct PreparedFile;
+
 class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
  public:
   explicit CGlyphcrateDoc(DocumentUi& ui);
@@ -112,6 +114,8 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   // Runs an opening path and shows a picture file that cannot be opened to the user.
   template <class Fn>
   void RunLoad(Fn&& load);
+  // LoadFile's second half: the handles and items of a file read and decoded ahead.
+  bool AddPreparedFile(PreparedFile& prepared);
   void ReportOpenError(const std::string& path, const std::string& reason);
   void WriteOne(const ImageItem& item, const std::string& path);
   void WritePng(const ImageItem& item, const std::string& path);

@@ -32,17 +32,13 @@ HICON IconFromBits(const uint8_t* bits, uint32_t size, std::string* why) {
   return icon;
 }
 
-std::optional<IconImage> DecodeIconBits(const uint8_t* bits, uint32_t size) {
+Result<IconImage> DecodeIconBits(const uint8_t* bits, uint32_t size) {
   // What both icon services that IconFromBits tries do with icon bits: the requested size
   // never matters, and the second try decodes the same bytes the same way.
-  if (bits == nullptr || size == 0) return std::nullopt;
-  auto icon = decodeIconImage(ByteView(bits, size));
-  if (!icon) return std::nullopt;
-  return std::move(icon).value();
+  if (bits == nullptr || size == 0) return Error{ErrorCode::Malformed, "no image data"};
+  return decodeIconImage(ByteView(bits, size));
 }
 
-HICON IconFromDecoded(std::optional<IconImage> icon) {
-  return icon ? CreateIconHandle(std::move(*icon)) : 0;
-}
+HICON IconFromDecoded(IconImage icon) { return CreateIconHandle(std::move(icon)); }
 
 }  // namespace glyph

@@ -2,9 +2,9 @@
 // The one way an icon handle is made from stored icon-image bytes (an icon resource or an
 // image of an icon file).
 #include <cstdint>
-#include <optional>
 #include <string>
 
+#include "formats/bytes/result.h"
 #include "formats/images/dib.h"
 #include "win32/win_types.h"
 
@@ -18,8 +18,9 @@ HICON IconFromBits(const uint8_t* bits, uint32_t size, std::string* why = nullpt
 // IconFromBits in two steps, for loading many pictures at once: the decode, which touches
 // no handle and may run on any thread, and the handle, made on the loading thread so that
 // handles are numbered in load order. IconFromDecoded(DecodeIconBits(b, n)) gives what
-// IconFromBits(b, n) gives; nothing decoded gives 0.
-std::optional<IconImage> DecodeIconBits(const uint8_t* bits, uint32_t size);
-HICON IconFromDecoded(std::optional<IconImage> icon);
+// IconFromBits(b, n) gives, and the two reasons are those IconFromBits reports.
+Result<IconImage> DecodeIconBits(const uint8_t* bits, uint32_t size);
+// 0 only when no icon handle is left.
+HICON IconFromDecoded(IconImage icon);
 
 }  // namespace glyph

@@ -7,6 +7,7 @@
 
 #include "formats/bytes/byte_reader.h"
 #include "formats/bytes/limits.h"
+#include "formats/images/dib_decoder.h"
 #include "formats/modules/resource_name.h"
 #include "sources/bitmap_header_fields.h"
 #include "win32/files/read_only_file.h"
@@ -60,13 +61,8 @@ std::optional<std::vector<uint8_t>> ReadBytes(ReadOnlyFile& file) {
   return bytes;
 }
 
-void Tell(std::string* why, const std::string& reason) {
-  if (why != nullptr) *why = reason;
-}
-
-}  // namespace
-
-bool ReadBitmapFile(const std::string& path, ImageItem& item, std::string* why) {
+// Everything up to the handle. Gives the reason when there is no bitmap.
+std::optional<std::string> ReadAndDecode(const std::string& path, PreparedBitmapFile& prepared) {
   std::optional<std::vector<uint8_t>> bytes;
   uint64_t fileSize = 0;
   {
@@ -74,21 +70,13 @@ bool ReadBitmapFile(const std::string& path, ImageItem& item, std::string* why) 
     fileSize = file.Size();
     bytes = ReadBytes(file);
   }  // closed before anything is decoded
-  if (!bytes) {
-    Tell(why, "out of memory for " + std::to_string(fileSize) + " bytes");
-    return false;
-  }
+  if (!bytes) return "out of memory for " + std::to_string(fileSize) + " bytes";
   const ByteView file(bytes->data(), bytes->size());
-  if (const Status header = CheckFileHeader(file); !header) {
-    Tell(why, header.error().message);
-    return false;
-  }
+  if (const Status header = CheckFileHeader(file); !header) return header.error().message;
   const std::optional<BitmapHeaderFields> fields = ReadInfoHeader(file);
-  if (!fields) {
-    Tell(why, "bitmap info header runs past the end of the file");
-    return false;
-  }
+  if (!fields) return "bitmap info header runs past the end of the file";
 
+  ImageItem& item = prepared.item;
   item.SetSourcePath(path);
   item.kind = ImageKind::Bitmap;
   item.width = fields->width;
@@ -98,19 +86,50 @@ bool ReadBitmapFile(const std::string& path, ImageItem& item, std::string* why) 
   item.groupIndex = -1;
   if (item.bitCount == 0) item.SetBitCountFromColors(fields->colorsUsed);
   if (item.planes == 0) item.planes = 1;
-
   item.handle = 0;
-  if (fileSize > limits::kMaxBufferBytes) {
-    Tell(why, "larger than the 256 MiB limit");
-    return false;
+  prepared.headersRead = true;
+
+  if (fileSize > limits::kMaxBufferBytes) return "larger than the 256 MiB limit";
+  auto decoded = decodeBitmapFile(file);
+  if (!decoded) return decoded.error().message;
+  prepared.bitmap = std::move(decoded).value();
+  return std::nullopt;
+}
+
+}  // namespace
+
+PreparedBitmapFile PrepareBitmapFile(const std::string& path) {
+  PreparedBitmapFile prepared;
+  try {
+    prepared.refused = ReadAndDecode(path, prepared);
+  } catch (...) {
+    prepared.failure = std::current_exception();
   }
-  const Result<HBITMAP> bitmap = BitmapFromFileBytes(file);
-  if (!bitmap) {
-    Tell(why, bitmap.error().message);
-    return false;
+  return prepared;
+}
+
+bool AddPreparedBitmapFile(PreparedBitmapFile& prepared, ImageItem& item, std::string* why) {
+  if (prepared.failure) std::rethrow_exception(prepared.failure);
+  // The fields are the caller's once the headers were read, whether or not a handle is made.
+  if (prepared.headersRead) item = prepared.item;
+  std::optional<std::string> reason = prepared.refused;
+  if (!reason) {
+    // What BitmapFromFileBytes does once the pixels are decoded.
+    const HBITMAP handle = CreateBitmapHandle(std::move(*prepared.bitmap));
+    prepared.bitmap.reset();
+    if (handle != 0) {
+      item.handle = handle;
+      return true;
+    }
+    reason = "no bitmap handle is left";
   }
-  item.handle = *bitmap;
-  return true;
+  if (why != nullptr) *why = *reason;
+  return false;
+}
+
+bool ReadBitmapFile(const std::string& path, ImageItem& item, std::string* why) {
+  PreparedBitmapFile prepared = PrepareBitmapFile(path);
+  return AddPreparedBitmapFile(prepared, item, why);
 }
 
 }  // namespace glyph

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/worker_pool.h"
 #include "model/icon_from_bits.h"
 #include "formats/bytes/checked_alloc.h"
 #include "formats/bytes/limits.h"
@@ -51,41 +52,45 @@ std::optional<ICONDIRENTRY> ReadEntry(ReadOnlyFile& file, uint32_t index) {
 
 }  // namespace
 
-bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons,
-                  std::string* why) {
-  ReadOnlyFile file(path);
+namespace {
+
+using Entry = PreparedIconFile::Entry;
+
+// Reads the directory and the image bytes of every entry that can have a picture, applying
+// the file's budget, and decodes those images on all threads.
+void ReadEntries(PreparedIconFile& prepared) {
+  ReadOnlyFile file(prepared.path);
   const Result<ICONDIR> dir = ReadDirectory(file);
   if (!dir) {
-    if (why != nullptr) *why = dir.error().message;
-    return false;
+    prepared.refused = dir.error().message;
+    return;
   }
-  std::string problem;
-
-  const int32_t before = icons.Count();
-  ImageItem item;
-  item.kind = ImageKind::Icon;
-  item.groupIndex = before;
-  item.SetSourcePath(path);
 
   // Sound files keep each image's data apart, so all entries together never claim more
   // bytes than the file holds; entries that point at the same data again and again (a
   // cheap way to make a small file fill memory) are refused once that budget is spent.
   uint64_t budget = file.Size();
+  std::vector<std::vector<uint8_t>> images;  // beside entries: the bytes of each, or none
 
   for (uint32_t i = 0; i < dir->idCount; ++i) {
+    Entry& e = prepared.entries.emplace_back();
+    e.index = i;
+    images.emplace_back();
     const std::optional<ICONDIRENTRY> entry = ReadEntry(file, i);
     if (!entry) {  // the directory claims more entries than the file holds
-      NoteEntryProblem(&problem, i, "its directory entry lies past the end of the file");
+      e.problem = "its directory entry lies past the end of the file";
       break;
     }
 
+    ImageItem& item = e.item;
+    item.kind = ImageKind::Icon;
     item.width = iconEntrySide(entry->bWidth);
     item.height = iconEntrySide(entry->bHeight);
     item.bitCount = entry->wBitCount;
     item.planes = entry->wPlanes;
     const uint32_t size = entry->dwBytesInRes;
     if (size == 0) {
-      NoteEntryProblem(&problem, i, "0 bytes");
+      e.problem = "0 bytes";
       continue;
     }
     if (item.bitCount == 0) item.SetBitCountFromColors(entry->bColorCount);
@@ -93,49 +98,109 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
 
     // The image must lie inside the file, within the buffer limit and the budget.
     if (!fitsWithin(entry->dwImageOffset, size, file.Size())) {
-      NoteEntryProblem(&problem, i, "its data lies outside the file");
+      e.problem = "its data lies outside the file";
       continue;
     }
     if (size > limits::kMaxBufferBytes) {
-      NoteEntryProblem(&problem, i, "larger than the 256 MiB limit");
+      e.problem = "larger than the 256 MiB limit";
       continue;
     }
     if (size > budget) {
-      NoteEntryProblem(&problem, i, "its data was claimed by other images already");
+      e.problem = "its data was claimed by other images already";
       continue;
     }
     auto buffer = tryAllocateBytes(size);
     if (!buffer) {  // what was appended stays; no standard icon is chosen
-      if (why != nullptr) *why = "out of memory for " + std::to_string(size) + " bytes";
-      return false;
+      prepared.entries.pop_back();
+      images.pop_back();
+      prepared.stopped = "out of memory for " + std::to_string(size) + " bytes";
+      break;
     }
     if (!file.Seek(entry->dwImageOffset) || file.Read(*buffer) != size) {
-      NoteEntryProblem(&problem, i, "the file ended while it was read");
+      e.problem = "the file ended while it was read";
       continue;
     }
     budget -= size;
+    images.back() = std::move(*buffer);
+  }
+  file.Close();
 
-    std::string decodeProblem;
-    const HICON icon = IconFromBits(buffer->data(), size, &decodeProblem);
-    if (icon == 0) {
-      NoteEntryProblem(&problem, i, decodeProblem);
+  parallelFor(prepared.entries.size(), [&](size_t i) {
+    Entry& e = prepared.entries[i];
+    if (!e.problem.empty()) return;
+    const std::vector<uint8_t>& image = images[i];
+    e.decoded = DecodeIconBits(image.data(), static_cast<uint32_t>(image.size()));
+    e.png = isPngData(ByteView(image.data(), image.size()));
+    std::vector<uint8_t>().swap(images[i]);  // the bytes are not needed once decoded
+  });
+}
+
+}  // namespace
+
+PreparedIconFile PrepareIconFile(const std::string& path) {
+  PreparedIconFile prepared;
+  prepared.path = path;
+  try {
+    ReadEntries(prepared);
+  } catch (...) {
+    prepared.failure = std::current_exception();
+  }
+  return prepared;
+}
+
+bool AddPreparedIconFile(PreparedIconFile& prepared, ImageItemList& icons, ImageItemList& standardIcons,
+                         std::string* why) {
+  if (prepared.failure) std::rethrow_exception(prepared.failure);
+  if (prepared.refused) {
+    if (why != nullptr) *why = *prepared.refused;
+    return false;
+  }
+  std::string problem;
+  const int32_t before = icons.Count();
+
+  for (Entry& e : prepared.entries) {
+    if (!e.problem.empty()) {
+      NoteEntryProblem(&problem, e.index, e.problem);
       continue;
     }
+    Result<IconImage>& decoded = *e.decoded;
+    if (!decoded) {
+      NoteEntryProblem(&problem, e.index, decoded.error().message);
+      continue;
+    }
+    const HICON icon = IconFromDecoded(std::move(decoded).value());
+    if (icon == 0) {
+      NoteEntryProblem(&problem, e.index, "no icon handle is left");
+      continue;
+    }
+    ImageItem item = e.item;
+    item.groupIndex = before;
+    item.SetSourcePath(prepared.path);
     // A PNG image always becomes a 32-bit picture with alpha, whatever its entry says;
     // recording less would make a later save drop its alpha.
-    if (isPngData(ByteView(buffer->data(), buffer->size()))) item.bitCount = 32;
+    if (e.png) item.bitCount = 32;
     item.handle = icon;
     icons.Append(item);
+  }
+  prepared.entries.clear();
+  if (prepared.stopped) {
+    if (why != nullptr) *why = *prepared.stopped;
+    return false;
   }
 
   if (icons.Count() > before) {
     const int32_t k = FindStandardIcon(icons, before);
     if (k != -1) standardIcons.Append(icons.At(k));
   }
-  file.Close();
   const bool appended = icons.Count() > before;
   if (!appended && why != nullptr) *why = problem.empty() ? "no image could be read" : problem;
   return appended;
+}
+
+bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons,
+                  std::string* why) {
+  PreparedIconFile prepared = PrepareIconFile(path);
+  return AddPreparedIconFile(prepared, icons, standardIcons, why);
 }
 
 }  // namespace glyph

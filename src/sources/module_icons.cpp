@@ -10,7 +10,7 @@
 #include "formats/modules/resource_table.h"
 #include "formats/modules/resource_types.h"
 #include "model/icon_from_bits.h"
-#include "sources/decode_ahead.h"
+#include "base/worker_pool.h"
 #include "sources/group_icon_dir.h"
 
 namespace glyph {
@@ -65,26 +65,14 @@ class IconBudget {
   uint64_t left_ = 0;
 };
 
-// One picture that a group lists, as far as it is known before decoding: its item, and the
-// bytes to decode.
-struct PlannedIcon {
-  ImageItem item;
-  ByteView bits;
-};
+using Picture = PreparedModuleIcons::Picture;
 
-// The pictures of some groups in load order; group g's are icons[first[g] .. end(g)).
-struct IconPlan {
-  std::vector<PlannedIcon> icons;
-  std::vector<size_t> first;
-  size_t groups() const { return first.size(); }
-  size_t end(size_t group) const { return group + 1 < first.size() ? first[group + 1] : icons.size(); }
-};
-
-// Adds one group's pictures to plan, passing over entries as loading does: an entry whose
+// Adds one group's pictures to prepared, passing over entries as loading does: an entry whose
 // image cannot be read, or whose bytes the budget no longer covers, has no picture. Every
 // other entry takes its bytes from the budget whether or not they decode.
-void planIconGroup(ByteView group, const ResourceTable& table, IconBudget& budget, IconPlan& plan) {
-  plan.first.push_back(plan.icons.size());
+void planIconGroup(ByteView group, const ResourceTable& table, IconBudget& budget,
+                   PreparedModuleIcons& prepared) {
+  prepared.groupStarts.push_back(prepared.pictures.size());
   if (group.empty()) return;
 
   ImageItem item;
@@ -103,26 +91,36 @@ void planIconGroup(ByteView group, const ResourceTable& table, IconBudget& budge
     // The entry's length, but never past the end of the resource that holds the image.
     const uint32_t size = static_cast<uint32_t>(std::min<uint64_t>(entry.dwBytesInRes, image.size()));
     if (!budget.take(size)) continue;
-    plan.icons.push_back({item, ByteView(image.data(), size)});
+    prepared.pictures.push_back({item, ByteView(image.data(), size), std::nullopt});
   }
 }
 
-std::vector<std::optional<IconImage>> decodeIcons(const IconPlan& plan) {
-  return DecodeAhead<IconImage>(plan.icons, [](const PlannedIcon& icon) {
-    return DecodeIconBits(icon.bits.data(), static_cast<uint32_t>(icon.bits.size()));
+// Every planned picture, decoded ahead on all threads.
+void decodePictures(PreparedModuleIcons& prepared) {
+  parallelFor(prepared.pictures.size(), [&prepared](size_t i) {
+    Picture& picture = prepared.pictures[i];
+    auto icon = DecodeIconBits(picture.bits.data(), static_cast<uint32_t>(picture.bits.size()));
+    if (icon) picture.icon = std::move(icon).value();
   });
 }
 
-// Makes the handles of one planned group in entry order and appends its items; when best is
+size_t groupEnd(const PreparedModuleIcons& prepared, size_t group) {
+  return group + 1 < prepared.groupStarts.size() ? prepared.groupStarts[group + 1]
+                                                 : prepared.pictures.size();
+}
+
+// Makes the handles of one prepared group in entry order and appends its items; when best is
 // given and the group added items, reports the group's standard icon through it (handle 0
 // when it has none). True when at least one item was appended.
-bool buildIconGroup(const IconPlan& plan, size_t group, std::vector<std::optional<IconImage>>& decoded,
-                    ImageItemList& icons, ImageItem* best) {
+bool addIconGroup(PreparedModuleIcons& prepared, size_t group, ImageItemList& icons, ImageItem* best) {
   const int32_t before = icons.Count();
-  for (size_t i = plan.first[group]; i < plan.end(group); ++i) {
-    const HICON icon = IconFromDecoded(std::move(decoded[i]));
+  for (size_t i = prepared.groupStarts[group]; i < groupEnd(prepared, group); ++i) {
+    Picture& picture = prepared.pictures[i];
+    if (!picture.icon) continue;
+    const HICON icon = IconFromDecoded(std::move(*picture.icon));
+    picture.icon.reset();
     if (icon == 0) continue;
-    ImageItem item = plan.icons[i].item;
+    ImageItem item = picture.item;
     item.handle = icon;
     icons.Append(item);
   }
@@ -145,37 +143,41 @@ bool LoadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icon
   const ResourceTable* table = ModuleResources(module);
   if (table == nullptr) return false;
   IconBudget budget(*table);
-  IconPlan plan;
-  planIconGroup(resourceBytes(*table, RT_GROUP_ICON, name), *table, budget, plan);
-  auto decoded = decodeIcons(plan);
-  return buildIconGroup(plan, 0, decoded, icons, best);
+  PreparedModuleIcons prepared;
+  planIconGroup(resourceBytes(*table, RT_GROUP_ICON, name), *table, budget, prepared);
+  decodePictures(prepared);
+  return addIconGroup(prepared, 0, icons, best);
 }
 
-bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standardIcons) {
-  if (module == nullptr) return false;
+PreparedModuleIcons PrepareModuleIcons(HMODULE module) {
+  PreparedModuleIcons prepared;
+  if (module == nullptr) return prepared;
+  prepared.listed = true;
   const ResourceTable* table = ModuleResources(module);
-  if (table == nullptr) return true;  // a handle that is not live lists nothing
+  if (table == nullptr) return prepared;  // a handle that is not live lists nothing
   const std::vector<uint32_t>* groups = table->namesOf(RT_GROUP_ICON);
-  if (groups == nullptr) return true;
-  const int32_t base = icons.Count();
+  if (groups == nullptr) return prepared;
   IconBudget budget(*table);  // one for all the groups of the module
 
-  // The group records in directory order, each read once: first every picture they name,
-  // decoded ahead on all threads, then the handles and items in that same order.
-  IconPlan plan;
+  // The group records in directory order, each read once.
   for (uint32_t index : *groups) {
     const ResourceRecord& group = table->record(index);
-    planIconGroup(group.readable ? group.payload : ByteView(), *table, budget, plan);
+    planIconGroup(group.readable ? group.payload : ByteView(), *table, budget, prepared);
   }
-  auto decoded = decodeIcons(plan);
+  decodePictures(prepared);
+  return prepared;
+}
 
+bool AddModuleIcons(PreparedModuleIcons& prepared, ImageItemList& icons, ImageItemList& standardIcons) {
+  if (!prepared.listed) return false;
+  const int32_t base = icons.Count();
   // Every listed group takes a number, including the ones that yield nothing.
-  for (size_t group = 0; group < plan.groups(); ++group) {
+  for (size_t group = 0; group < prepared.groupStarts.size(); ++group) {
     const int32_t groupIndex = base + static_cast<int32_t>(group);
     const int32_t start = icons.Count();
     ImageItem best;
     best.handle = 0;
-    const bool added = buildIconGroup(plan, group, decoded, icons, &best);
+    const bool added = addIconGroup(prepared, group, icons, &best);
     for (int32_t i = start; i < icons.Count(); ++i) icons.At(i).groupIndex = groupIndex;
     if (added && best.handle != 0) {
       best.groupIndex = groupIndex;
@@ -183,6 +185,11 @@ bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standa
     }
   }
   return true;
+}
+
+bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standardIcons) {
+  PreparedModuleIcons prepared = PrepareModuleIcons(module);
+  return AddModuleIcons(prepared, icons, standardIcons);
 }
 
 }  // namespace glyph
