@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/display_filter.h"
+#include "writers/write_result.h"
 
 namespace glyph {
 
@@ -70,8 +71,8 @@ class DocumentUi : public MessageSink {
   // Hooks for callers that must learn of outcomes the document itself ignores.
   // After each LoadFile of a batch: its result and how many items it appended.
   virtual void FileLoaded(const std::string& /*path*/, bool /*result*/, int32_t /*added*/) {}
-  // After each write of a save command, with the writer's result.
-  virtual void FileWritten(const std::string& /*path*/, bool /*ok*/) {}
+  // After each write of a save command, with the writer's result and, on failure, its reason.
+  virtual void FileWritten(const std::string& /*path*/, const WriteResult& /*result*/) {}
 };
 
 }  // namespace glyph

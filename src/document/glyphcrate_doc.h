@@ -19,6 +19,8 @@
 
 namespace glyph {
 
+class SaveTally;
+
 class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
  public:
   explicit CGlyphcrateDoc(DocumentUi& ui);
@@ -110,8 +112,10 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   template <class Fn>
   void RunLoad(Fn&& load);
   void ReportOpenError(const std::string& path);
-  void WriteOne(const ImageItem& item, const std::string& path);
-  void WriteIconList(const ImageItemList& list, const std::string& path);
+  void WriteOne(const ImageItem& item, const std::string& path, SaveTally& tally);
+  void WriteIconList(const ImageItemList& list, const std::string& path, SaveTally& tally);
+  // After a save command: tells the user when it wrote fewer files than it should.
+  void ReportSave(const SaveTally& tally);
   // Removes the converted icon's records from icons and standardIcons, then releases it.
   void DropIconRecords(HICON icon);
 

@@ -41,6 +41,11 @@ bool CSaveImagesDlg::FolderExists(std::string_view path) { return glyph::FolderE
 
 bool CSaveImagesDlg::ValidateAndAccept(std::string_view folderText, std::string_view prefixText,
                                        bool createChecked, MessageSink& sink) {
+  // Checked first, so that a refused prefix creates no folder either.
+  if (!PrefixAllowed(prefixText)) {
+    ShowError(sink, text::kPrefixHasSlash, std::string(prefixText));
+    return false;
+  }
   const std::string text = NormalizeFolderText(folderText);
   if (!FolderExists(text)) {
     if (!createChecked) {

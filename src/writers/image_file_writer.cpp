@@ -15,54 +15,62 @@ constexpr uint16_t kBitmapFileType = 0x4D42;  // "BM"
 
 }  // namespace
 
-bool WriteImageFile(const ImageItem& item, const std::string& path) {
+WriteResult WriteImageFile(const ImageItem& item, const std::string& path) {
   switch (item.kind) {
     case ImageKind::Icon: return WriteIconFile(item.handle, item.bitCount, path);
     case ImageKind::Bitmap: return WriteBitmapFile(item, path);
-    default: return false;
+    default: return WriteResult::Failure(write_failure::kNotAPicture);
   }
 }
 
-bool WriteIconFile(HICON icon, uint16_t bitsPerPixel, const std::string& path) {
+WriteResult WriteIconFile(HICON icon, uint16_t bitsPerPixel, const std::string& path) {
+  using namespace write_failure;
   IconBitmaps bitmaps(icon);
-  if (!bitmaps.ok()) return false;
+  if (!bitmaps.ok()) return WriteResult::Failure(kUnreadable);
 
   std::vector<uint8_t> file;
   {
     ScreenContext dc;
     DibHeader header;
     IconImageLayout layout;
-    if (!PlanIconImage(dc.get(), bitmaps, bitsPerPixel, header, layout)) return false;
+    if (const IconPlan plan = PlanIconImage(dc.get(), bitmaps, bitsPerPixel, header, layout);
+        plan != IconPlan::Planned) {
+      return WriteResult::Failure(plan == IconPlan::TooLarge ? kTooLarge : kUnreadable);
+    }
 
     const uint32_t imageOffset = kIconDirSize + kIconDirEntrySize;
     auto buffer = TryAllocate(size_t{imageOffset} + layout.ImageSize());
-    if (!buffer) return false;
+    if (!buffer) return WriteResult::Failure(kNoMemory);
     file = std::move(*buffer);
 
     const std::span<uint8_t> out(file);
     const std::span<uint8_t> pixels = out.subspan(imageOffset + layout.headerSize);
-    if (!FetchIconImage(dc.get(), bitmaps, header, layout, pixels)) return false;
+    if (!FetchIconImage(dc.get(), bitmaps, header, layout, pixels)) {
+      return WriteResult::Failure(kUnreadable);
+    }
 
     storeIconDir(ICONDIR{0, kIconType, 1}, out.data());
     storeIconDirEntry(IconDirEntryFor(layout, imageOffset), out.data() + kIconDirSize);
-    if (!StorePackedHeader(header, out.subspan(imageOffset, layout.headerSize))) return false;
+    if (!StorePackedHeader(header, out.subspan(imageOffset, layout.headerSize))) {
+      return WriteResult::Failure(kUnreadable);
+    }
   }
 
   OutputFile output(path);
-  if (!output.created()) return false;
   output.Write(file);
   return output.Finish();
 }
 
-bool WriteBitmapFile(const ImageItem& item, const std::string& path) {
+WriteResult WriteBitmapFile(const ImageItem& item, const std::string& path) {
+  using namespace write_failure;
   std::vector<uint8_t> file;
   {
     ScreenContext dc;
     DibHeader header;
-    if (!QueryBitmap(dc.get(), item.handle, header)) return false;
+    if (!QueryBitmap(dc.get(), item.handle, header)) return WriteResult::Failure(kUnreadable);
     const auto width = static_cast<uint32_t>(header.header.biWidth);
     const auto height = static_cast<uint32_t>(header.header.biHeight);
-    if (height > limits::kMaxImageSide) return false;
+    if (height > limits::kMaxImageSide) return WriteResult::Failure(kTooLarge);
 
     const uint16_t bpp = OutputDepth(item.bitCount, header.header.biBitCount);
     header.header.biCompression = BI_RGB;
@@ -70,15 +78,17 @@ bool WriteBitmapFile(const ImageItem& item, const std::string& path) {
     header.header.biBitCount = bpp;
 
     auto colourSize = RowsSize(bpp, width, height);
-    if (!colourSize) return false;
+    if (!colourSize) return WriteResult::Failure(kTooLarge);
     const uint32_t pixelOffset = kBitmapFileHeaderSize + header.PackedSize();
     const uint32_t fileSize = pixelOffset + *colourSize;  // at most 256 MiB + 1078
     auto buffer = TryAllocate(fileSize);
-    if (!buffer) return false;
+    if (!buffer) return WriteResult::Failure(kNoMemory);
     file = std::move(*buffer);
 
     const std::span<uint8_t> out(file);
-    if (!FetchRows(dc.get(), item.handle, header, 0, height, out.subspan(pixelOffset))) return false;
+    if (!FetchRows(dc.get(), item.handle, header, 0, height, out.subspan(pixelOffset))) {
+      return WriteResult::Failure(kUnreadable);
+    }
 
     storeU16le(out.data(), kBitmapFileType);
     storeU32le(out.data() + 2, fileSize);
@@ -86,12 +96,11 @@ bool WriteBitmapFile(const ImageItem& item, const std::string& path) {
     storeU16le(out.data() + 8, 0);
     storeU32le(out.data() + 10, pixelOffset);
     if (!StorePackedHeader(header, out.subspan(kBitmapFileHeaderSize, header.PackedSize()))) {
-      return false;
+      return WriteResult::Failure(kUnreadable);
     }
   }
 
   OutputFile output(path);
-  if (!output.created()) return false;
   output.Write(file);
   return output.Finish();
 }

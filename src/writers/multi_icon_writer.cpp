@@ -19,7 +19,8 @@ struct PlannedImage {
 
 }  // namespace
 
-bool WriteMultiIconFile(const ImageItemList& list, const std::string& path) {
+WriteResult WriteMultiIconFile(const ImageItemList& list, const std::string& path) {
+  using namespace write_failure;
   DibHeaderList headers;
   headers.SetSize(list.Count());
 
@@ -32,13 +33,15 @@ bool WriteMultiIconFile(const ImageItemList& list, const std::string& path) {
     if (item.kind == ImageKind::Bitmap) continue;
     IconBitmaps bitmaps(item.handle);
     PlannedImage planned{&item, {}};
-    if (!PlanIconImage(dc.get(), bitmaps, item.bitCount, headers.At(static_cast<int32_t>(images.size())),
-                       planned.layout)) {
-      return false;
+    if (const IconPlan plan = PlanIconImage(dc.get(), bitmaps, item.bitCount,
+                                            headers.At(static_cast<int32_t>(images.size())),
+                                            planned.layout);
+        plan != IconPlan::Planned) {
+      return WriteResult::Failure(plan == IconPlan::TooLarge ? kTooLarge : kUnreadable);
     }
     images.push_back(planned);
   }
-  if (images.size() > UINT16_MAX) return false;
+  if (images.size() > UINT16_MAX) return WriteResult::Failure(kTooManyIcons);
 
   const auto count = static_cast<uint16_t>(images.size());
   std::vector<uint8_t> directory(kIconDirSize + size_t{kIconDirEntrySize} * count);
@@ -48,12 +51,12 @@ bool WriteMultiIconFile(const ImageItemList& list, const std::string& path) {
     storeIconDirEntry(IconDirEntryFor(images[k].layout, offset),
                       directory.data() + kIconDirSize + kIconDirEntrySize * k);
     auto next = checkedAdd<uint32_t>(offset, images[k].layout.ImageSize());
-    if (!next) return false;
+    if (!next) return WriteResult::Failure(kTooLarge);
     offset = *next;
   }
 
   OutputFile output(path);
-  if (!output.created()) return false;
+  if (!output.created()) return output.Finish();
   output.Write(directory);
 
   // Second pass: the pixels, one image block at a time, through the headers of the first.
@@ -62,11 +65,11 @@ bool WriteMultiIconFile(const ImageItemList& list, const std::string& path) {
     DibHeader& header = headers.At(static_cast<int32_t>(k));
     IconBitmaps bitmaps(images[k].item->handle);
     auto block = TryAllocate(layout.ImageSize());
-    if (!block) return false;  // the unfinished file is removed
+    if (!block) return WriteResult::Failure(kNoMemory);  // the unfinished file is removed
     const std::span<uint8_t> out(*block);
     if (!FetchIconImage(dc.get(), bitmaps, header, layout, out.subspan(layout.headerSize)) ||
         !StorePackedHeader(header, out.first(layout.headerSize))) {
-      return false;
+      return WriteResult::Failure(kUnreadable);
     }
     output.Write(out);
   }

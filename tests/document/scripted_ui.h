@@ -57,7 +57,7 @@ class ScriptedUi : public DocumentUi {
   std::optional<DisplayFilter> ActiveViewFilter() const override { return filter; }
   void UpdateAllViews() override;
   void FileLoaded(const std::string& path, bool result, int32_t added) override;
-  void FileWritten(const std::string& path, bool ok) override;
+  void FileWritten(const std::string& path, const WriteResult& result) override;
 };
 
 }  // namespace glyph::test

@@ -35,7 +35,7 @@ class TerminalUi : public DocumentUi {
   std::optional<DisplayFilter> ActiveViewFilter() const override { return filter_; }
   void UpdateAllViews() override {}
   void FileLoaded(const std::string& path, bool result, int32_t added) override;
-  void FileWritten(const std::string& path, bool ok) override;
+  void FileWritten(const std::string& path, const WriteResult& result) override;
 
  private:
   DisplayFilter filter_;
