@@ -59,6 +59,9 @@ void ReplacementFile::Open() {
     }
     replacing_ = true;
     keepMode = S_ISREG(existing.st_mode);
+    // A file the user may not write stays as it is, although its folder would allow the
+    // rename: replacing it would overrule its permissions.
+    if (keepMode && ::access(target_.c_str(), W_OK) != 0) return Fail(errno);
   } else if (errno != ENOENT) {
     return Fail(errno);  // a name too long, a path through a file, a folder not searchable
   }

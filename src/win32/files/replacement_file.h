@@ -20,7 +20,8 @@ namespace glyph {
 class ReplacementFile {
  public:
   // Makes the new file beside target. An existing target that is a folder, or anything
-  // but a regular file or a symbolic link (a fifo, a device), is refused.
+  // but a regular file or a symbolic link (a fifo, a device), is refused, and so is a
+  // regular file that the user may not write.
   explicit ReplacementFile(std::string target);
   ~ReplacementFile();  // a file never committed is removed
   ReplacementFile(const ReplacementFile&) = delete;
