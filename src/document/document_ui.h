@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/display_filter.h"
+#include "writers/write_result.h"
 
 namespace glyph {
 
@@ -75,8 +76,8 @@ class DocumentUi : public MessageSink {
   // failed or appended nothing, the reader's reason (empty when there is none).
   virtual void FileLoaded(const std::string& /*path*/, bool /*result*/, int32_t /*added*/,
                           const std::string& /*reason*/) {}
-  // After each write of a save command, with the writer's result.
-  virtual void FileWritten(const std::string& /*path*/, bool /*ok*/) {}
+  // After each write of a save command, with the writer's result and, on failure, its reason.
+  virtual void FileWritten(const std::string& /*path*/, const WriteResult& /*result*/) {}
 };
 
 }  // namespace glyph

@@ -60,7 +60,7 @@ class ScriptedUi : public DocumentUi {
   void FileLoaded(const std::string& path, bool result, int32_t added,
                   const std::string& reason) override;
   std::vector<std::string> loadReasons;  // the reason given with each FileLoaded
-  void FileWritten(const std::string& path, bool ok) override;
+  void FileWritten(const std::string& path, const WriteResult& result) override;
 };
 
 }  // namespace glyph::test

@@ -65,8 +65,8 @@ void TerminalUi::FileLoaded(const std::string& path, bool result, int32_t added,
   }
 }
 
-void TerminalUi::FileWritten(const std::string& path, bool ok) {
-  if (!ok) Fail("cannot write " + path);
+void TerminalUi::FileWritten(const std::string& path, const WriteResult& result) {
+  if (!result.ok) Fail("cannot write " + path + ": " + result.reason);
 }
 
 }  // namespace glyph::cli
