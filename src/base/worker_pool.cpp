@@ -159,6 +159,14 @@ size_t defaultWorkerThreadCount() {
 
 void parallelFor(size_t count, const std::function<void(size_t)>& body) { pool().run(count, body); }
 
+void parallelForIf(bool worthIt, size_t count, const std::function<void(size_t)>& body) {
+  if (worthIt) {
+    parallelFor(count, body);
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) body(i);
+}
+
 size_t workerThreadCount() { return pool().threads(); }
 
 void setWorkerThreadCount(size_t threads) {

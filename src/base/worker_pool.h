@@ -4,6 +4,7 @@
 // work runs on the caller). Work is handed out an item at a time, so that a few large
 // pictures among many small ones keep every thread busy.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 namespace glyph {
@@ -13,6 +14,13 @@ namespace glyph {
 // must write only what belongs to its own i. A body may itself call parallelFor. When bodies
 // throw, the others still run and the first exception caught is rethrown here.
 void parallelFor(size_t count, const std::function<void(size_t)>& body);
+
+// parallelFor when worthIt, else the same loop on the calling thread alone: for work too
+// small to pay for waking the workers.
+void parallelForIf(bool worthIt, size_t count, const std::function<void(size_t)>& body);
+
+// Decoding fewer pixels than this in all is left to the calling thread.
+inline constexpr uint64_t kParallelDecodePixels = uint64_t{1} << 16;
 
 // Threads that parallelFor runs on, the calling one included.
 size_t workerThreadCount();

@@ -125,7 +125,9 @@ void ReadEntries(PreparedIconFile& prepared) {
   }
   file.Close();
 
-  parallelFor(prepared.entries.size(), [&](size_t i) {
+  uint64_t pixels = 0;  // as the entries state them: only a measure of the work
+  for (const Entry& e : prepared.entries) pixels += uint64_t{e.item.width} * e.item.height;
+  parallelForIf(pixels >= kParallelDecodePixels, prepared.entries.size(), [&](size_t i) {
     Entry& e = prepared.entries[i];
     if (!e.problem.empty()) return;
     const std::vector<uint8_t>& image = images[i];

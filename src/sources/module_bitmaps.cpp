@@ -50,7 +50,9 @@ PreparedModuleBitmaps PrepareModuleBitmaps(HMODULE module) {
     bytesOf.push_back(bytes);
   }
   // What BitmapFromPackedDib decodes, ahead and on all threads.
-  parallelFor(prepared.pictures.size(), [&](size_t i) {
+  uint64_t pixels = 0;  // as the headers state them: only a measure of the work
+  for (const Picture& picture : prepared.pictures) pixels += uint64_t{picture.item.width} * picture.item.height;
+  parallelForIf(pixels >= kParallelDecodePixels, prepared.pictures.size(), [&](size_t i) {
     auto dib = decodePackedDib(bytesOf[i]);
     if (dib) prepared.pictures[i].bitmap = std::move(dib).value();
   });

@@ -97,7 +97,9 @@ void planIconGroup(ByteView group, const ResourceTable& table, IconBudget& budge
 
 // Every planned picture, decoded ahead on all threads.
 void decodePictures(PreparedModuleIcons& prepared) {
-  parallelFor(prepared.pictures.size(), [&prepared](size_t i) {
+  uint64_t pixels = 0;  // as the entries state them: only a measure of the work
+  for (const Picture& picture : prepared.pictures) pixels += uint64_t{picture.item.width} * picture.item.height;
+  parallelForIf(pixels >= kParallelDecodePixels, prepared.pictures.size(), [&prepared](size_t i) {
     Picture& picture = prepared.pictures[i];
     auto icon = DecodeIconBits(picture.bits.data(), static_cast<uint32_t>(picture.bits.size()));
     if (icon) picture.icon = std::move(icon).value();
