@@ -6,6 +6,7 @@
 #include "win32/images/image_handles.h"
 #include "sources/bitmap_header_fields.h"
 #include "sources/resource_name_list.h"
+#include "sources/resource_origin.h"
 
 namespace glyph {
 
@@ -38,6 +39,7 @@ bool LoadModuleBitmaps(HMODULE module, ImageItemList& bitmaps) {
     item.handle = bitmap;
     if (item.bitCount == 0) item.SetBitCountFromColors(fields->colorsUsed);
     if (item.planes == 0) item.planes = 1;
+    item.origin = BitmapOrigin(module, name, resource);
     bitmaps.Append(item);
   }
   return true;

@@ -8,6 +8,7 @@
 #include "model/icon_from_bits.h"
 #include "sources/group_icon_dir.h"
 #include "sources/resource_name_list.h"
+#include "sources/resource_origin.h"
 
 namespace glyph {
 namespace {
@@ -74,7 +75,9 @@ bool loadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icon
   ImageItem item;
   item.kind = ImageKind::Icon;
 
+  int32_t entryIndex = -1;
   for (const GRPICONDIRENTRY& entry : parseGroupIconDir(group)) {
+    ++entryIndex;
     item.width = entrySide(entry.bWidth);
     item.height = entrySide(entry.bHeight);
     item.planes = entry.wPlanes;
@@ -91,6 +94,7 @@ bool loadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icon
     const HICON icon = IconFromBits(image.data(), size);
     if (icon == 0) continue;
     item.handle = icon;
+    item.origin = IconImageOrigin(module, name, entry.nId, entryIndex, image.clamp(0, size));
     icons.Append(item);
   }
 
