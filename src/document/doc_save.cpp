@@ -3,6 +3,7 @@
 // change the document.
 #include <string>
 
+#include "document/batch_file_names.h"
 #include "document/document_texts.h"
 #include "document/glyphcrate_doc.h"
 #include "document/path_text.h"
@@ -11,13 +12,6 @@
 #include "writers/multi_icon_writer.h"
 
 namespace glyph {
-namespace {
-
-std::string BatchFileName(const CSaveImagesDlg& dialog, int32_t number, const char* extension) {
-  return dialog.folder + dialog.prefix + std::to_string(number) + extension;
-}
-
-}  // namespace
 
 void CGlyphcrateDoc::WriteOne(const ImageItem& item, const std::string& path) {
   ui_.FileWritten(path, WriteImageFile(item, path));
@@ -65,8 +59,9 @@ void CGlyphcrateDoc::OnSaveSelectedGroup() {
   if (!ui_.RunSaveImagesDialog(*saveDialog)) return;
   WaitCursor busy(ui_);
   const ImageItemList group = CollectSelectedGroup();
+  BatchFileNamer names(*saveDialog);
   for (int32_t i = 0; i < group.Count(); ++i) {
-    WriteOne(group.At(i), BatchFileName(*saveDialog, i + 1, ".ico"));
+    WriteOne(group.At(i), names.ForItem(group.At(i), i + 1, ".ico"));
   }
 }
 
@@ -87,15 +82,16 @@ void CGlyphcrateDoc::OnSaveIconsGrouped() {
   WaitCursor busy(ui_);
   // Every unbroken run of equal group numbers becomes one file.
   int32_t number = 1;
+  BatchFileNamer names(*saveDialog);
   ImageItemList pending;
   for (const ImageItem& item : *list) {
     if (pending.Count() > 0 && item.groupIndex != pending.Back().groupIndex) {
-      WriteIconList(pending, BatchFileName(*saveDialog, number++, ".ico"));
+      WriteIconList(pending, names.ForGroup(pending.At(0), number++));
       pending.Clear();
     }
     pending.Append(item);
   }
-  if (pending.Count() > 0) WriteIconList(pending, BatchFileName(*saveDialog, number, ".ico"));
+  if (pending.Count() > 0) WriteIconList(pending, names.ForGroup(pending.At(0), number));
 }
 
 void CGlyphcrateDoc::OnSaveAll() {
@@ -107,10 +103,11 @@ void CGlyphcrateDoc::OnSaveAll() {
     for (const ImageItem& item : *list) shown.Append(item);
   }
   // One numbering through the whole list: bitmaps continue the icons' numbers.
+  BatchFileNamer names(*saveDialog);
   for (int32_t i = 0; i < shown.Count(); ++i) {
     const ImageItem& item = shown.At(i);
     const char* extension = item.kind == ImageKind::Bitmap ? ".bmp" : ".ico";
-    WriteOne(item, BatchFileName(*saveDialog, i + 1, extension));
+    WriteOne(item, names.ForItem(item, i + 1, extension));
   }
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "document/batch_file_names.h"
+
 namespace glyph {
 
 class MessageSink;
@@ -17,6 +19,9 @@ class CSaveImagesDlg {
   std::string folder;
   // The "如果不存在则自动创建" box; taken back only on an accepted OK.
   bool createIfMissing = true;
+  // How the batch commands name their files. The window always numbers them; the
+  // command-line tool may ask for names after the pictures' sources.
+  BatchNames names = BatchNames::Numbers;
 
   // The OK button: trims folderText, gives it a final '/', and checks that the folder exists
   // or (when createChecked) creates its last level. On success stores folder, prefix and

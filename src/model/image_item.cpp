@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "model/utf8_prefix.h"
+#include "model/utf8_text.h"
 
 namespace glyph {
 

@@ -1,6 +1,6 @@
 #include "model/image_origin.h"
 
-#include "model/utf8_prefix.h"
+#include "model/utf8_text.h"
 
 namespace glyph {
 

@@ -6,6 +6,7 @@
 #include "cli_options.h"
 #include "commands.h"
 #include "app/command_ids.h"
+#include "version.h"
 
 int main(int argc, char** argv) {
   using namespace glyph;
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
   const ParseResult parsed = ParseCommandLine(args);
   if (parsed.help) {
     std::cout << HelpText();
+    return 0;
+  }
+  if (parsed.version) {
+    std::cout << VersionText();
     return 0;
   }
   if (!parsed.options) {
@@ -26,6 +31,7 @@ int main(int argc, char** argv) {
   TerminalUi ui(options.filter.value_or(DisplayFilter::AllImages));
   if (options.folder) ui.SetBatchFolder(*options.folder, options.prefix, options.create);
   if (options.output) ui.SetOutputPath(*options.output);
+  ui.SetBatchNames(options.names);
 
   CGlyphcrateDoc doc(ui);
   LoadFiles(doc, ui, options);

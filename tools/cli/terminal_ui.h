@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "document/batch_file_names.h"
 #include "document/document_ui.h"
 
 namespace glyph::cli {
@@ -17,6 +18,8 @@ class TerminalUi : public DocumentUi {
   void SetBatchFolder(std::string folder, std::string prefix, bool create);
   // What the save-file dialog answers.
   void SetOutputPath(std::string path) { output_ = std::move(path); }
+  // How the batch commands name their files.
+  void SetBatchNames(BatchNames names) { names_ = names; }
   // Marks the run as failed and names the reason on standard error.
   void Fail(const std::string& message);
   bool failed() const { return failed_; }
@@ -42,6 +45,7 @@ class TerminalUi : public DocumentUi {
   std::string folder_;
   std::string prefix_;
   bool create_ = false;
+  BatchNames names_ = BatchNames::Numbers;
   std::optional<std::string> output_;
   bool failed_ = false;
 };
