@@ -3,6 +3,14 @@
 # src/win32/files/data_folder.h), so an installed tree works wherever it is put.
 set(glyphcrate_share ${CMAKE_INSTALL_DATADIR}/glyphcrate)
 
+# `programs`: the programs and the sample module alone, which is what running them needs.
+add_custom_target(programs)
+foreach(program glyphcrate glyphcrate-cli glyphcrate-thumbnailer sample_module)
+  if(TARGET ${program})
+    add_dependencies(programs ${program})
+  endif()
+endforeach()
+
 foreach(program glyphcrate glyphcrate-cli glyphcrate-thumbnailer)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
