@@ -134,6 +134,22 @@ TEST_F(CliShell, JsonLinesCarryEveryTabFieldAndTheResourceOrigin) {
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(origin(i), expected[i]) << i;
 }
 
+TEST_F(CliShell, JsonLinesTellWhichStoredImagesArePng) {
+  // The sample module's group 129 stores its 256-pixel image as PNG, and nothing else.
+  const fs::path sample = binaryDir() / "data" / "SHELL32.dll";
+  if (!fs::exists(sample)) GTEST_SKIP() << "no sample module";
+  const CliRun json = RunCli({"list", "--json", "--filter", "icons", sample.string()});
+  ASSERT_EQ(json.status, 0) << json.err;
+  int png = 0;
+  for (const std::string& line : json.lines()) {
+    if (line.find("\"png\":true") == std::string::npos) continue;
+    ++png;
+    EXPECT_NE(line.find("\"width\":256,\"height\":256"), std::string::npos) << line;
+    EXPECT_NE(line.find("\"group\":129,\"indexInGroup\":4"), std::string::npos) << line;
+  }
+  EXPECT_EQ(png, 1);
+}
+
 TEST_F(CliShell, JsonLinesSurviveTabsLineFeedsQuotesAndStrayBytesInFileNames) {
   const std::string name = std::string("we\tird\nna\"m\\e\x01\x7F\xFF") + "图.ico";
   const std::string odd = dir.write(name, IcoFileBytes({16, 32}));
