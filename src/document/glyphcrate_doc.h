@@ -21,6 +21,7 @@
 namespace glyph {
 
 class SaveTally;
+class BatchFileNamer;
 
 class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
  public:
@@ -118,7 +119,7 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   void WriteOne(const ImageItem& item, const std::string& path, SaveTally& tally);
   void WritePng(const ImageItem& item, const std::string& path, SaveTally& tally);
   // One picture of a batch, numbered, as PNG when the batch dialog asks for it.
-  void WriteNumbered(const ImageItem& item, int32_t number, SaveTally& tally);
+  void WriteNumbered(const ImageItem& item, int32_t number, BatchFileNamer& names, SaveTally& tally);
   void WriteIconList(const ImageItemList& list, const std::string& path, SaveTally& tally);
   // After a save command: tells the user when it wrote fewer files than it should.
   void ReportSave(const SaveTally& tally);

@@ -123,8 +123,10 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
     }
     // A PNG image always becomes a 32-bit picture with alpha, whatever its entry says;
     // recording less would make a later save drop its alpha.
-    if (isPngData(ByteView(buffer->data(), buffer->size()))) item.bitCount = 32;
+    item.origin.storedAsPng = isPngData(ByteView(buffer->data(), buffer->size()));
+    if (item.origin.storedAsPng) item.bitCount = 32;
     item.handle = icon;
+    item.origin.indexInGroup = static_cast<int32_t>(i);
     icons.Append(item);
   }
 

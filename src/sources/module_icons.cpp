@@ -10,6 +10,7 @@
 #include "formats/modules/resource_types.h"
 #include "model/icon_from_bits.h"
 #include "sources/group_icon_dir.h"
+#include "sources/resource_origin.h"
 
 namespace glyph {
 namespace {
@@ -63,15 +64,17 @@ class IconBudget {
   uint64_t left_ = 0;
 };
 
-bool loadIconGroup(ByteView group, const ResourceTable& table, ImageItemList& icons,
-                   ImageItem* best, IconBudget& budget) {
+bool loadIconGroup(const ResourceName& groupName, ByteView group, const ResourceTable& table,
+                   ImageItemList& icons, ImageItem* best, IconBudget& budget) {
   if (group.empty()) return false;
 
   const int32_t before = icons.Count();
   ImageItem item;
   item.kind = ImageKind::Icon;
 
+  int32_t entryIndex = -1;
   for (const GRPICONDIRENTRY& entry : parseGroupIconDir(group)) {
+    ++entryIndex;
     item.width = iconEntrySide(entry.bWidth);
     item.height = iconEntrySide(entry.bHeight);
     item.planes = entry.wPlanes;
@@ -80,7 +83,8 @@ bool loadIconGroup(ByteView group, const ResourceTable& table, ImageItemList& ic
     if (item.bitCount == 0) item.SetBitCountFromColors(entry.bColorCount);
     if (item.planes == 0) item.planes = 1;
 
-    const ByteView image = resourceBytes(table, RT_ICON, ResourceName::Number(entry.nId));
+    const ResourceRecord* imageRecord = table.find(RT_ICON, ResourceName::Number(entry.nId));
+    const ByteView image = imageRecord != nullptr && imageRecord->readable ? imageRecord->payload : ByteView();
     if (image.empty()) continue;
     // The entry's length, but never past the end of the resource that holds the image.
     const uint32_t size = static_cast<uint32_t>(std::min<uint64_t>(entry.dwBytesInRes, image.size()));
@@ -88,6 +92,7 @@ bool loadIconGroup(ByteView group, const ResourceTable& table, ImageItemList& ic
     const HICON icon = IconFromBits(image.data(), size);
     if (icon == 0) continue;
     item.handle = icon;
+    item.origin = IconImageOrigin(imageRecord, groupName, entry.nId, entryIndex, image.clamp(0, size));
     icons.Append(item);
   }
 
@@ -109,7 +114,7 @@ bool LoadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icon
   const ResourceTable* table = ModuleResources(module);
   if (table == nullptr) return false;
   IconBudget budget(*table);
-  return loadIconGroup(resourceBytes(*table, RT_GROUP_ICON, name), *table, icons, best, budget);
+  return loadIconGroup(name, resourceBytes(*table, RT_GROUP_ICON, name), *table, icons, best, budget);
 }
 
 bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standardIcons) {
@@ -131,7 +136,7 @@ bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standa
     ImageItem best;
     best.handle = 0;
     const ByteView bytes = group.readable ? group.payload : ByteView();
-    const bool added = loadIconGroup(bytes, *table, icons, &best, budget);
+    const bool added = loadIconGroup(group.name, bytes, *table, icons, &best, budget);
     for (int32_t i = start; i < icons.Count(); ++i) icons.At(i).groupIndex = groupIndex;
     if (added && best.handle != 0) {
       best.groupIndex = groupIndex;
