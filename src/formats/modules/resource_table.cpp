@@ -165,6 +165,13 @@ ResourceTable ResourceTable::read(const PeImage& image) {
   return table;
 }
 
+ResourceTable ResourceTable::fromRecords(std::vector<ResourceRecord> records) {
+  ResourceTable table;
+  table.records_.reserve(records.size());
+  for (ResourceRecord& record : records) table.add(std::move(record));
+  return table;
+}
+
 bool ResourceTable::add(ResourceRecord record) {
   TypeTable& type = types_[record.type];
   const auto index = static_cast<uint32_t>(records_.size());

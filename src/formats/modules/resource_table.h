@@ -26,6 +26,9 @@ class ResourceTable {
  public:
   // Never fails: a module whose resource directory cannot be read simply has no resources.
   static ResourceTable read(const PeImage& image);
+  // The records of a module format that has no tree (NE), in table order. A name that comes
+  // again within its type is listed once, as the first.
+  static ResourceTable fromRecords(std::vector<ResourceRecord> records);
 
   // The numbered types that have names, in directory order.
   const std::vector<uint16_t>& types() const { return typeOrder_; }

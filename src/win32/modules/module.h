@@ -6,6 +6,7 @@
 #include <string>
 
 #include "win32/modules/mapped_file.h"
+#include "formats/modules/module_format.h"
 #include "formats/modules/pe_image.h"
 #include "formats/modules/resource_table.h"
 
@@ -14,20 +15,23 @@ namespace glyph {
 class Module {
  public:
   // The file at path, mapped read-only. Refused when the file cannot be opened, is not a PE
-  // module, or has broken headers; broken resources are left out of the table.
+  // or NE module, or has broken headers; broken resources are left out of the table.
   static Result<Module> open(const std::string& path);
   // The same for bytes in memory, which must outlive the module.
   static Result<Module> fromBytes(ByteView bytes);
 
-  const PeImage& image() const { return image_; }
+  ModuleFormat format() const { return pe_ ? ModuleFormat::Pe : ModuleFormat::Ne; }
+  // The PE headers; only for a PE module.
+  const PeImage& image() const { return *pe_; }
   const ResourceTable& resources() const { return resources_; }
 
  private:
-  Module(std::optional<MappedFile> mapping, PeImage image)
-      : mapping_(std::move(mapping)), image_(std::move(image)), resources_(ResourceTable::read(image_)) {}
+  Module(std::optional<MappedFile> mapping, std::optional<PeImage> pe, ResourceTable resources)
+      : mapping_(std::move(mapping)), pe_(std::move(pe)), resources_(std::move(resources)) {}
+  static Result<Module> read(std::optional<MappedFile> mapping, ByteView bytes);
 
   std::optional<MappedFile> mapping_;  // declared first: the views below point into it
-  PeImage image_;
+  std::optional<PeImage> pe_;
   ResourceTable resources_;
 };
 
