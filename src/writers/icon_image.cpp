@@ -99,6 +99,8 @@ ICONDIRENTRY IconDirEntryFor(const IconImageLayout& layout, uint32_t imageOffset
 }
 
 bool StorePackedHeader(DibHeader& header, std::span<uint8_t> out) {
+  // Written files carry 0 in each palette entry's fourth byte, whatever the source held.
+  for (RgbQuad& entry : header.palette()) entry.reserved = 0;
   std::span<const uint8_t> block = header.Pack();
   const bool fits = !block.empty() && block.size() == out.size();
   if (fits) std::copy(block.begin(), block.end(), out.begin());
