@@ -70,6 +70,9 @@ class DocumentUi : public MessageSink {
   // Hooks for callers that must learn of outcomes the document itself ignores.
   // After each LoadFile of a batch: its result and how many items it appended.
   virtual void FileLoaded(const std::string& /*path*/, bool /*result*/, int32_t /*added*/) {}
+  // A module without pictures was read from the file actual in its place (a system module's
+  // SystemResources/NAME.mun); called before FileLoaded.
+  virtual void FileReadInstead(const std::string& /*path*/, const std::string& /*actual*/) {}
   // After each write of a save command, with the writer's result.
   virtual void FileWritten(const std::string& /*path*/, bool /*ok*/) {}
 };

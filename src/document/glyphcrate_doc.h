@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/display_filter.h"
@@ -115,8 +116,15 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   // Removes the converted icon's records from icons and standardIcons, then releases it.
   void DropIconRecords(HICON icon);
 
+  // Icons, standard icons and bitmaps of the module at path, stamped with path; false when
+  // it is no module.
+  bool LoadModule(const std::string& path);
+
   DocumentUi& ui_;
   std::string pathName_;
+  // The last module read from another file in its place, and that file: the caption names
+  // the file actually read.
+  std::pair<std::string, std::string> readInstead_;
 };
 
 }  // namespace glyph

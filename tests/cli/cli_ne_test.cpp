@@ -131,5 +131,22 @@ TEST(CliNe, ABrokenNeTableIsReportedAndOtherFilesStillLoad) {
   EXPECT_EQ(run.lines().size(), 1u);
 }
 
+// Not NE, but the same path through the loader: a system module whose pictures are kept in
+// SystemResources/NAME.mun. The list names the file read, and standard error says so.
+TEST(CliSystemResources, TheToolSaysWhichFileItReadInstead) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "Windows/System32");
+  fs::create_directories(dir.path() / "Windows/SystemResources");
+  const std::string module = dir.file("Windows/System32/imageres.dll");
+  writeFile(module, buildPe({{uint16_t{10}, uint16_t{1}, 0, {1, 2, 3, 4}}}));
+  const std::string mun = dir.file("Windows/SystemResources/imageres.dll.mun");
+  writeFile(mun, buildNe({{RT_BITMAP, uint16_t{1}, packedBitmap({40, 4, 4, 8, 0})}}));
+  const CliRun run = RunCli({"list", module});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "glyphcrate-cli: " + module + ": no icons or bitmaps; read " + mun + " instead\n");
+  ASSERT_EQ(run.lines().size(), 1u);
+  EXPECT_EQ(run.lines()[0].substr(run.lines()[0].rfind('\t') + 1), mun);
+}
+
 }  // namespace
 }  // namespace glyph::test

@@ -57,6 +57,9 @@ class ScriptedUi : public DocumentUi {
   std::optional<DisplayFilter> ActiveViewFilter() const override { return filter; }
   void UpdateAllViews() override;
   void FileLoaded(const std::string& path, bool result, int32_t added) override;
+  void FileReadInstead(const std::string& path, const std::string& actual) override {
+    events.push_back("read " + actual + " for " + path);
+  }
   void FileWritten(const std::string& path, bool ok) override;
 };
 

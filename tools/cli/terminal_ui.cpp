@@ -61,6 +61,10 @@ void TerminalUi::FileLoaded(const std::string& path, bool result, int32_t added)
   }
 }
 
+void TerminalUi::FileReadInstead(const std::string& path, const std::string& actual) {
+  std::cerr << "glyphcrate-cli: " << path << ": no icons or bitmaps; read " << actual << " instead\n";
+}
+
 void TerminalUi::FileWritten(const std::string& path, bool ok) {
   if (!ok) Fail("cannot write " + path);
 }

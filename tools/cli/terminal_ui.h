@@ -35,6 +35,7 @@ class TerminalUi : public DocumentUi {
   std::optional<DisplayFilter> ActiveViewFilter() const override { return filter_; }
   void UpdateAllViews() override {}
   void FileLoaded(const std::string& path, bool result, int32_t added) override;
+  void FileReadInstead(const std::string& path, const std::string& actual) override;
   void FileWritten(const std::string& path, bool ok) override;
 
  private:

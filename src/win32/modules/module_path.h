@@ -11,4 +11,10 @@ namespace glyph {
 // entries match (which of several was meant cannot be known).
 std::optional<std::string> resolveModulePath(std::string_view path);
 
+// Windows 10 and later keep most of a system module's pictures in SystemResources/NAME.mun
+// beside the System32 folder, NAME being the module's file name. For the module at path:
+// that file, found as the loader finds modules (each of the two names matched without
+// regard to case), when it exists and is a regular file.
+std::optional<std::string> systemResourcesModule(std::string_view path);
+
 }  // namespace glyph
