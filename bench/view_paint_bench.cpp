@@ -1,5 +1,6 @@
 // Painting the grid: a full paint of a window-sized client area, the strip a scroll step
-// exposes, and the layout, against the number of icons in the document.
+// exposes, and the layout, against the number of icons in the document; and the memory the
+// window keeps after painting every picture of a big icon module, against its decoded pixels.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -8,11 +9,14 @@
 #include <memory>
 #include <optional>
 
+#include "document/display_filter.h"
 #include "document/document_ui.h"
 #include "document/glyphcrate_doc.h"
 #include "win32/images/image_handles.h"
+#include "support/bench_module.h"
 #include "support/silent_document_ui.h"
 #include "view/glyphcrate_view.h"
+#include "view/picture_cache.h"
 
 namespace glyph {
 namespace {
@@ -133,10 +137,78 @@ void BM_Layout(benchmark::State& state) {
   }
 }
 
+// A module like a system library's icon collection: 220 groups, each a 256-pixel PNG and
+// 48, 32 and 16 pixels at 32 and at 8 bits (about 60 MiB decoded).
+constexpr int kBigModuleGroups = 220;
+
+const std::string& BigModule() {
+  static bench::ScratchDir dir;
+  static const std::string path = [] {
+    const bench::Bytes ico = bench::IcoFile({{256, 32, bench::ArtPng(256)},
+                                             {48, 32, bench::ArtDibIcon(48, 32)},
+                                             {32, 32, bench::ArtDibIcon(32, 32)},
+                                             {16, 32, bench::ArtDibIcon(16, 32)},
+                                             {48, 8, bench::ArtDibIcon(48, 8)},
+                                             {32, 8, bench::ArtDibIcon(32, 8)},
+                                             {16, 8, bench::ArtDibIcon(16, 8)}});
+    return bench::BuildIconModule(dir, kBigModuleGroups, ico);
+  }();
+  return path;
+}
+
+// Every picture of the big module painted, page by page, in a 1280 by 938 client area (a
+// maximised window on a 1280 by 1024 screen). Reports the bytes behind the handles, the
+// ready pictures the window keeps afterwards, and their sum against the decoded bytes.
+void BM_PaintEveryPictureOfABigModule(benchmark::State& state) {
+  const std::string& path = BigModule();
+  if (path.empty()) {
+    state.SkipWithError("windres or ld is missing");
+    return;
+  }
+  BenchUi ui;
+  CGlyphcrateDoc doc(ui);
+  NullStatus status;
+  CGlyphcrateView view(doc, status);
+  ui.view = &view;
+  view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view.resize(1280, 938);
+  view.show();
+  QCoreApplication::processEvents();
+  doc.fileBatch.folder.clear();
+  doc.fileBatch.names = {path};
+  doc.LoadFileBatch();
+  QImage target(view.viewport()->size(), QImage::Format_RGB32);
+  const int page = view.viewport()->height();
+  bench::StartPeakMemory();
+  for (auto _ : state) {
+    for (int y = 0; y < view.GetTotalSize().height(); y += page) {
+      view.ScrollToPosition(QPoint(0, y));
+      QPainter painter(&target);
+      view.PaintClient(painter);
+    }
+  }
+  const double peak = static_cast<double>(bench::PeakMemoryGrowth());
+  double decoded = 0;
+  for (const ImageItemList* list : {&doc.icons, &doc.bitmaps}) {
+    for (const ImageItem& item : *list) decoded += static_cast<double>(DecodedBytes(item.handle, item.kind));
+  }
+  const double ready = static_cast<double>(view.ReadyPictures().Bytes());
+  constexpr double kMiB = 1 << 20;
+  state.counters["pictures"] = doc.icons.Count() + doc.bitmaps.Count();
+  state.counters["decoded_MiB"] = decoded / kMiB;
+  state.counters["ready_MiB"] = ready / kMiB;
+  // The window's pictures against the decoded pixels: 1 would be no copy at all.
+  state.counters["window/decoded"] = decoded > 0 ? (decoded + ready) / decoded : 0;
+  state.counters["paint_peak_MiB"] = peak / kMiB;
+  ui.view = nullptr;
+}
+
 BENCHMARK(BM_FullPaint)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrolledStripPaint)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollStep)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Layout)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintEveryPictureOfABigModule)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace glyph

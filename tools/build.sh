@@ -11,5 +11,7 @@ case "$flavour" in
   fuzz) dir=build-fuzz; args=(-DGLYPHCRATE_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   *) echo "usage: $0 [release|asan|fuzz]" >&2; exit 2 ;;
 esac
+# The outside test corpus, when the caller names it (CI does); otherwise CMake's default.
+if [ -n "${GLYPHCRATE_CORPUS_DIR:-}" ]; then args+=(-DGLYPHCRATE_CORPUS_DIR="$GLYPHCRATE_CORPUS_DIR"); fi
 cmake -S . -B "$dir" -Wno-dev "${args[@]}" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
 cmake --build "$dir" -j "$jobs"

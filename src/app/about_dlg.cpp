@@ -46,6 +46,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), contactText(std::string
   place(notice2, 40, 37, 132, 8);
   link = new HyperLink(QString::fromUtf8(GLYPHCRATE_WEB_SITE), this);
   place(link, 60, 68, 132, 8);
+  // The template's 8 units are less than the link font's 14-pixel cell: the control grows
+  // to show its whole text, at its place.
+  link->resize(link->size().expandedTo(link->sizeHint()));
   link->SetUrl(GLYPHCRATE_WEB_SITE);
   QLabel* blog = Static(QStringLiteral("博客:"), this);
   place(blog, 39, 68, 19, 8);

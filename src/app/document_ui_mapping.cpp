@@ -10,6 +10,7 @@ fw::BoxRequest ToBoxRequest(const MessageRequest& request) {
   fw::BoxRequest box;
   box.text = request.text;
   box.caption = request.caption;
+  box.detail = request.detail;
   box.buttons = request.buttons == MessageButtons::YesNo ? fw::BoxButtons::YesNo : fw::BoxButtons::Ok;
   switch (request.icon) {
     case MessageIcon::Question:

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "framework/shell_execute.h"
 
@@ -59,6 +60,18 @@ QColor HyperLink::ParentCornerColour() const {
   parent->render(&pixel, QPoint(), QRegion(0, 0, 1, 1), QWidget::DrawWindowBackground | QWidget::DrawChildren);
   probing_ = false;
   return pixel.pixelColor(0, 0);
+}
+
+QSize HyperLink::sizeHint() const {
+  // The text is drawn with its baseline at the font's ascent; glyphs may reach past the
+  // advance width and the descent, and the underline sits below the baseline.
+  const QFontMetrics metrics(normalFont_);
+  const QRect ink = metrics.boundingRect(linkText_);
+  const int width = std::max(metrics.horizontalAdvance(linkText_), ink.right() + 1);
+  const int below = std::max({metrics.descent(), ink.bottom() + 1, metrics.underlinePos() + metrics.lineWidth()});
+  // One pixel more each way: at a fractional or doubled scale the rasterised glyphs may
+  // round outwards.
+  return {width + 1, metrics.ascent() + below + 1};
 }
 
 void HyperLink::paintEvent(QPaintEvent*) {

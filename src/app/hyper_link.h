@@ -20,6 +20,9 @@ class HyperLink : public QWidget {
   bool Hovering() const { return hovering_; }
   const QFont& NormalFont() const { return normalFont_; }
   const QFont& HoverFont() const { return hoverFont_; }
+  // Room for the whole text in the link's font: every glyph and the underline.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

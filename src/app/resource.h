@@ -16,6 +16,7 @@ inline constexpr uint32_t IDC_FOLDER = 1006;
 inline constexpr uint32_t IDC_BROWSE = 1007;
 inline constexpr uint32_t IDC_PREFIX = 1009;
 inline constexpr uint32_t IDC_CREATE_FOLDER = 1014;
+inline constexpr uint32_t IDC_SAVE_PNG = 1015;
 // About box
 inline constexpr uint32_t IDC_LINK = 1017;
 inline constexpr uint32_t IDC_CONTACT = 1018;

@@ -31,7 +31,9 @@ SaveImagesWindow::SaveImagesWindow(CSaveImagesDlg& values, QWidget* parent, Mess
     sink = ownSink_.get();
   }
   sink_ = sink;
-  browseForFolder = [](QWidget* owner) { return BrowseForFolder(owner, kBrowseTitle); };
+  browseForFolder = [](QWidget* owner, const std::string& startFolder) {
+    return BrowseForFolder(owner, kBrowseTitle, startFolder);
+  };
 
   setWindowTitle(QStringLiteral("图像批量保存"));
   const DialogBaseUnits units = ApplyDialogTemplate(*this, kTemplateFontPoints, 257, 91);
@@ -55,12 +57,15 @@ SaveImagesWindow::SaveImagesWindow(CSaveImagesDlg& values, QWidget* parent, Mess
   Place(prefixLabel, units, 7, 42, 41, 8, 0);
   createFolderBox = new QCheckBox(QStringLiteral("如果不存在则自动创建"), this);
   Place(createFolderBox, units, 73, 23, 96, 10, res::IDC_CREATE_FOLDER);
+  savePngBox = new QCheckBox(QStringLiteral("保存为 PNG 图像"), this);
+  Place(savePngBox, units, 73, 58, 96, 10, res::IDC_SAVE_PNG);
 
   QWidget::setTabOrder(folderEdit, browseButton);
   QWidget::setTabOrder(browseButton, okButton);
   QWidget::setTabOrder(okButton, prefixEdit);
   QWidget::setTabOrder(prefixEdit, cancelButton);
   QWidget::setTabOrder(cancelButton, createFolderBox);
+  QWidget::setTabOrder(createFolderBox, savePngBox);
 
   connect(browseButton, &QPushButton::clicked, this, &SaveImagesWindow::OnBrowse);
   connect(folderEdit, &QLineEdit::textChanged, this, &SaveImagesWindow::OnChangeFolder);
@@ -76,6 +81,7 @@ void SaveImagesWindow::OnInitDialog() {
   folderEdit->setText(QString::fromStdString(values_.folder));
   okButton->setEnabled(CSaveImagesDlg::OkEnabledFor(values_.folder));
   createFolderBox->setChecked(values_.createIfMissing);
+  savePngBox->setChecked(values_.savePng);
   folderEdit->setFocus();
 }
 
@@ -84,7 +90,9 @@ void SaveImagesWindow::OnChangeFolder() {
 }
 
 void SaveImagesWindow::OnBrowse() {
-  const std::optional<std::string> chosen = browseForFolder ? browseForFolder(this) : std::nullopt;
+  // The picker starts at the folder typed so far (or its nearest existing parent).
+  const std::optional<std::string> chosen =
+      browseForFolder ? browseForFolder(this, folderEdit->text().toStdString()) : std::nullopt;
   if (!chosen) return;
   folderEdit->setText(QString::fromStdString(CSaveImagesDlg::BrowsedFolderText(*chosen)));
   okButton->setEnabled(true);
@@ -94,7 +102,7 @@ void SaveImagesWindow::accept() {
   // Enter reaches the default button only while it is enabled; this keeps it so.
   if (!okButton->isEnabled()) return;
   if (!values_.ValidateAndAccept(folderEdit->text().toStdString(), prefixEdit->text().toStdString(),
-                                 createFolderBox->isChecked(), *sink_)) {
+                                 createFolderBox->isChecked(), savePngBox->isChecked(), *sink_)) {
     return;  // the user was told; the dialog stays open
   }
   folderEdit->setText(QString::fromStdString(values_.folder));

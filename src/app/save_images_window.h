@@ -26,8 +26,9 @@ class SaveImagesWindow : public QDialog {
   explicit SaveImagesWindow(CSaveImagesDlg& values, QWidget* parent = nullptr, MessageSink* sink = nullptr);
   ~SaveImagesWindow() override;
 
-  // The folder picker behind "选择..."; the chosen folder or nullopt.
-  std::function<std::optional<std::string>(QWidget* owner)> browseForFolder;
+  // The folder picker behind "选择...", given the folder edit's text to start from; the
+  // chosen folder or nullopt.
+  std::function<std::optional<std::string>(QWidget* owner, const std::string& startFolder)> browseForFolder;
 
   void OnBrowse();
   void OnChangeFolder();
@@ -42,6 +43,7 @@ class SaveImagesWindow : public QDialog {
   QLabel* folderLabel = nullptr;
   QLabel* prefixLabel = nullptr;
   QCheckBox* createFolderBox = nullptr;  // 1014
+  QCheckBox* savePngBox = nullptr;       // 1015, under the prefix
 
  private:
   void OnInitDialog();

@@ -1,6 +1,7 @@
 // The four ways files reach the document: the Open dialog, the system module, the framework's
 // open path (recent files, command line) and drops. Each fills fileBatch, then loads it.
 #include <filesystem>
+#include <optional>
 
 #include "document/document_texts.h"
 #include "document/glyphcrate_doc.h"
@@ -15,13 +16,13 @@ namespace {
 
 // The framework's own check before a document is opened: the file can be opened for reading,
 // by the same rule as the picture readers (a regular file, not held unshared by a writer; a
-// fifo is refused without waiting for its writer).
-bool CanOpenForReading(const std::string& path) {
+// fifo is refused without waiting for its writer). Gives the reason when it cannot.
+std::optional<std::string> WhyNotReadable(const std::string& path) {
   try {
     ReadOnlyFile file(path);
-    return true;
-  } catch (const FileOpenError&) {
-    return false;
+    return std::nullopt;
+  } catch (const FileOpenError& error) {
+    return error.reason();
   }
 }
 
@@ -38,13 +39,14 @@ void CGlyphcrateDoc::RunLoad(Fn&& load) {
   try {
     load();
   } catch (const FileOpenError& error) {
-    ReportOpenError(error.path());
+    ReportOpenError(error.path(), error.reason());
   }
 }
 
-void CGlyphcrateDoc::ReportOpenError(const std::string& path) {
+void CGlyphcrateDoc::ReportOpenError(const std::string& path, const std::string& reason) {
   MessageRequest message;
   message.text = std::string(text::kCannotOpenFile) + path;
+  message.detail = reason;
   message.buttons = MessageButtons::Ok;
   message.icon = MessageIcon::Error;
   ui_.ShowMessage(message);
@@ -88,8 +90,8 @@ bool CGlyphcrateDoc::OnOpenDocument(const std::string& givenPath) {
     std::error_code ignored;
     path = std::filesystem::absolute(path, ignored).string();
   }
-  if (!CanOpenForReading(path)) {
-    ReportOpenError(givenPath);
+  if (const std::optional<std::string> why = WhyNotReadable(path)) {
+    ReportOpenError(givenPath, *why);
     return false;
   }
   if (FileNameOffset(path) == 0) return false;
@@ -98,7 +100,7 @@ bool CGlyphcrateDoc::OnOpenDocument(const std::string& givenPath) {
   try {
     LoadFileBatch();
   } catch (const FileOpenError& error) {
-    ReportOpenError(error.path());
+    ReportOpenError(error.path(), error.reason());
     return false;
   }
   return true;

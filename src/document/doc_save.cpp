@@ -9,6 +9,7 @@
 #include "document/wait_cursor.h"
 #include "writers/image_file_writer.h"
 #include "writers/multi_icon_writer.h"
+#include "writers/png_file_writer.h"
 
 namespace glyph {
 namespace {
@@ -17,14 +18,35 @@ std::string BatchFileName(const CSaveImagesDlg& dialog, int32_t number, const ch
   return dialog.folder + dialog.prefix + std::to_string(number) + extension;
 }
 
+// A name the user gave ending in ".png", in any case, asks for a PNG file.
+bool NamesPng(std::string_view path) {
+  const std::string_view extension = PathExtension(path.substr(FileNameOffset(path)));
+  if (extension.size() != 3) return false;
+  const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+  return lower(extension[0]) == 'p' && lower(extension[1]) == 'n' && lower(extension[2]) == 'g';
+}
+
 }  // namespace
 
 void CGlyphcrateDoc::WriteOne(const ImageItem& item, const std::string& path) {
-  ui_.FileWritten(path, WriteImageFile(item, path));
+  ui_.FileWritten(path, WriteImageFile(item, path, iconFileOptions));
+}
+
+void CGlyphcrateDoc::WritePng(const ImageItem& item, const std::string& path) {
+  ui_.FileWritten(path, WritePngFile(item, path));
+}
+
+void CGlyphcrateDoc::WriteNumbered(const ImageItem& item, int32_t number) {
+  if (saveDialog->savePng) {
+    WritePng(item, BatchFileName(*saveDialog, number, ".png"));
+    return;
+  }
+  const char* extension = item.kind == ImageKind::Bitmap ? ".bmp" : ".ico";
+  WriteOne(item, BatchFileName(*saveDialog, number, extension));
 }
 
 void CGlyphcrateDoc::WriteIconList(const ImageItemList& list, const std::string& path) {
-  ui_.FileWritten(path, WriteMultiIconFile(list, path));
+  ui_.FileWritten(path, WriteMultiIconFile(list, path, iconFileOptions));
 }
 
 void CGlyphcrateDoc::OnSaveSelected() {
@@ -35,7 +57,13 @@ void CGlyphcrateDoc::OnSaveSelected() {
   const std::optional<std::string> path =
       ui_.RunSaveFileDialog(bitmap ? text::kSaveBitmapFilter : text::kSaveIconFilter, extension);
   if (!path) return;
-  WriteOne(*selected, WithDefaultExtension(*path, extension));
+  // The PNG file type, or a name typed with ".png", writes a PNG file.
+  const std::string chosen = WithDefaultExtension(*path, extension);
+  if (NamesPng(chosen)) {
+    WritePng(*selected, chosen);
+  } else {
+    WriteOne(*selected, chosen);
+  }
 }
 
 void CGlyphcrateDoc::SaveIconListAs(const ImageItemList& list) {
@@ -65,9 +93,7 @@ void CGlyphcrateDoc::OnSaveSelectedGroup() {
   if (!ui_.RunSaveImagesDialog(*saveDialog)) return;
   WaitCursor busy(ui_);
   const ImageItemList group = CollectSelectedGroup();
-  for (int32_t i = 0; i < group.Count(); ++i) {
-    WriteOne(group.At(i), BatchFileName(*saveDialog, i + 1, ".ico"));
-  }
+  for (int32_t i = 0; i < group.Count(); ++i) WriteNumbered(group.At(i), i + 1);
 }
 
 void CGlyphcrateDoc::OnSaveIconsToOneFile() {
@@ -107,11 +133,7 @@ void CGlyphcrateDoc::OnSaveAll() {
     for (const ImageItem& item : *list) shown.Append(item);
   }
   // One numbering through the whole list: bitmaps continue the icons' numbers.
-  for (int32_t i = 0; i < shown.Count(); ++i) {
-    const ImageItem& item = shown.At(i);
-    const char* extension = item.kind == ImageKind::Bitmap ? ".bmp" : ".ico";
-    WriteOne(item, BatchFileName(*saveDialog, i + 1, extension));
-  }
+  for (int32_t i = 0; i < shown.Count(); ++i) WriteNumbered(shown.At(i), i + 1);
 }
 
 void CGlyphcrateDoc::OnUpdateSaveSelected(CmdUI& cmdUI) { cmdUI.Enable(selected != nullptr); }

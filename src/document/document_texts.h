@@ -6,8 +6,8 @@ inline constexpr const char* kClearQuestion = "您想要清除已经载入的资
 inline constexpr const char* kOpenFilter =
     "所有资源文件 (.exe; .dll)|*.exe;*.dll|可执行文件 (*.exe)|*.exe|DLL files (*.dll)|*.dll|"
     "图标文件 (*.ico)|*.ico|位图文件 (.bmp; .dib)|*.bmp;*.dib|所有文件 (*.*)|*.*||";
-inline constexpr const char* kSaveBitmapFilter = "位图文件 (*.bmp)|*.bmp||";
-inline constexpr const char* kSaveIconFilter = "Icon Files (*.ico)|*.ico||";
+inline constexpr const char* kSaveBitmapFilter = "位图文件 (*.bmp)|*.bmp|PNG 图像 (*.png)|*.png||";
+inline constexpr const char* kSaveIconFilter = "Icon Files (*.ico)|*.ico|PNG 图像 (*.png)|*.png||";
 inline constexpr const char* kSaveIconListFilter = "图标文件 (*.ico)|*.ico||";
 inline constexpr const char* kConversionFailed = "转化失败.";
 inline constexpr const char* kWarningCaption = "警告";

@@ -23,6 +23,9 @@ struct MessageRequest {
   std::optional<std::string> caption;
   MessageButtons buttons = MessageButtons::Ok;
   MessageIcon icon = MessageIcon::None;
+  // Why, when the text reports a failure: shown on a line of its own under the text, which
+  // stays exactly the program's own. Empty for none.
+  std::string detail;
 };
 
 // Where a modal message box goes. The batch save dialog takes one of these so that its
@@ -68,8 +71,10 @@ class DocumentUi : public MessageSink {
   virtual void UpdateAllViews() = 0;
 
   // Hooks for callers that must learn of outcomes the document itself ignores.
-  // After each LoadFile of a batch: its result and how many items it appended.
-  virtual void FileLoaded(const std::string& /*path*/, bool /*result*/, int32_t /*added*/) {}
+  // After each LoadFile of a batch: its result, how many items it appended and, when it
+  // failed or appended nothing, the reader's reason (empty when there is none).
+  virtual void FileLoaded(const std::string& /*path*/, bool /*result*/, int32_t /*added*/,
+                          const std::string& /*reason*/) {}
   // A module without pictures was read from the file actual in its place (a system module's
   // SystemResources/NAME.mun); called before FileLoaded.
   virtual void FileReadInstead(const std::string& /*path*/, const std::string& /*actual*/) {}

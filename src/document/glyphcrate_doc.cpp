@@ -37,34 +37,43 @@ void CGlyphcrateDoc::SetPathName(const std::string& path, bool addToRecent) {
 }
 
 bool CGlyphcrateDoc::LoadFile(const std::string& path) {
+  loadProblem_.clear();
   const FileKind kind = KindOfPath(path);
   if (kind == FileKind::BitmapFile) {
     ImageItem item;
-    if (ReadBitmapFile(path, item)) bitmaps.Append(item);
+    if (ReadBitmapFile(path, item, &loadProblem_)) bitmaps.Append(item);
     return true;
   }
   if (kind == FileKind::IconFile) {
-    ReadIconFile(path, icons, standardIcons);
+    ReadIconFile(path, icons, standardIcons, &loadProblem_);
     return true;
   }
   const int32_t before = icons.Count() + bitmaps.Count();
-  if (!LoadModule(path)) return false;
+  if (!ReadModule(path)) return false;
   if (icons.Count() + bitmaps.Count() != before) return true;
   // A system module of Windows 10 and later whose pictures live in a resource file of their own.
   const std::optional<std::string> instead = systemResourcesModule(path);
-  if (!instead || !LoadModule(*instead)) return true;
+  if (!instead) return true;
+  if (!ReadModule(*instead)) {
+    loadProblem_.clear();  // the module itself was read; what it lacks is not that file's fault
+    return true;
+  }
   readInstead_ = {path, *instead};
   ui_.FileReadInstead(path, *instead);
   if (path == pathName_) ui_.SetPathName(*instead);
   return true;
 }
 
-bool CGlyphcrateDoc::LoadModule(const std::string& path) {
+bool CGlyphcrateDoc::ReadModule(const std::string& path) {
   const int32_t iconsBefore = icons.Count();
   const int32_t standardBefore = standardIcons.Count();
   const int32_t bitmapsBefore = bitmaps.Count();
-  HMODULE module = LoadLibraryA(path);
-  if (module == nullptr) return false;
+  const Result<HMODULE> loaded = LoadModule(path);
+  if (!loaded) {
+    loadProblem_ = loaded.error().message;
+    return false;
+  }
+  HMODULE module = *loaded;
   LoadModuleIcons(module, icons, standardIcons);
   LoadModuleBitmaps(module, bitmaps);
   FreeLibrary(module);
@@ -104,7 +113,8 @@ void CGlyphcrateDoc::LoadFileBatch() {
       const std::string path = batch.folder + name;
       const int32_t before = icons.Count() + standardIcons.Count() + bitmaps.Count();
       const bool result = LoadFile(path);
-      ui_.FileLoaded(path, result, icons.Count() + standardIcons.Count() + bitmaps.Count() - before);
+      const int32_t added = icons.Count() + standardIcons.Count() + bitmaps.Count() - before;
+      ui_.FileLoaded(path, result, added, loadProblem_);
     }
   } catch (...) {
     finish();

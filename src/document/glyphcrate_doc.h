@@ -16,6 +16,7 @@
 #include "document/file_batch.h"
 #include "document/save_images_dlg.h"
 #include "model/image_item_list.h"
+#include "writers/icon_file_options.h"
 #include "win32/commands/command_target.h"
 
 namespace glyph {
@@ -36,6 +37,8 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   ImageItemList bitmaps;        // owns its bitmap handles
   FileBatch fileBatch;
   std::unique_ptr<CSaveImagesDlg> saveDialog;
+  // How the save commands write icon files (large images as PNG or not).
+  IconFileOptions iconFileOptions;
 
   // --- Framework overrides ---------------------------------------------------------------
   bool OnNewDocument() { return true; }
@@ -110,18 +113,23 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   // Runs an opening path and shows a picture file that cannot be opened to the user.
   template <class Fn>
   void RunLoad(Fn&& load);
-  void ReportOpenError(const std::string& path);
+  void ReportOpenError(const std::string& path, const std::string& reason);
   void WriteOne(const ImageItem& item, const std::string& path);
+  void WritePng(const ImageItem& item, const std::string& path);
+  // One picture of a batch, numbered, as PNG when the batch dialog asks for it.
+  void WriteNumbered(const ImageItem& item, int32_t number);
   void WriteIconList(const ImageItemList& list, const std::string& path);
   // Removes the converted icon's records from icons and standardIcons, then releases it.
   void DropIconRecords(HICON icon);
 
-  // Icons, standard icons and bitmaps of the module at path, stamped with path; false when
-  // it is no module.
-  bool LoadModule(const std::string& path);
+  // Icons, standard icons and bitmaps of the module at path, stamped with path; false, with
+  // the reason in loadProblem_, when it is no module.
+  bool ReadModule(const std::string& path);
 
   DocumentUi& ui_;
   std::string pathName_;
+  // Why the last LoadFile failed or read nothing, for the FileLoaded hook; empty otherwise.
+  std::string loadProblem_;
   // The last module read from another file in its place, and that file: the caption names
   // the file actually read.
   std::pair<std::string, std::string> readInstead_;

@@ -41,6 +41,11 @@ bool CSaveImagesDlg::FolderExists(std::string_view path) { return glyph::FolderE
 
 bool CSaveImagesDlg::ValidateAndAccept(std::string_view folderText, std::string_view prefixText,
                                        bool createChecked, MessageSink& sink) {
+  return ValidateAndAccept(folderText, prefixText, createChecked, savePng, sink);
+}
+
+bool CSaveImagesDlg::ValidateAndAccept(std::string_view folderText, std::string_view prefixText,
+                                       bool createChecked, bool pngChecked, MessageSink& sink) {
   const std::string text = NormalizeFolderText(folderText);
   if (!FolderExists(text)) {
     if (!createChecked) {
@@ -54,6 +59,7 @@ bool CSaveImagesDlg::ValidateAndAccept(std::string_view folderText, std::string_
     }
   }
   createIfMissing = createChecked;
+  savePng = pngChecked;
   prefix = std::string(prefixText);
   folder = text;
   return true;

@@ -17,12 +17,18 @@ class CSaveImagesDlg {
   std::string folder;
   // The "如果不存在则自动创建" box; taken back only on an accepted OK.
   bool createIfMissing = true;
+  // The "保存为 PNG 图像" box: the commands that save one file per picture write PNG files.
+  // Taken back only on an accepted OK, like the values above.
+  bool savePng = false;
 
   // The OK button: trims folderText, gives it a final '/', and checks that the folder exists
   // or (when createChecked) creates its last level. On success stores folder, prefix and
   // createIfMissing and returns true; otherwise tells the user through sink and changes nothing.
   bool ValidateAndAccept(std::string_view folderText, std::string_view prefixText,
                          bool createChecked, MessageSink& sink);
+  // The same with the state of the PNG box, stored as savePng on success.
+  bool ValidateAndAccept(std::string_view folderText, std::string_view prefixText,
+                         bool createChecked, bool pngChecked, MessageSink& sink);
 
   // The folder edit's text after OK: trimmed, with a final '/'.
   static std::string NormalizeFolderText(std::string_view folderText);

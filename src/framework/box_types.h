@@ -18,6 +18,8 @@ struct BoxRequest {
   std::optional<std::string> caption;
   BoxButtons buttons = BoxButtons::Ok;
   BoxIcon icon = BoxIcon::None;
+  // A line under the text (a reason); empty for none.
+  std::string detail;
 };
 
 // The files chosen in the open dialog. One file: `first` is its full path and `names` is

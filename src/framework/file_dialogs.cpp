@@ -23,12 +23,30 @@ QString CaseBlindPattern(const QString& pattern) {
 
 std::unique_ptr<QFileDialog> MakeDialog(QWidget* owner, std::string_view filter) {
   auto dialog = std::make_unique<QFileDialog>(owner);
-  // Qt's own dialog, so that the descriptions show as the program words them.
-  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  // The desktop's own dialog where it offers one; Qt's own shows the descriptions as the
+  // program words them, without the case-blind patterns.
   dialog->setOption(QFileDialog::HideNameFilterDetails);
   const QStringList filters = QtNameFilters(filter);
   if (!filters.isEmpty()) dialog->setNameFilters(filters);
   return dialog;
+}
+
+// The extension of each filter's first pattern ("*.png" gives "png"; "" for anything else),
+// in the order of QtNameFilters.
+QStringList FilterExtensions(std::string_view programFilter) {
+  const QStringList parts = QString::fromUtf8(programFilter.data(), static_cast<qsizetype>(programFilter.size()))
+                                .split(QLatin1Char('|'));
+  QStringList extensions;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].isEmpty() && parts[i + 1].isEmpty()) break;
+    const QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (patterns.isEmpty()) continue;
+    const QString first = patterns.front().trimmed();
+    const QString rest = first.startsWith(QLatin1String("*.")) ? first.mid(2) : QString();
+    const bool plain = !rest.isEmpty() && !rest.contains(QLatin1Char('*')) && !rest.contains(QLatin1Char('?'));
+    extensions << (plain ? rest : QString());
+  }
+  return extensions;
 }
 
 }  // namespace
@@ -83,6 +101,16 @@ std::optional<std::string> RunSaveFileDialog(QWidget* owner, std::string_view fi
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setDefaultSuffix(QString::fromStdString(defaultExtension));
+  // A name typed without extension takes that of the chosen file type; the first type
+  // keeps the caller's default extension.
+  const QStringList filters = QtNameFilters(filter);
+  const QStringList extensions = FilterExtensions(filter);
+  QObject::connect(dialog.get(), &QFileDialog::filterSelected, dialog.get(), [&](const QString& selected) {
+    const qsizetype index = filters.indexOf(selected);
+    QString suffix = QString::fromStdString(defaultExtension);
+    if (index > 0 && index < extensions.size() && !extensions[index].isEmpty()) suffix = extensions[index];
+    dialog->setDefaultSuffix(suffix);
+  });
   if (dialog->exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog->selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;

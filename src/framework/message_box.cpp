@@ -25,8 +25,9 @@ QMessageBox::Icon IconOf(fw::BoxIcon icon) {
 std::unique_ptr<QMessageBox> CreateMessageBox(QWidget* owner, const fw::BoxRequest& request) {
   const QString title = request.caption ? QString::fromStdString(*request.caption)
                                         : QCoreApplication::applicationName();
-  auto box = std::make_unique<QMessageBox>(IconOf(request.icon), title,
-                                           QString::fromStdString(request.text),
+  std::string text = request.text;
+  if (!request.detail.empty()) text += "\n" + request.detail;
+  auto box = std::make_unique<QMessageBox>(IconOf(request.icon), title, QString::fromStdString(text),
                                            QMessageBox::NoButton, owner);
   box->setTextFormat(Qt::PlainText);
   if (request.buttons == fw::BoxButtons::YesNo) {

@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 
 #include "framework/resource_tables.h"
 
@@ -9,6 +11,27 @@ namespace glyph {
 namespace {
 
 constexpr int kPaneMargin = 6;  // pixels of room around a pane's text
+
+// The message pane: a text too long for the pane loses its middle, so that both the start
+// (what is shown) and the end (a path's file name) stay readable.
+class MessagePane : public QLabel {
+ public:
+  explicit MessagePane(QWidget* parent) : QLabel(parent) {}
+
+  QString Shown() const { return fontMetrics().elidedText(text(), Qt::ElideMiddle, TextArea().width()); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    drawFrame(&painter);
+    const auto align = static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment()).toInt());
+    style()->drawItemText(&painter, TextArea(), align,
+                          palette(), isEnabled(), Shown(), foregroundRole());
+  }
+
+ private:
+  QRect TextArea() const { return contentsRect().adjusted(margin(), margin(), -margin(), -margin()); }
+};
 
 }  // namespace
 
@@ -22,10 +45,10 @@ bool CStatusBar::SetIndicators(std::span<const uint32_t> ids, const StringTable&
   }
   panes_.clear();
   for (const uint32_t id : ids) {
-    auto* label = new QLabel(this);
+    QLabel* label = id == 0 ? new MessagePane(this) : new QLabel(this);
     label->setTextFormat(Qt::PlainText);
     if (id == 0) {
-      // Long texts are cut, never widen the window.
+      // Long texts are elided, never widen the window.
       label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
       label->setMinimumWidth(1);
       addWidget(label, 1);
@@ -70,6 +93,11 @@ void CStatusBar::SetPaneText(int index, const QString& text) {
 QString CStatusBar::PaneText(int index) const {
   const QLabel* label = Pane(index);
   return label != nullptr ? label->text() : QString();
+}
+
+QString CStatusBar::ShownMessage() const {
+  const auto* pane = static_cast<const MessagePane*>(Pane(CommandToIndex(0)));
+  return pane != nullptr ? pane->Shown() : QString();
 }
 
 void CStatusBar::SetMessageText(const QString& text) {

@@ -33,6 +33,8 @@ class CStatusBar : public QStatusBar {
   // What the message pane shows once no prompt is up.
   void SetMessageText(const QString& text);
   QString MessageText() const { return message_; }
+  // What the message pane paints: its text, elided in the middle to the pane's width.
+  QString ShownMessage() const;
   // A prompt over the message text; an empty prompt ends it.
   void ShowPrompt(const QString& prompt);
   bool HasPrompt() const { return !prompt_.isEmpty(); }

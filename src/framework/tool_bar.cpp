@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QIcon>
 #include <QPixmap>
+#include <QRegularExpression>
 
 #include "framework/resource_tables.h"
 
@@ -12,6 +13,24 @@ namespace {
 constexpr QRgb kButtonFace = 0xFFC0C0C0;
 
 }  // namespace
+
+QString PlainCommandName(const QString& menuText) {
+  QString name = menuText.section(QLatin1Char('\t'), 0, 0);
+  // The mnemonic in brackets, "(&O)", goes whole; a mnemonic inside a word loses its '&'.
+  static const QRegularExpression bracketed(QStringLiteral("\\(&[^)]\\)"));
+  name.remove(bracketed);
+  name.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  name.remove(QLatin1Char('&'));
+  name.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  // "..." says that a dialog follows; it is no part of the name.
+  while (name.endsWith(QLatin1Char('.')) || name.endsWith(QChar(0x2026))) name.chop(1);
+  return name.trimmed();
+}
+
+QString ShortcutOfMenuText(const QString& menuText) {
+  const qsizetype tab = menuText.indexOf(QLatin1Char('\t'));
+  return tab < 0 ? QString() : menuText.mid(tab + 1).trimmed();
+}
 
 QImage ToolbarButtonImage(const QImage& strip, QSize buttonSize, int index) {
   QImage cell = strip.copy(index * buttonSize.width(), 0, buttonSize.width(), buttonSize.height())
@@ -53,6 +72,11 @@ bool CToolBar::LoadToolBar(const QImage& strip, QSize buttonSize, std::span<cons
     // Menus of this program show no pictures.
     action->setIconVisibleInMenu(false);
     addAction(action);
+    // The button would read its action's menu text, tab and shortcut included.
+    if (QWidget* button = widgetForAction(action)) {
+      button->setAccessibleName(PlainCommandName(action->text()));
+      button->setAccessibleDescription(ShortcutOfMenuText(action->text()));
+    }
   }
   return true;
 }

@@ -24,6 +24,11 @@ class CToolBar : public QToolBar {
                    const std::function<QAction*(uint32_t)>& actionFor);
 };
 
+// What assistive tools read for a button of the command whose menu text is menuText
+// ("打开(&O)...\tCtrl+O"): the plain name ("打开") and the shortcut ("Ctrl+O", or empty).
+QString PlainCommandName(const QString& menuText);
+QString ShortcutOfMenuText(const QString& menuText);
+
 // The picture of one button cut from the strip, with the button face made transparent.
 QImage ToolbarButtonImage(const QImage& strip, QSize buttonSize, int index);
 

@@ -142,8 +142,7 @@ void CWinApp::OnFileNew() {
 }
 
 void CWinApp::OnFileOpen() {
-  const QString path = QFileDialog::getOpenFileName(GetMainWnd(), QString(), QString(), QString(), nullptr,
-                                                    QFileDialog::DontUseNativeDialog);
+  const QString path = QFileDialog::getOpenFileName(GetMainWnd());
   if (!path.isEmpty()) OpenDocumentFile(path.toStdString());
 }
 

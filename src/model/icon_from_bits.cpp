@@ -1,12 +1,16 @@
 #include "model/icon_from_bits.h"
 
 #include "formats/bytes/byte_reader.h"
+#include "formats/images/icon_image_decoder.h"
 #include "win32/images/image_handles.h"
 
 namespace glyph {
 
-HICON IconFromBits(const uint8_t* bits, uint32_t size) {
-  if (bits == nullptr || size == 0) return 0;
+HICON IconFromBits(const uint8_t* bits, uint32_t size, std::string* why) {
+  if (bits == nullptr || size == 0) {
+    if (why != nullptr) *why = "no image data";
+    return 0;
+  }
   // Width, height and depth as a bitmap header would hold them; in a PNG these bytes mean
   // nothing, and the icon services never scale by them.
   ByteReader reader(ByteView(bits, size), 4);
@@ -19,6 +23,11 @@ HICON IconFromBits(const uint8_t* bits, uint32_t size) {
                                         height.ok() ? *height / 2 : 0, 0);
   if (icon == 0 && !(bitCount.ok() && *bitCount == 16)) {
     icon = CreateIconFromResource(bits, size, true, 0x30000);
+  }
+  // Asked again only on failure, and only when the caller wants to know why.
+  if (icon == 0 && why != nullptr) {
+    auto decoded = decodeIconImage(ByteView(bits, size));
+    *why = decoded ? "no icon handle is left" : decoded.error().message;
   }
   return icon;
 }

@@ -7,6 +7,7 @@
 namespace glyph {
 
 // Fills item and returns true when a bitmap handle was made; the caller appends item only then.
-bool ReadBitmapFile(const std::string& path, ImageItem& item);
+// why, when given, receives the reason when false is returned.
+bool ReadBitmapFile(const std::string& path, ImageItem& item, std::string* why = nullptr);
 
 }  // namespace glyph

@@ -30,13 +30,25 @@ bool FitsInFile(uint64_t offset, uint64_t size, uint64_t fileSize) {
 // The icon format stores 256 as 0 in its 8-bit sizes.
 uint16_t EntrySide(uint8_t stored) { return stored == 0 ? 256 : stored; }
 
-std::optional<ICONDIR> ReadDirectory(ReadOnlyFile& file) {
+Result<ICONDIR> ReadDirectory(ReadOnlyFile& file) {
   std::array<uint8_t, kIconDirSize> bytes{};
-  if (file.Read(bytes) != bytes.size()) return std::nullopt;
+  if (file.Read(bytes) != bytes.size()) {
+    return Error{ErrorCode::Truncated, "too short for an icon directory"};
+  }
   ByteReader reader(ByteView(bytes.data(), bytes.size()));
   auto dir = parseIconDir(reader);
-  if (!dir || dir->idReserved != 0 || dir->idType != kIconType || dir->idCount == 0) return std::nullopt;
+  if (!dir) return dir.error();
+  if (dir->idReserved != 0 || dir->idType != kIconType) {
+    return Error{ErrorCode::Malformed, "not an icon file (reserved field " + std::to_string(dir->idReserved) +
+                                           ", type " + std::to_string(dir->idType) + ")"};
+  }
+  if (dir->idCount == 0) return Error{ErrorCode::Malformed, "the icon directory lists no images"};
   return *dir;
+}
+
+// Keeps the first reason an entry failed, naming the entry.
+void NoteEntryProblem(std::string* why, uint32_t index, const std::string& reason) {
+  if (why != nullptr && why->empty()) *why = "image " + std::to_string(index + 1) + ": " + reason;
 }
 
 std::optional<ICONDIRENTRY> ReadEntry(ReadOnlyFile& file, uint32_t index) {
@@ -53,10 +65,15 @@ std::optional<ICONDIRENTRY> ReadEntry(ReadOnlyFile& file, uint32_t index) {
 
 }  // namespace
 
-bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons) {
+bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons,
+                  std::string* why) {
   ReadOnlyFile file(path);
-  const std::optional<ICONDIR> dir = ReadDirectory(file);
-  if (!dir) return false;
+  const Result<ICONDIR> dir = ReadDirectory(file);
+  if (!dir) {
+    if (why != nullptr) *why = dir.error().message;
+    return false;
+  }
+  std::string problem;
 
   const int32_t before = icons.Count();
   ImageItem item;
@@ -71,29 +88,53 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
 
   for (uint32_t i = 0; i < dir->idCount; ++i) {
     const std::optional<ICONDIRENTRY> entry = ReadEntry(file, i);
-    if (!entry) break;  // the directory claims more entries than the file holds
+    if (!entry) {  // the directory claims more entries than the file holds
+      NoteEntryProblem(&problem, i, "its directory entry lies past the end of the file");
+      break;
+    }
 
     item.width = EntrySide(entry->bWidth);
     item.height = EntrySide(entry->bHeight);
     item.bitCount = entry->wBitCount;
     item.planes = entry->wPlanes;
     const uint32_t size = entry->dwBytesInRes;
-    if (size == 0) continue;
+    if (size == 0) {
+      NoteEntryProblem(&problem, i, "0 bytes");
+      continue;
+    }
     if (item.bitCount == 0) item.SetBitCountFromColors(entry->bColorCount);
     if (item.planes == 0) item.planes = 1;
 
     // The image must lie inside the file, within the buffer limit and the budget.
-    if (!FitsInFile(entry->dwImageOffset, size, file.Size()) || size > limits::kMaxBufferBytes ||
-        size > budget) {
+    if (!FitsInFile(entry->dwImageOffset, size, file.Size())) {
+      NoteEntryProblem(&problem, i, "its data lies outside the file");
+      continue;
+    }
+    if (size > limits::kMaxBufferBytes) {
+      NoteEntryProblem(&problem, i, "larger than the 256 MiB limit");
+      continue;
+    }
+    if (size > budget) {
+      NoteEntryProblem(&problem, i, "its data was claimed by other images already");
       continue;
     }
     auto buffer = TryAllocate(size);
-    if (!buffer) return false;  // what was appended stays; no standard icon is chosen
-    if (!file.Seek(entry->dwImageOffset) || file.Read(*buffer) != size) continue;
+    if (!buffer) {  // what was appended stays; no standard icon is chosen
+      if (why != nullptr) *why = "out of memory for " + std::to_string(size) + " bytes";
+      return false;
+    }
+    if (!file.Seek(entry->dwImageOffset) || file.Read(*buffer) != size) {
+      NoteEntryProblem(&problem, i, "the file ended while it was read");
+      continue;
+    }
     budget -= size;
 
-    const HICON icon = IconFromBits(buffer->data(), size);
-    if (icon == 0) continue;
+    std::string decodeProblem;
+    const HICON icon = IconFromBits(buffer->data(), size, &decodeProblem);
+    if (icon == 0) {
+      NoteEntryProblem(&problem, i, decodeProblem);
+      continue;
+    }
     // A PNG image always becomes a 32-bit picture with alpha, whatever its entry says;
     // recording less would make a later save drop its alpha.
     if (isPngData(ByteView(buffer->data(), buffer->size()))) item.bitCount = 32;
@@ -106,7 +147,9 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
     if (k != -1) standardIcons.Append(icons.At(k));
   }
   file.Close();
-  return icons.Count() > before;
+  const bool appended = icons.Count() > before;
+  if (!appended && why != nullptr) *why = problem.empty() ? "no image could be read" : problem;
+  return appended;
 }
 
 }  // namespace glyph

@@ -7,7 +7,9 @@
 namespace glyph {
 
 // Appends every image of the icon file to icons and the file's standard icon to
-// standardIcons. True when at least one icon was appended.
-bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons);
+// standardIcons. True when at least one icon was appended; otherwise why, when given,
+// receives the reason.
+bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons,
+                  std::string* why = nullptr);
 
 }  // namespace glyph

@@ -1,31 +1,33 @@
 #include "sources/module_bitmaps.h"
 
 #include <optional>
+#include <vector>
 
 #include "formats/bytes/byte_reader.h"
-#include "win32/images/image_handles.h"
+#include "formats/modules/resource_table.h"
+#include "formats/modules/resource_types.h"
 #include "sources/bitmap_header_fields.h"
-#include "sources/resource_name_list.h"
+#include "win32/images/image_handles.h"
 
 namespace glyph {
 
 bool LoadModuleBitmaps(HMODULE module, ImageItemList& bitmaps) {
   if (module == nullptr) return false;
-
-  ResourceNameList nameList;
-  CollectResourceNames(module, RT_BITMAP, nameList);
+  const ResourceTable* table = ModuleResources(module);
+  if (table == nullptr) return true;  // a handle that is not live lists nothing
+  const std::vector<uint32_t>* names = table->namesOf(RT_BITMAP);
+  if (names == nullptr) return true;
 
   ImageItem item;
   item.kind = ImageKind::Bitmap;
   item.groupIndex = -1;
 
-  for (const ResourceName& name : nameList) {
-    const HRSRC resource = FindResourceA(module, name, RT_BITMAP);
-    if (resource == nullptr) continue;
-    const HGLOBAL loaded = LoadResource(module, resource);
-    if (loaded == nullptr) continue;
+  // The bitmap records in directory order, each read once.
+  for (uint32_t index : *names) {
+    const ResourceRecord& record = table->record(index);
+    if (!record.readable || record.payload.empty()) continue;
     // A resource too short for the header it announces is skipped.
-    const ByteView bytes = LockResource(loaded);
+    const ByteView bytes = record.payload;
     const std::optional<BitmapHeaderFields> fields = ReadBitmapHeaderFields(bytes);
     if (!fields || bytes.size() < loadU32le(bytes.data())) continue;
 
@@ -33,9 +35,9 @@ bool LoadModuleBitmaps(HMODULE module, ImageItemList& bitmaps) {
     item.height = fields->height;
     item.planes = fields->planes;
     item.bitCount = fields->bitCount;
-    const HBITMAP bitmap = LoadImageA(module, name, IMAGE_BITMAP, 0, 0, 0);
-    if (bitmap == 0) continue;
-    item.handle = bitmap;
+    const Result<HBITMAP> bitmap = BitmapFromPackedDib(bytes);
+    if (!bitmap) continue;
+    item.handle = *bitmap;
     if (item.bitCount == 0) item.SetBitCountFromColors(fields->colorsUsed);
     if (item.planes == 0) item.planes = 1;
     bitmaps.Append(item);

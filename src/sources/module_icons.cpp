@@ -6,20 +6,19 @@
 #include <vector>
 
 #include "formats/images/icon_image_decoder.h"
+#include "formats/modules/resource_table.h"
+#include "formats/modules/resource_types.h"
 #include "model/icon_from_bits.h"
 #include "sources/group_icon_dir.h"
-#include "sources/resource_name_list.h"
 
 namespace glyph {
 namespace {
 
-// The bytes of resource name of type, or an empty view when it cannot be found or read.
-ByteView resourceBytes(HMODULE module, const ResourceName& name, uint16_t type) {
-  const HRSRC resource = FindResourceA(module, name, type);
-  if (resource == nullptr) return {};
-  const HGLOBAL loaded = LoadResource(module, resource);
-  if (loaded == nullptr) return {};
-  return LockResource(loaded);
+// The bytes of resource name of type, or an empty view when the module has no such
+// resource or its data cannot be read.
+ByteView resourceBytes(const ResourceTable& table, uint16_t type, const ResourceName& name) {
+  const ResourceRecord* record = table.find(type, name);
+  return record != nullptr && record->readable ? record->payload : ByteView();
 }
 
 // The icon format writes 256 as 0 in its 8-bit sizes.
@@ -35,14 +34,15 @@ constexpr uint64_t kSharedImageUses = 16;
 // counted once, so that many names for the same data do not widen the budget.
 class IconBudget {
  public:
-  explicit IconBudget(HMODULE module) {
-    ResourceNameList names;
-    CollectResourceNames(module, RT_ICON, names);
-    // All of them lie in the one mapping of the module, so their addresses can be compared.
+  explicit IconBudget(const ResourceTable& table) {
+    const std::vector<uint32_t>* names = table.namesOf(RT_ICON);
+    if (names == nullptr) return;
+    // All of them lie in the one module, so their addresses can be compared.
     std::vector<std::pair<const uint8_t*, const uint8_t*>> ranges;
-    ranges.reserve(names.size());
-    for (const ResourceName& name : names) {
-      const ByteView bytes = resourceBytes(module, name, RT_ICON);
+    ranges.reserve(names->size());
+    for (uint32_t index : *names) {
+      const ResourceRecord& record = table.record(index);
+      const ByteView bytes = record.readable ? record.payload : ByteView();
       if (!bytes.empty()) ranges.emplace_back(bytes.data(), bytes.data() + bytes.size());
     }
     std::sort(ranges.begin(), ranges.end());
@@ -66,9 +66,8 @@ class IconBudget {
   uint64_t left_ = 0;
 };
 
-bool loadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icons, ImageItem* best,
-                   IconBudget& budget) {
-  const ByteView group = resourceBytes(module, name, RT_GROUP_ICON);
+bool loadIconGroup(ByteView group, const ResourceTable& table, ImageItemList& icons,
+                   ImageItem* best, IconBudget& budget) {
   if (group.empty()) return false;
 
   const int32_t before = icons.Count();
@@ -84,7 +83,7 @@ bool loadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icon
     if (item.bitCount == 0) item.SetBitCountFromColors(entry.bColorCount);
     if (item.planes == 0) item.planes = 1;
 
-    const ByteView image = resourceBytes(module, ResourceName::Number(entry.nId), RT_ICON);
+    const ByteView image = resourceBytes(table, RT_ICON, ResourceName::Number(entry.nId));
     if (image.empty()) continue;
     // The entry's length; a length of 0, or more than the resource holds, gives the
     // resource's own bytes, as the system's loader reads such files.
@@ -116,27 +115,32 @@ bool loadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icon
 }  // namespace
 
 bool LoadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icons, ImageItem* best) {
-  if (module == nullptr) return false;
-  IconBudget budget(module);
-  return loadIconGroup(name, module, icons, best, budget);
+  const ResourceTable* table = ModuleResources(module);
+  if (table == nullptr) return false;
+  IconBudget budget(*table);
+  return loadIconGroup(resourceBytes(*table, RT_GROUP_ICON, name), *table, icons, best, budget);
 }
 
 bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standardIcons) {
   if (module == nullptr) return false;
+  const ResourceTable* table = ModuleResources(module);
+  if (table == nullptr) return true;  // a handle that is not live lists nothing
+  const std::vector<uint32_t>* groups = table->namesOf(RT_GROUP_ICON);
+  if (groups == nullptr) return true;
   const int32_t base = icons.Count();
+  IconBudget budget(*table);  // one for all the groups of the module
 
-  ResourceNameList nameList;
-  CollectResourceNames(module, RT_GROUP_ICON, nameList);
-  IconBudget budget(module);  // one for all the groups of the module
-
-  // Every listed group takes a number, including the ones that yield nothing.
+  // The group records in directory order, each read once. Every listed group takes a
+  // number, including the ones that yield nothing.
   int32_t position = 0;
-  for (const ResourceName& name : nameList) {
+  for (uint32_t index : *groups) {
+    const ResourceRecord& group = table->record(index);
     const int32_t groupIndex = base + position++;
     const int32_t start = icons.Count();
     ImageItem best;
     best.handle = 0;
-    const bool added = loadIconGroup(name, module, icons, &best, budget);
+    const ByteView bytes = group.readable ? group.payload : ByteView();
+    const bool added = loadIconGroup(bytes, *table, icons, &best, budget);
     for (int32_t i = start; i < icons.Count(); ++i) icons.At(i).groupIndex = groupIndex;
     if (added && best.handle != 0) {
       best.groupIndex = groupIndex;

@@ -2,10 +2,12 @@
 // handlers of the grid.
 #include "view/glyphcrate_view.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "document/glyphcrate_doc.h"
@@ -25,7 +27,13 @@ void connectPageSteps(QScrollBar* bar, const int& pageStep) {
   });
 }
 
+void moveBy(QScrollBar* bar, int pixels) { bar->setValue(bar->value() + pixels); }
+
 }  // namespace
+
+int scrolling::PageStep(int clientHeight) {
+  return std::max(1, clientHeight - std::min(kPageOverlap, clientHeight / 10));
+}
 
 CGlyphcrateView::CGlyphcrateView(CGlyphcrateDoc& document, StatusSink& status, QWidget* parent)
     : QAbstractScrollArea(parent), document_(document), status_(status) {
@@ -36,6 +44,8 @@ CGlyphcrateView::CGlyphcrateView(CGlyphcrateDoc& document, StatusSink& status, Q
   viewport()->setMouseTracking(true);
   connectPageSteps(horizontalScrollBar(), pageSize_.rwidth());
   connectPageSteps(verticalScrollBar(), pageSize_.rheight());
+  horizontalScrollBar()->installEventFilter(this);
+  verticalScrollBar()->installEventFilter(this);
 }
 
 CGlyphcrateView::~CGlyphcrateView() = default;
@@ -102,6 +112,71 @@ void CGlyphcrateView::mousePressEvent(QMouseEvent* event) {
 void CGlyphcrateView::mouseMoveEvent(QMouseEvent* event) {
   OnMouseMove(event->position().toPoint());
   QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void CGlyphcrateView::keyPressEvent(QKeyEvent* event) {
+  if ((event->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) != 0) {
+    QAbstractScrollArea::keyPressEvent(event);
+    return;
+  }
+  QScrollBar* h = horizontalScrollBar();
+  QScrollBar* v = verticalScrollBar();
+  const bool control = (event->modifiers() & Qt::ControlModifier) != 0;
+  switch (event->key()) {
+    case Qt::Key_PageDown:
+      moveBy(v, scrolling::PageStep(viewport()->height()));
+      break;
+    case Qt::Key_PageUp:
+      moveBy(v, -scrolling::PageStep(viewport()->height()));
+      break;
+    case Qt::Key_Down:
+      moveBy(v, scrolling::kLineStep);
+      break;
+    case Qt::Key_Up:
+      moveBy(v, -scrolling::kLineStep);
+      break;
+    case Qt::Key_Right:
+      moveBy(h, scrolling::kLineStep);
+      break;
+    case Qt::Key_Left:
+      moveBy(h, -scrolling::kLineStep);
+      break;
+    case Qt::Key_Home:
+      v->setValue(v->minimum());
+      if (control) h->setValue(h->minimum());
+      break;
+    case Qt::Key_End:
+      v->setValue(v->maximum());
+      if (control) h->setValue(h->minimum());
+      break;
+    default:
+      QAbstractScrollArea::keyPressEvent(event);
+      return;
+  }
+  event->accept();
+}
+
+void CGlyphcrateView::ScrollByWheel(const QWheelEvent& event) {
+  // A touchpad that reports pixels moves by them; a wheel moves a line step a notch, and a
+  // fine-grained wheel a part of one.
+  QPoint delta = event.pixelDelta();
+  if (delta.isNull()) delta = event.angleDelta() * scrolling::kLineStep / scrolling::kNotch;
+  moveBy(horizontalScrollBar(), -delta.x());
+  moveBy(verticalScrollBar(), -delta.y());
+}
+
+void CGlyphcrateView::wheelEvent(QWheelEvent* event) {
+  ScrollByWheel(*event);
+  event->accept();
+}
+
+bool CGlyphcrateView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Wheel && (watched == horizontalScrollBar() || watched == verticalScrollBar())) {
+    ScrollByWheel(*static_cast<QWheelEvent*>(event));
+    event->accept();
+    return true;
+  }
+  return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 }  // namespace glyph

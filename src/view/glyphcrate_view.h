@@ -46,6 +46,19 @@ inline constexpr uint32_t kSeparatorColour = 0x646464;  // RGB (100, 100, 100)
 inline constexpr uint32_t kSelectionColour = 0xFF0000;  // RGB (255, 0, 0)
 }  // namespace grid
 
+// How far the keys and the wheel move the view. The scroll bar's own page and arrow clicks
+// keep the framework's steps (a tenth of the scrollable size, and a tenth of that).
+namespace scrolling {
+// Arrow keys and one wheel notch: about three rows of 32-pixel icons.
+inline constexpr int kLineStep = 3 * (32 + grid::kGap.y);
+// Page Up and Page Down keep this much of the old page in view (less in a small window).
+inline constexpr int kPageOverlap = 32 + grid::kGap.y;
+// One notch of a wheel, in the units of QWheelEvent::angleDelta.
+inline constexpr int kNotch = 120;
+// The step of Page Up and Page Down for a client area this high.
+int PageStep(int clientHeight);
+}  // namespace scrolling
+
 class CGlyphcrateView : public QAbstractScrollArea, public CommandMap<CGlyphcrateView> {
   Q_OBJECT
 
@@ -120,13 +133,22 @@ class CGlyphcrateView : public QAbstractScrollArea, public CommandMap<CGlyphcrat
   void scrollContentsBy(int dx, int dy) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  // Page Up/Down, the arrows, Home and End move the view; none changes the selection.
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  // The wheel over a scroll bar moves as over the grid.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void SetFilter(DisplayFilter filter);
   void SetScrollSizes(QSize total);
   void UpdateScrollBars();
+  void ScrollByWheel(const QWheelEvent& event);
   void Draw(QPainter& dc, const std::optional<QRect>& exposedLogical);
   void DrawItem(QPainter& dc, const ImageItem& item);
+  // Sets the ready pictures' budget for the client size and the document's pictures.
+  void SizeCache();
+  qsizetype DocumentDecodedBytes() const;
   ImageItemList* ListOf(ImageListId id) const;
 
   CGlyphcrateDoc& document_;
@@ -139,6 +161,13 @@ class CGlyphcrateView : public QAbstractScrollArea, public CommandMap<CGlyphcrat
   // a window that had not got its size yet, and follows the client size until it is shown.
   bool layoutUnseen_ = false;
   PictureCache cache_;
+  // The bytes behind the document's handles, counted once per layout when the ready
+  // pictures outgrow what the screens need.
+  std::optional<qsizetype> decodedBytes_;
+
+ public:
+  // For tests and benchmarks: the ready pictures the window keeps.
+  const PictureCache& ReadyPictures() const { return cache_; }
 };
 
 }  // namespace glyph

@@ -20,7 +20,30 @@ qsizetype wholeCost(QSize size, ImageKind kind) {
   return pixels * 4 * (kind == ImageKind::Icon ? 2 : 1);
 }
 
+qsizetype dibBytes(const Dib& dib) {
+  return static_cast<qsizetype>(dib.bits.size() + dib.palette.size() * sizeof(RgbQuad));
+}
+
 }  // namespace
+
+qsizetype ReadyBudget(qsizetype clientPixels, std::optional<qsizetype> decodedBytes) {
+  qsizetype budget = std::max(kMinimumBudget, kScreensKept * 4 * std::max<qsizetype>(clientPixels, 0));
+  if (decodedBytes) budget = std::max(budget, *decodedBytes / kDecodedShare);
+  return std::min(budget, kMaximumBudget);
+}
+
+qsizetype DecodedBytes(HANDLE32 handle, ImageKind kind) {
+  if (kind == ImageKind::Bitmap) {
+    const Dib* bitmap = FindBitmap(handle);
+    return bitmap != nullptr ? dibBytes(*bitmap) : 0;
+  }
+  if (kind == ImageKind::Icon) {
+    const IconImage* icon = FindIcon(handle);
+    if (icon == nullptr) return 0;
+    return dibBytes(icon->mask) + (icon->color ? dibBytes(*icon->color) : 0);
+  }
+  return 0;
+}
 
 PictureCache::PictureCache(qsizetype budget) : entries_(budget) {}
 

@@ -3,19 +3,42 @@
 // them never change, so an entry stays right while its handle is live; entries of released
 // handles are dropped.
 #include <QCache>
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "model/image_item.h"
 #include "view/ready_picture.h"
 
 namespace glyph {
 
+// How many bytes of ready pictures a window keeps: enough for the pictures in and around
+// view (kScreensKept client areas, and never less than kMinimumBudget), and otherwise no more
+// than a quarter of the pixels the pictures take behind their handles, so that the window
+// does not keep a second copy of every picture it has shown. decodedBytes is unknown (not
+// yet counted) while the pictures shown so far fit into what the screens need. At most
+// kMaximumBudget.
+inline constexpr qsizetype kMinimumBudget = qsizetype{8} << 20;
+inline constexpr qsizetype kMaximumBudget = qsizetype{256} << 20;
+inline constexpr qsizetype kScreensKept = 2;
+inline constexpr qsizetype kDecodedShare = 4;  // a quarter
+qsizetype ReadyBudget(qsizetype clientPixels, std::optional<qsizetype> decodedBytes);
+
+// The bytes of the pixels, palette and mask behind a live handle; 0 for any other.
+qsizetype DecodedBytes(HANDLE32 handle, ImageKind kind);
+
 class PictureCache {
  public:
   // Bytes of converted pixels kept at most; the least recently used go first.
-  static constexpr qsizetype kDefaultBudget = qsizetype{256} << 20;
+  static constexpr qsizetype kDefaultBudget = kMaximumBudget;
 
   explicit PictureCache(qsizetype budget = kDefaultBudget);
+
+  // A new budget; the least recently used entries go until the rest fits.
+  void SetBudget(qsizetype budget) { entries_.setMaxCost(std::max<qsizetype>(budget, 1)); }
+  qsizetype Budget() const { return entries_.maxCost(); }
+  // Bytes of the ready pictures kept now.
+  qsizetype Bytes() const { return entries_.totalCost(); }
 
   // The whole picture behind handle, converted for kind; nullptr when the handle is not a
   // live object of that kind, the object is broken, or the picture is larger than the budget

@@ -24,6 +24,11 @@ void storeRow(const uint8_t* bgra, int width, QRgb* out) {
   for (int x = 0; x < width; ++x, bgra += 4) out[x] = qRgba(bgra[2], bgra[1], bgra[0], bgra[3]);
 }
 
+// The same, premultiplied by alpha on the way: the form the painter blends fastest.
+void storeRowPremultiplied(const uint8_t* bgra, int width, QRgb* out) {
+  for (int x = 0; x < width; ++x, bgra += 4) out[x] = qPremultiply(qRgba(bgra[2], bgra[1], bgra[0], bgra[3]));
+}
+
 // The bit of a 1-bit Dib at x in stored row `row`; 0 where the Dib has no such pixel, so a
 // short mask leaves the picture opaque.
 uint8_t maskBit(const Dib& mask, bool wellFormed, int x, int row) {
@@ -32,13 +37,16 @@ uint8_t maskBit(const Dib& mask, bool wellFormed, int x, int row) {
   return paletteIndexAt(bits, static_cast<uint32_t>(x), 1);
 }
 
+// Rows [top, bottom) in format, converted straight from the stored rows: RGB32 and ARGB32
+// take the pixels as they are, ARGB32_Premultiplied premultiplies them in the same pass.
 QImage bandImage(const Dib& bitmap, int top, int bottom, QImage::Format format, uint8_t alphaWhenNone) {
   QImage image(bitmap.width, bottom - top, format);
   if (image.isNull()) return image;
+  const auto store = format == QImage::Format_ARGB32_Premultiplied ? storeRowPremultiplied : storeRow;
   std::vector<uint8_t> row(static_cast<size_t>(bitmap.width) * 4);
   for (int y = top; y < bottom; ++y) {
     readRowBgra(bitmap, storedRow(bitmap, y), row.data(), alphaWhenNone);
-    storeRow(row.data(), bitmap.width, reinterpret_cast<QRgb*>(image.scanLine(y - top)));
+    store(row.data(), bitmap.width, reinterpret_cast<QRgb*>(image.scanLine(y - top)));
   }
   return image;
 }
@@ -69,10 +77,11 @@ std::optional<ReadyPicture> RenderIcon(const IconImage& icon, int top, int botto
     const Dib& colour = *icon.color;
     if (!isWellFormed(colour)) return std::nullopt;
     if (colour.bitCount == 32 && colour.hasAlpha) {
-      // An alpha icon is blended by its alpha; its mask plays no part.
-      QImage image = bandImage(colour, top, bottom, QImage::Format_ARGB32, 255);
+      // An alpha icon is blended by its alpha; its mask plays no part. One pass from the
+      // stored pixels to premultiplied ones, with no straight-alpha image between.
+      QImage image = bandImage(colour, top, bottom, QImage::Format_ARGB32_Premultiplied, 255);
       if (image.isNull()) return std::nullopt;
-      return ReadyPicture{image.convertToFormat(QImage::Format_ARGB32_Premultiplied), QImage()};
+      return ReadyPicture{image, QImage()};
     }
   } else if (!maskOk) {
     return std::nullopt;

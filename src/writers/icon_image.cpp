@@ -98,6 +98,18 @@ ICONDIRENTRY IconDirEntryFor(const IconImageLayout& layout, uint32_t imageOffset
   return entry;
 }
 
+ICONDIRENTRY PngIconDirEntry(uint32_t width, uint32_t height, uint32_t bytes, uint32_t imageOffset) {
+  ICONDIRENTRY entry;
+  entry.bWidth = static_cast<uint8_t>(width);  // 256 becomes 0
+  entry.bHeight = static_cast<uint8_t>(height);
+  entry.bColorCount = 0;
+  entry.wPlanes = 1;
+  entry.wBitCount = 32;
+  entry.dwBytesInRes = bytes;
+  entry.dwImageOffset = imageOffset;
+  return entry;
+}
+
 bool StorePackedHeader(DibHeader& header, std::span<uint8_t> out) {
   // Written files carry 0 in each palette entry's fourth byte, whatever the source held.
   for (RgbQuad& entry : header.palette()) entry.reserved = 0;

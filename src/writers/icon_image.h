@@ -39,6 +39,9 @@ bool FetchIconImage(HDC dc, const IconBitmaps& bitmaps, DibHeader& header,
 
 // The directory entry of an image laid out as layout, whose data starts at imageOffset.
 ICONDIRENTRY IconDirEntryFor(const IconImageLayout& layout, uint32_t imageOffset);
+// The directory entry of a width x height image stored as bytes of PNG: 32 bits, as the
+// PNG holds full colour and alpha.
+ICONDIRENTRY PngIconDirEntry(uint32_t width, uint32_t height, uint32_t bytes, uint32_t imageOffset);
 
 // Packs header and palette into out (header.PackedSize() bytes) and gives the block back.
 bool StorePackedHeader(DibHeader& header, std::span<uint8_t> out);

@@ -6,6 +6,7 @@
 #include "writers/icon_image.h"
 #include "writers/output_file.h"
 #include "writers/pixel_reads.h"
+#include "writers/png_file_writer.h"
 
 namespace glyph {
 namespace {
@@ -13,17 +14,41 @@ namespace {
 constexpr uint32_t kBitmapFileHeaderSize = 14;
 constexpr uint16_t kBitmapFileType = 0x4D42;  // "BM"
 
+bool WriteFileBytes(const std::string& path, std::span<const uint8_t> bytes) {
+  OutputFile output(path);
+  if (!output.created()) return false;
+  output.Write(bytes);
+  return output.Finish();
+}
+
+// A large icon stored as PNG: the directory, its one entry, and the PNG stream.
+bool WritePngIconFile(HICON icon, IconSide size, const std::string& path) {
+  const std::optional<std::vector<uint8_t>> png = PngOfIcon(icon);
+  if (!png || png->size() > UINT32_MAX - kIconDirSize - kIconDirEntrySize) return false;
+  const uint32_t imageOffset = kIconDirSize + kIconDirEntrySize;
+  std::vector<uint8_t> file(imageOffset);
+  storeIconDir(ICONDIR{0, kIconType, 1}, file.data());
+  storeIconDirEntry(PngIconDirEntry(size.width, size.height, static_cast<uint32_t>(png->size()), imageOffset),
+                    file.data() + kIconDirSize);
+  file.insert(file.end(), png->begin(), png->end());
+  return WriteFileBytes(path, file);
+}
+
 }  // namespace
 
-bool WriteImageFile(const ImageItem& item, const std::string& path) {
+bool WriteImageFile(const ImageItem& item, const std::string& path, const IconFileOptions& options) {
   switch (item.kind) {
-    case ImageKind::Icon: return WriteIconFile(item.handle, item.bitCount, path);
+    case ImageKind::Icon: return WriteIconFile(item.handle, item.bitCount, path, options);
     case ImageKind::Bitmap: return WriteBitmapFile(item, path);
     default: return false;
   }
 }
 
-bool WriteIconFile(HICON icon, uint16_t bitsPerPixel, const std::string& path) {
+bool WriteIconFile(HICON icon, uint16_t bitsPerPixel, const std::string& path, const IconFileOptions& options) {
+  if (options.pngLargeImages) {
+    const IconSide size = IconSize(icon);
+    if (size.width >= kPngIconMinSide || size.height >= kPngIconMinSide) return WritePngIconFile(icon, size, path);
+  }
   IconBitmaps bitmaps(icon);
   if (!bitmaps.ok()) return false;
 

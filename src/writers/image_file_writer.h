@@ -5,12 +5,14 @@
 #include <string>
 
 #include "model/image_item.h"
+#include "writers/icon_file_options.h"
 
 namespace glyph {
 
 // Writes by kind; any kind but Icon and Bitmap gives false and creates no file.
-bool WriteImageFile(const ImageItem& item, const std::string& path);
-bool WriteIconFile(HICON icon, uint16_t bitsPerPixel, const std::string& path);
+bool WriteImageFile(const ImageItem& item, const std::string& path, const IconFileOptions& options = {});
+bool WriteIconFile(HICON icon, uint16_t bitsPerPixel, const std::string& path,
+                   const IconFileOptions& options = {});
 bool WriteBitmapFile(const ImageItem& item, const std::string& path);
 
 }  // namespace glyph

@@ -7,6 +7,7 @@
 #include "writers/icon_image.h"
 #include "writers/output_file.h"
 #include "writers/pixel_reads.h"
+#include "writers/png_file_writer.h"
 
 namespace glyph {
 namespace {
@@ -15,11 +16,27 @@ namespace {
 struct PlannedImage {
   const ImageItem* item = nullptr;
   IconImageLayout layout;
+  std::vector<uint8_t> png;  // the whole image, when it is stored as PNG
+  uint32_t ImageSize() const { return png.empty() ? layout.ImageSize() : static_cast<uint32_t>(png.size()); }
 };
+
+// Under options, an image of 256 pixels or more on a side is stored as PNG: planned is
+// given its bytes. False when such an image cannot be encoded.
+bool PlanPngImage(const IconFileOptions& options, PlannedImage& planned) {
+  if (!options.pngLargeImages) return true;
+  const IconSide size = IconSize(planned.item->handle);
+  if (size.width < kPngIconMinSide && size.height < kPngIconMinSide) return true;
+  std::optional<std::vector<uint8_t>> png = PngOfIcon(planned.item->handle);
+  if (!png || png->empty() || png->size() > UINT32_MAX) return false;
+  planned.layout.width = size.width;
+  planned.layout.height = size.height;
+  planned.png = std::move(*png);
+  return true;
+}
 
 }  // namespace
 
-bool WriteMultiIconFile(const ImageItemList& list, const std::string& path) {
+bool WriteMultiIconFile(const ImageItemList& list, const std::string& path, const IconFileOptions& options) {
   DibHeaderList headers;
   headers.SetSize(list.Count());
 
@@ -31,12 +48,13 @@ bool WriteMultiIconFile(const ImageItemList& list, const std::string& path) {
     const ImageItem& item = list.At(i);
     if (item.kind == ImageKind::Bitmap) continue;
     IconBitmaps bitmaps(item.handle);
-    PlannedImage planned{&item, {}};
+    PlannedImage planned{&item, {}, {}};
     if (!PlanIconImage(dc.get(), bitmaps, item.bitCount, headers.At(static_cast<int32_t>(images.size())),
                        planned.layout)) {
       return false;
     }
-    images.push_back(planned);
+    if (!PlanPngImage(options, planned)) return false;
+    images.push_back(std::move(planned));
   }
   if (images.size() > UINT16_MAX) return false;
 
@@ -45,9 +63,12 @@ bool WriteMultiIconFile(const ImageItemList& list, const std::string& path) {
   storeIconDir(ICONDIR{0, kIconType, count}, directory.data());
   uint32_t offset = static_cast<uint32_t>(directory.size());
   for (size_t k = 0; k < images.size(); ++k) {
-    storeIconDirEntry(IconDirEntryFor(images[k].layout, offset),
-                      directory.data() + kIconDirSize + kIconDirEntrySize * k);
-    auto next = checkedAdd<uint32_t>(offset, images[k].layout.ImageSize());
+    const PlannedImage& image = images[k];
+    const ICONDIRENTRY entry = image.png.empty() ? IconDirEntryFor(image.layout, offset)
+                                                 : PngIconDirEntry(image.layout.width, image.layout.height,
+                                                                   image.ImageSize(), offset);
+    storeIconDirEntry(entry, directory.data() + kIconDirSize + kIconDirEntrySize * k);
+    auto next = checkedAdd<uint32_t>(offset, image.ImageSize());
     if (!next) return false;
     offset = *next;
   }
@@ -58,6 +79,10 @@ bool WriteMultiIconFile(const ImageItemList& list, const std::string& path) {
 
   // Second pass: the pixels, one image block at a time, through the headers of the first.
   for (size_t k = 0; k < images.size(); ++k) {
+    if (!images[k].png.empty()) {
+      output.Write(images[k].png);
+      continue;
+    }
     const IconImageLayout& layout = images[k].layout;
     DibHeader& header = headers.At(static_cast<int32_t>(k));
     IconBitmaps bitmaps(images[k].item->handle);

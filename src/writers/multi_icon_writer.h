@@ -3,11 +3,13 @@
 #include <string>
 
 #include "model/image_item_list.h"
+#include "writers/icon_file_options.h"
 
 namespace glyph {
 
 // Items of kind Bitmap are skipped. False when the file cannot be created or a pixel buffer
 // cannot be had.
-bool WriteMultiIconFile(const ImageItemList& list, const std::string& path);
+bool WriteMultiIconFile(const ImageItemList& list, const std::string& path,
+                        const IconFileOptions& options = {});
 
 }  // namespace glyph

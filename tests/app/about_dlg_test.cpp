@@ -9,6 +9,7 @@
 
 #include "app/about_dlg.h"
 #include "app/hyper_link.h"
+#include "framework/dialog_units.h"
 #include "framework/shell_execute.h"
 #include "view/view_fixture.h"
 
@@ -64,6 +65,55 @@ TEST(AboutBox, ShowsNameVersionLinkAndContact) {
   Click(*about.link);
   ASSERT_EQ(recorder.urls.size(), 1u);
   EXPECT_EQ(recorder.urls[0].toString().toStdString(), GLYPHCRATE_WEB_SITE);
+}
+
+// The bounding box of the pixels that differ from background.
+QRect InkOf(const QImage& image, QColor background) {
+  QRect ink;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixelColor(x, y) != background) ink |= QRect(x, y, 1, 1);
+    }
+  }
+  return ink;
+}
+
+TEST(AboutBox, TheLinkShowsItsWholeTextAtScaleOneAndTwo) {
+  TestApp();
+  CAboutDlg about;
+  about.show();
+  QCoreApplication::processEvents();
+  const HyperLink& link = *about.link;
+  const QColor background = about.palette().color(QPalette::Window);
+  const QFontMetrics metrics(link.NormalFont());
+  ASSERT_GT(metrics.height(), MapDialogRect(BaseUnitsOf(about.font()), 0, 0, 0, 8).height())
+      << "the link's font is taller than its template height, or there is nothing to test";
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    // The text as the link draws it, with room all round: nothing cut off.
+    const int margin = 20;
+    QImage free((link.width() + 2 * margin) * scale, (link.height() + 2 * margin) * scale, QImage::Format_RGB32);
+    free.setDevicePixelRatio(scale);
+    free.fill(background);
+    {
+      QPainter painter(&free);
+      painter.setPen(QColor(0, 0, 255));
+      painter.setFont(link.NormalFont());
+      painter.drawText(QPoint(margin, margin + metrics.ascent()), link.LinkText());
+    }
+    const QRect freeInk = InkOf(free, background);
+    ASSERT_FALSE(freeInk.isEmpty());
+    // It lies inside the control, and the control shows the same pixels.
+    const QRect control(margin * scale, margin * scale, link.width() * scale, link.height() * scale);
+    EXPECT_TRUE(control.contains(freeInk)) << "text " << freeInk.bottom() << " control " << control.bottom();
+    QImage shown(link.size() * scale, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(scale);
+    shown.fill(Qt::black);
+    about.link->render(&shown);
+    EXPECT_EQ(shown, free.copy(control).convertToFormat(QImage::Format_RGB32));
+    // And the dialog has room for it.
+    EXPECT_TRUE(about.rect().contains(link.geometry()));
+  }
 }
 
 TEST(HyperLink, FontHasAFourteenPixelCellUnderlinedSansSerif) {

@@ -5,18 +5,23 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QTimer>
+#include <filesystem>
+#include <functional>
 
 #include "document/document_texts.h"
 #include "framework/busy_cursor.h"
 #include "framework/dialog_units.h"
 #include "framework/file_dialogs.h"
+#include "framework/folder_picker.h"
 #include "framework/idle_processor.h"
 #include "app/document_ui_mapping.h"
 #include "framework/message_box.h"
 #include "framework/shell_execute.h"
+#include "support/temp_dir.h"
 #include "view/view_fixture.h"
 
 namespace glyph::test {
@@ -34,7 +39,8 @@ TEST(FileDialogFilters, ProgramFiltersBecomeQtFiltersThatIgnoreCase) {
                      "可执行文件 (*.exe) (*.[eE][xX][eE])", "DLL files (*.dll) (*.[dD][lL][lL])",
                      "图标文件 (*.ico) (*.[iI][cC][oO])", "位图文件 (.bmp; .dib) (*.[bB][mM][pP] *.[dD][iI][bB])",
                      "所有文件 (*.*) (*)"}));
-  EXPECT_EQ(QtNameFilters(text::kSaveBitmapFilter), Strings({"位图文件 (*.bmp) (*.[bB][mM][pP])"}));
+  EXPECT_EQ(QtNameFilters(text::kSaveBitmapFilter),
+            Strings({"位图文件 (*.bmp) (*.[bB][mM][pP])", "PNG 图像 (*.png) (*.[pP][nN][gG])"}));
   EXPECT_TRUE(QtNameFilters("").isEmpty());
   EXPECT_TRUE(QtNameFilters("||").isEmpty());
   EXPECT_EQ(QtNameFilters("No pattern||Any|*.*||"), Strings({"Any (*)"}));
@@ -59,6 +65,77 @@ TEST(OpenDialogResult, OneFileIsAPathSeveralAreAFolderAndNames) {
   const OpenDialogResult root = FromChosenFiles(ShapeOpenResult({QStringLiteral("/a.dll"), QStringLiteral("/b.dll")}));
   EXPECT_EQ(root.first, "");
   EXPECT_EQ(root.names, (std::vector<std::string>{"a.dll", "b.dll"}));
+}
+
+// Runs act on the file dialog once it is up, then lets it finish. The dialogs ask for the
+// desktop's own dialog; the tests get Qt's (TestApp), so the widgets can be driven.
+void WhenDialogShows(std::function<void(QFileDialog&)> act) {
+  QTimer::singleShot(0, [act = std::move(act)] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr) << "no file dialog is up";
+    EXPECT_FALSE(dialog->testOption(QFileDialog::DontUseNativeDialog)) << "the desktop's dialog is refused";
+    act(*dialog);
+  });
+}
+
+TEST(FileDialogs, OpenAndSaveHandBackWhatWasChosen) {
+  TestApp();
+  TempDir temp;
+  const std::string a = temp.write("a.dll", {1});
+  const std::string b = temp.write("b.ico", {1});
+  WhenDialogShows([&](QFileDialog& dialog) {
+    EXPECT_EQ(dialog.directory().absolutePath().toStdString(), temp.path().string());
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
+    dialog.selectFile(QStringLiteral("\"a.dll\" \"b.ico\""));
+    static_cast<QDialog&>(dialog).accept();  // as the Open or Save button does
+  });
+  const auto opened = RunOpenFileDialog(nullptr, text::kOpenFilter, temp.path().string());
+  ASSERT_TRUE(opened.has_value());
+  EXPECT_EQ(opened->first, temp.path().string());
+  EXPECT_EQ(opened->names, (std::vector<std::string>{"a.dll", "b.ico"}));
+
+  WhenDialogShows([&](QFileDialog& dialog) {
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+    dialog.selectFile(QString::fromStdString(temp.file("out")));
+    static_cast<QDialog&>(dialog).accept();  // as the Open or Save button does
+  });
+  EXPECT_EQ(RunSaveFileDialog(nullptr, text::kSaveIconFilter, "ico"), temp.file("out.ico"));
+
+  WhenDialogShows([](QFileDialog& dialog) { dialog.reject(); });
+  EXPECT_FALSE(RunOpenFileDialog(nullptr, text::kOpenFilter, std::nullopt).has_value());
+}
+
+TEST(FolderPicker, StartsAtTheTypedFolderOrItsNearestExistingParent) {
+  TestApp();
+  TempDir temp;
+  std::filesystem::create_directories(temp.path() / "a" / "b");
+  const std::string file = temp.write("a/file.bmp", {1});
+  const QString root = QString::fromStdString(temp.path().string());
+  struct Case {
+    std::string typed;
+    QString start;
+  };
+  const Case cases[] = {
+      {temp.file("a/b"), root + "/a/b"},
+      {"  " + temp.file("a/b") + "/  ", root + "/a/b"},
+      {temp.file("a/missing/deeper/"), root + "/a"},
+      {file, root + "/a"},
+      {file + "/x", root + "/a"},
+      {"/no-such-top-folder-here/x", QStringLiteral("/")},
+      {"", QDir::currentPath()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(StartingFolder(c.typed), c.start);
+  }
+  // The picker itself opens there and hands back the folder chosen.
+  WhenDialogShows([&](QFileDialog& dialog) {
+    EXPECT_EQ(dialog.directory().absolutePath(), root + "/a");
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::Directory);
+    dialog.selectFile(root + "/a/b");
+    static_cast<QDialog&>(dialog).accept();  // as the Open or Save button does
+  });
+  EXPECT_EQ(BrowseForFolder(nullptr, "选择目录: ", temp.file("a/missing")), temp.file("a/b"));
 }
 
 TEST(MessageBoxes, TitleButtonsAndIconAsRequested) {
@@ -87,6 +164,13 @@ TEST(MessageBoxes, TitleButtonsAndIconAsRequested) {
   const auto errorBox = CreateMessageBox(nullptr, ToBoxRequest(error));
   EXPECT_EQ(errorBox->standardButtons(), QMessageBox::Ok);
   EXPECT_EQ(errorBox->icon(), QMessageBox::Critical);
+  // A reason goes on a line of its own under the program's text.
+  MessageRequest failedOpen;
+  failedOpen.text = "无法打开文件: /x/a.dll";
+  failedOpen.detail = "No such file or directory";
+  failedOpen.icon = MessageIcon::Error;
+  EXPECT_EQ(CreateMessageBox(nullptr, ToBoxRequest(failedOpen))->text().toStdString(),
+            "无法打开文件: /x/a.dll\nNo such file or directory");
 
   // Running one gives the button chosen.
   QTimer::singleShot(0, [] {

@@ -1,5 +1,6 @@
 // The frame's resources as the user meets them: menu 128, the accelerators, toolbar 128 and
 // the status bar's panes.
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QLabel>
@@ -124,12 +125,14 @@ TEST_F(ShellTest, ToolbarHasOpenSaveSeparatorAboutWithTooltipsAndPrompts) {
     uint32_t id;
     const char* tooltip;
     const char* prompt;
+    const char* accessibleName;  // what a screen reader says: the plain name
+    const char* shortcut;        // and, as the description, the shortcut
   };
   const Button expected[] = {
-      {ID_FILE_OPEN, "Open", "Open an existing document"},
-      {ID_FILE_SAVE, "Save", "Save the active document"},
-      {0, "", ""},
-      {ID_APP_ABOUT, "About", "Display program information, version number and copyright"},
+      {ID_FILE_OPEN, "Open", "Open an existing document", "打开", "Ctrl+O"},
+      {ID_FILE_SAVE, "Save", "Save the active document", "保存所选对象", "Ctrl+S"},
+      {0, "", "", "", ""},
+      {ID_APP_ABOUT, "About", "Display program information, version number and copyright", "关于Glyphcrate", ""},
   };
   const QList<QAction*> actions = bar->actions();
   ASSERT_EQ(actions.size(), 4);
@@ -145,6 +148,33 @@ TEST_F(ShellTest, ToolbarHasOpenSaveSeparatorAboutWithTooltipsAndPrompts) {
     EXPECT_FALSE(actions[i]->icon().isNull());
     // The button is the menu item's own action.
     EXPECT_EQ(Frame()->ActionsOf(expected[i].id).front(), actions[i]);
+    QWidget* button = bar->widgetForAction(actions[i]);
+    ASSERT_NE(button, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), expected[i].accessibleName);
+    EXPECT_EQ(button->accessibleDescription().toStdString(), expected[i].shortcut);
+  }
+}
+
+TEST(ToolbarArt, PlainNamesAndShortcutsOfMenuTexts) {
+  struct Case {
+    const char* menuText;
+    const char* name;
+    const char* shortcut;
+  };
+  const Case cases[] = {
+      {"打开(&O)...\tCtrl+O", "打开", "Ctrl+O"},
+      {"保存所选对象(&S)...\tCtrl+S", "保存所选对象", "Ctrl+S"},
+      {"关于Glyphcrate(&A)...", "关于Glyphcrate", ""},
+      {"E&xit", "Exit", ""},
+      {"Save && Quit\tAlt+F4", "Save & Quit", "Alt+F4"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.menuText);
+    EXPECT_EQ(PlainCommandName(QString::fromUtf8(c.menuText)).toStdString(), c.name);
+    EXPECT_EQ(ShortcutOfMenuText(QString::fromUtf8(c.menuText)).toStdString(), c.shortcut);
   }
 }
 
@@ -182,6 +212,26 @@ TEST_F(ShellTest, StatusBarHasFivePanesWithTheirFirstTexts) {
   // By the first idle time (or paint) the view's summary has replaced "Ready".
   EXPECT_EQ(bar->PaneText(0).toStdString(), View()->StatusText());
   EXPECT_NE(bar->PaneText(0).toStdString(), "Ready");
+}
+
+TEST_F(ShellTest, ALongPathInTheMessagePaneLosesItsMiddleNotItsFileName) {
+  ASSERT_TRUE(Start());
+  CStatusBar* bar = Frame()->statusBar;
+  const QString path = QStringLiteral("/home/user/") + QString(40, QLatin1Char('d')).repeated(8) +
+                       QStringLiteral("/shell32-target.dll");
+  const QString text = QStringLiteral("类型: 图标, 32 X 32, 32bpp, 来自于文件: ") + path;
+  bar->SetMessageText(text);
+  QLabel* pane = bar->Pane(0);
+  ASSERT_LT(pane->width(), QFontMetrics(pane->font()).horizontalAdvance(text)) << "the test needs a text too long";
+  const QString shown = bar->ShownMessage();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("类型: 图标"))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("shell32-target.dll"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QChar(0x2026)));
+  EXPECT_LE(QFontMetrics(pane->font()).horizontalAdvance(shown), pane->contentsRect().width());
+  // The pane keeps the whole text; a short one is shown as it is.
+  EXPECT_EQ(bar->PaneText(0), text);
+  bar->SetMessageText(QStringLiteral("short"));
+  EXPECT_EQ(bar->ShownMessage(), QStringLiteral("short"));
 }
 
 TEST_F(ShellTest, PromptsShowWhileHoveringAndGiveWayToTheStatusText) {

@@ -130,20 +130,25 @@ TEST_F(SaveImagesWindowTest, MissingFolderIsReportedOrCreatedByTheBox) {
 
 TEST_F(SaveImagesWindowTest, BrowsePutsTheChosenFolderWithASlashAndEnablesOk) {
   auto window = Open();
-  window->browseForFolder = [&](QWidget* owner) -> std::optional<std::string> {
+  std::string startedAt = "none";
+  window->folderEdit->setText(QStringLiteral(" typed/so far "));
+  window->browseForFolder = [&](QWidget* owner, const std::string& start) -> std::optional<std::string> {
     EXPECT_EQ(owner, window.get());
+    startedAt = start;
     return temp.path().string();
   };
   window->browseButton->click();
+  // The picker starts from what the folder edit holds (StartingFolder resolves it).
+  EXPECT_EQ(startedAt, " typed/so far ");
   EXPECT_EQ(window->folderEdit->text().toStdString(), temp.path().string() + "/");
   EXPECT_TRUE(window->okButton->isEnabled());
   // A cancelled picker changes nothing.
   window->folderEdit->setText(QStringLiteral("kept"));
-  window->browseForFolder = [](QWidget*) -> std::optional<std::string> { return std::nullopt; };
+  window->browseForFolder = [](QWidget*, const std::string&) -> std::optional<std::string> { return std::nullopt; };
   window->browseButton->click();
   EXPECT_EQ(window->folderEdit->text().toStdString(), "kept");
   // The root already ends with its separator: it gets no second one.
-  window->browseForFolder = [](QWidget*) -> std::optional<std::string> { return "/"; };
+  window->browseForFolder = [](QWidget*, const std::string&) -> std::optional<std::string> { return "/"; };
   window->browseButton->click();
   EXPECT_EQ(window->folderEdit->text().toStdString(), "/");
 }
@@ -169,6 +174,34 @@ TEST_F(SaveImagesWindowTest, NextOpeningShowsTheLastAcceptedValuesNotWhatWasCanc
   EXPECT_EQ(window->prefixEdit->text().toStdString(), "ico");
   EXPECT_TRUE(window->createFolderBox->isChecked());
   EXPECT_TRUE(window->okButton->isEnabled());
+}
+
+}  // namespace
+}  // namespace glyph::test
+
+namespace glyph::test {
+namespace {
+
+TEST_F(SaveImagesWindowTest, PngBoxSitsUnderThePrefixUncheckedAndIsKeptOnOk) {
+  auto window = Open();
+  ASSERT_NE(window->savePngBox, nullptr);
+  EXPECT_EQ(window->savePngBox->text().toStdString(), "保存为 PNG 图像");
+  EXPECT_FALSE(window->savePngBox->isChecked());
+  EXPECT_GT(window->savePngBox->geometry().top(), window->prefixEdit->geometry().bottom());
+  EXPECT_EQ(window->savePngBox->geometry().left(), window->prefixEdit->geometry().left());
+  EXPECT_LE(window->savePngBox->geometry().bottom(), window->height());
+
+  window->folderEdit->setText(QString::fromStdString(temp.path().string()));
+  window->savePngBox->setChecked(true);
+  window->accept();
+  EXPECT_TRUE(values.savePng);
+  // Cancelled with the box cleared: the next opening still shows it checked.
+  auto second = Open();
+  EXPECT_TRUE(second->savePngBox->isChecked());
+  second->savePngBox->setChecked(false);
+  second->reject();
+  EXPECT_TRUE(values.savePng);
+  EXPECT_TRUE(Open()->savePngBox->isChecked());
 }
 
 }  // namespace

@@ -96,6 +96,15 @@ TEST_F(ShellTest, AFileThatCannotBeOpenedEndsTheProgramAfterAMessageNamingIt) {
   EXPECT_EQ(Frame(), nullptr);  // no window was ever shown
 }
 
+TEST_F(ShellTest, TheMessageForAFileThatCannotBeOpenedGivesTheReasonOnASecondLine) {
+  const TempDir folder;
+  const std::string missing = folder.file("missing.dll");
+  MessageBoxAnswerer answerer(MessageAnswer::Ok);
+  EXPECT_FALSE(Start({missing}));
+  ASSERT_EQ(answerer.texts.size(), 1u);
+  EXPECT_EQ(answerer.texts[0], "无法打开文件: " + missing + "\nNo such file or directory");
+}
+
 TEST_F(ShellTest, AReadableFileThatIsNoModuleOpensAnEmptyWindowWithItsName) {
   const TempDir folder;
   const std::string notes = folder.write("notes.txt", {'h', 'e', 'l', 'l', 'o'});

@@ -152,6 +152,34 @@ TEST_F(Cli, AFileThatCannotBeReadIsNamedAndTheOthersAreStillRead) {
   EXPECT_EQ(RunCli({"list", emptyModule}).status, 0);
 }
 
+TEST_F(Cli, TheReaderReasonFollowsThePath) {
+  fs::create_directory(dir.file("folder.dll"));
+  std::vector<unsigned char> cut = readFile(modulePath);
+  cut.resize(0x90);
+  std::vector<unsigned char> badDepth = BmpFileBytes(4, 4);
+  badDepth[28] = 3;  // the info header's bit count
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {dir.write("notes.txt", {'h', 'i'}), ": not a PE or NE module"},
+      {dir.file("missing.dll"), ": No such file or directory"},
+      {dir.file("folder.dll"), ": is a folder"},
+      {dir.file("missing.ico"), ": No such file or directory"},
+      {dir.write("cursor.ico", {0, 0, 2, 0, 1, 0}), ": not an icon file (reserved field 0, type 2)"},
+      {dir.write("text.bmp", std::vector<unsigned char>(60, 'x')), ": not a bitmap file"},
+      {dir.write("cut.dll", cut), "header"},
+      {dir.write("depth.bmp", badDepth), "bit count"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = RunCli({"list", c.path});
+    EXPECT_EQ(run.status, 1) << c.path;
+    const size_t at = run.err.find(c.path);
+    ASSERT_NE(at, std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.reason, at + c.path.size()), std::string::npos) << run.err;
+  }
+}
+
 TEST_F(Cli, SaveAllWritesNumberedFilesThatDecode) {
   const fs::path out = dir.path() / "out";
   const CliRun run = RunCli({"save-all", "--folder", "  " + out.string() + " ", "--create",
@@ -190,6 +218,7 @@ TEST_F(Cli, SaveAllUnderAFilterThatShowsNothingFails) {
 }
 
 TEST_F(Cli, SaveGroupedWritesOneFilePerGroup) {
+  GLYPHCRATE_NEEDS_CORPUS();
   const fs::path out = dir.path() / "g";
   fs::create_directory(out);
   const CliRun run = RunCli({"save-grouped", "--folder", out.string(), modulePath,
@@ -251,6 +280,60 @@ TEST_F(Cli, BitmapsToIconsRunsBeforeTheCommand) {
   EXPECT_EQ(RunCli({"save-one-file", "--output", target, "--bitmaps-to-icons", modulePath}).status,
             0);
   EXPECT_EQ(IconFileImageCount(target), 5);
+}
+
+}  // namespace
+}  // namespace glyph::test
+
+namespace glyph::test {
+namespace {
+
+TEST_F(Cli, SaveAllFormatPngWritesNumberedPngFiles) {
+  const fs::path out = dir.path() / "png";
+  const CliRun run = RunCli({"save-all", "--folder", out.string(), "--create", "--prefix", "p",
+                             "--format", "png", modulePath, kNsisBitmap});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(FilesIn(out), (std::vector<std::string>{"p1.png", "p2.png", "p3.png", "p4.png",
+                                                    "p5.png", "p6.png"}));
+  const std::pair<std::string, int> sizes[] = {{"p1.png", 16}, {"p3.png", 48}, {"p5.png", 20}};
+  for (const auto& [name, width] : sizes) {
+    const auto decoded = referenceDecode((out / name).string(), ReferenceTool::Pillow);
+    ASSERT_TRUE(decoded.has_value()) << name;
+    EXPECT_EQ(decoded->width, width) << name;
+  }
+  // --format ico is the default.
+  const fs::path ico = dir.path() / "ico";
+  EXPECT_EQ(RunCli({"save-all", "--folder", ico.string(), "--create", "--format=ico", modulePath}).status, 0);
+  EXPECT_EQ(FilesIn(ico), (std::vector<std::string>{"1.ico", "2.ico", "3.ico", "4.ico", "5.bmp"}));
+}
+
+TEST_F(Cli, PngIconsStoreLargeImagesAsPng) {
+  const std::string pillow = (sharedCorpus() / "ico/pillow.ico").string();
+  const std::string plain = dir.file("plain.ico");
+  const std::string packed = dir.file("packed.ico");
+  EXPECT_EQ(RunCli({"save-one-file", "--output", plain, pillow}).status, 0);
+  EXPECT_EQ(RunCli({"save-one-file", "--png-icons", "--output", packed, pillow}).status, 0);
+  EXPECT_LT(fs::file_size(packed), fs::file_size(plain));
+  const fs::path grouped = dir.path() / "grouped";
+  EXPECT_EQ(RunCli({"save-grouped", "--png-icons", "--folder", grouped.string(), "--create", pillow}).status, 0);
+  EXPECT_EQ(readFile((grouped / "1.ico").string()), readFile(packed));
+  const fs::path all = dir.path() / "all";
+  EXPECT_EQ(RunCli({"save-all", "--png-icons", "--folder", all.string(), "--create", pillow}).status, 0);
+  EXPECT_EQ(FilesIn(all).size(), 5u);
+}
+
+TEST_F(Cli, FormatAndPngIconsBelongToTheirCommands) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"save-all", "--folder", "/tmp", "--format", "gif", modulePath},
+           {"save-all", "--folder", "/tmp", "--format", modulePath},
+           {"save-grouped", "--folder", "/tmp", "--format", "png", modulePath},
+           {"list", "--png-icons", modulePath},
+           {"save-all", "--folder", "/tmp", "--png-icons=yes", modulePath}}) {
+    EXPECT_EQ(RunCli(args).status, 2) << testing::PrintToString(args);
+  }
+  const std::string help = RunCli({"--help"}).out;
+  EXPECT_NE(help.find("--format ico|png"), std::string::npos);
+  EXPECT_NE(help.find("--png-icons"), std::string::npos);
 }
 
 }  // namespace

@@ -231,3 +231,39 @@ TEST_F(DocOpen, CommandTableHoldsEveryDocumentCommandInOrder) {
 
 }  // namespace
 }  // namespace glyph::test
+
+namespace glyph::test {
+namespace {
+
+// Every failed open keeps the program's text and gives the reason as the message's detail;
+// loads that read nothing hand the reader's reason to the FileLoaded hook.
+TEST_F(DocOpen, FailedOpensCarryTheReason) {
+  EXPECT_FALSE(doc->OnOpenDocument(dir.file("missing.dll")));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, std::string(text::kCannotOpenFile) + dir.file("missing.dll"));
+  EXPECT_EQ(ui.messages[0].detail, "No such file or directory");
+  fs::create_directory(dir.file("sub.ico"));
+  EXPECT_FALSE(doc->OnOpenDocument(dir.file("sub.ico")));
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1].detail, "is a folder");
+
+  ui.openResult = OpenDialogResult{dir.path().string(), {"missing.bmp"}};
+  doc->OnFileOpen();
+  ASSERT_EQ(ui.messages.size(), 3u);
+  EXPECT_EQ(ui.messages[2].text, std::string(text::kCannotOpenFile) + Folder() + "missing.bmp");
+  EXPECT_EQ(ui.messages[2].detail, "No such file or directory");
+
+  dir.write("text.dll", {'h', 'i'});
+  dir.write("cursor.ico", {0, 0, 2, 0, 1, 0});
+  dir.write("good.ico", IcoFileBytes({16}));
+  ui.loadReasons.clear();
+  doc->LoadDroppedFiles({dir.file("text.dll"), dir.file("cursor.ico"), dir.file("good.ico")});
+  ASSERT_EQ(ui.loadReasons.size(), 3u);
+  EXPECT_EQ(ui.loadReasons[0], "not a PE or NE module");
+  EXPECT_EQ(ui.loadReasons[1], "not an icon file (reserved field 0, type 2)");
+  EXPECT_EQ(ui.loadReasons[2], "");
+  EXPECT_EQ(ui.messages.size(), 3u);  // a load that reads nothing stays silent, as before
+}
+
+}  // namespace
+}  // namespace glyph::test

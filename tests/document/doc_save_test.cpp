@@ -179,3 +179,81 @@ TEST_F(DocSave, AWriteThatFailsIsSkippedAndTheBatchGoesOn) {
 
 }  // namespace
 }  // namespace glyph::test
+
+namespace glyph::test {
+namespace {
+
+bool IsPngFile(const std::string& path) {
+  const std::vector<unsigned char> bytes = readFile(path);
+  return bytes.size() > 8 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G';
+}
+
+class DocSavePng : public DocTest {
+ protected:
+  std::vector<std::string> Written() const {
+    std::vector<std::string> names;
+    for (const std::string& path : ui.written) names.push_back(fs::path(path).filename().string());
+    return names;
+  }
+};
+
+TEST_F(DocSavePng, TheBatchBoxMakesEveryPictureAPngAndIsKept) {
+  doc->icons.Append(MakeIconItem(16, 16, 0));
+  doc->icons.Append(MakeIconItem(32, 32, 0));
+  doc->bitmaps.Append(MakeBitmapItem(5, 3));
+  ui.batchDialog = {{dir.path().string(), "p", false, true}};
+  doc->OnSaveAll();
+  ASSERT_EQ(Written(), (std::vector<std::string>{"p1.png", "p2.png", "p3.png"}));
+  for (const std::string& path : ui.written) EXPECT_TRUE(IsPngFile(path)) << path;
+  const auto bitmap = referenceDecode(ui.written[2]);
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bitmap->width, 5);
+  EXPECT_EQ(bitmap->height, 3);
+
+  // The next opening shows the box checked; the group is written one PNG per icon.
+  doc->selected = &doc->icons.At(1);
+  ui.written.clear();
+  ui.batchDialog = {{dir.path().string(), "g", false, true}};
+  doc->OnSaveSelectedGroup();
+  ASSERT_EQ(ui.batchDialogShown.size(), 2u);
+  EXPECT_TRUE(ui.batchDialogShown[1].png);
+  EXPECT_EQ(Written(), (std::vector<std::string>{"g1.png", "g2.png"}));
+
+  // Files that hold several icons stay icon files.
+  ui.written.clear();
+  doc->OnSaveIconsGrouped();
+  EXPECT_EQ(Written(), (std::vector<std::string>{"g1.ico"}));
+  EXPECT_EQ(IconFileImageCount(ui.written[0]), 2);
+
+  // Cancelled: the box keeps its state; unchecked on OK: icon and bitmap files again.
+  ui.batchDialog.clear();
+  doc->OnSaveAll();
+  EXPECT_TRUE(doc->saveDialog->savePng);
+  ui.written.clear();
+  ui.batchDialog = {{dir.path().string(), "q", false, false}};
+  doc->OnSaveAll();
+  EXPECT_EQ(Written(), (std::vector<std::string>{"q1.ico", "q2.ico", "q3.bmp"}));
+  EXPECT_FALSE(doc->saveDialog->savePng);
+}
+
+TEST_F(DocSavePng, SaveSelectedWritesPngForTheTypeOrAPngName) {
+  doc->icons.Append(MakeIconItem(16, 16, 0));
+  doc->bitmaps.Append(MakeBitmapItem(4, 4));
+  for (ImageItem* item : {&doc->icons.At(0), &doc->bitmaps.At(0)}) {
+    doc->selected = item;
+    for (const char* name : {"a.png", "b.PNG"}) {
+      ui.savePath = dir.file(std::string(item->kind == ImageKind::Icon ? "icon-" : "bitmap-") + name);
+      doc->OnSaveSelected();
+      EXPECT_NE(ui.saveFilter.find("PNG 图像 (*.png)|*.png||"), std::string::npos);
+      EXPECT_TRUE(IsPngFile(*ui.savePath)) << *ui.savePath;
+    }
+  }
+  // Any other name keeps its kind's format.
+  doc->selected = &doc->icons.At(0);
+  ui.savePath = dir.file("c.png.ico");
+  doc->OnSaveSelected();
+  EXPECT_EQ(IconFileImageCount(dir.file("c.png.ico")), 1);
+}
+
+}  // namespace
+}  // namespace glyph::test

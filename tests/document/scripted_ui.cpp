@@ -30,9 +30,9 @@ std::optional<std::string> ScriptedUi::RunSaveFileDialog(const std::string& filt
 }
 
 bool ScriptedUi::RunSaveImagesDialog(CSaveImagesDlg& dialog) {
-  batchDialogShown.push_back({dialog.folder, dialog.prefix, dialog.createIfMissing});
+  batchDialogShown.push_back({dialog.folder, dialog.prefix, dialog.createIfMissing, dialog.savePng});
   for (const BatchDialogEntry& entry : batchDialog) {
-    if (dialog.ValidateAndAccept(entry.folder, entry.prefix, entry.create, *this)) return true;
+    if (dialog.ValidateAndAccept(entry.folder, entry.prefix, entry.create, entry.png, *this)) return true;
   }
   return false;
 }
@@ -56,7 +56,9 @@ void ScriptedUi::UpdateAllViews() {
   events.push_back("update");
 }
 
-void ScriptedUi::FileLoaded(const std::string& path, bool result, int32_t added) {
+void ScriptedUi::FileLoaded(const std::string& path, bool result, int32_t added,
+                            const std::string& reason) {
+  loadReasons.push_back(reason);
   events.push_back("loaded " + path + (result ? " ok " : " failed ") + std::to_string(added));
 }
 

@@ -16,6 +16,7 @@ struct BatchDialogEntry {
   std::string folder;
   std::string prefix;
   bool create = true;
+  bool png = false;  // the "保存为 PNG 图像" box
 };
 
 class ScriptedUi : public DocumentUi {
@@ -56,7 +57,9 @@ class ScriptedUi : public DocumentUi {
   void SetPathName(const std::string& path) override { pathName = path; }
   std::optional<DisplayFilter> ActiveViewFilter() const override { return filter; }
   void UpdateAllViews() override;
-  void FileLoaded(const std::string& path, bool result, int32_t added) override;
+  void FileLoaded(const std::string& path, bool result, int32_t added,
+                  const std::string& reason) override;
+  std::vector<std::string> loadReasons;  // the reason given with each FileLoaded
   void FileReadInstead(const std::string& path, const std::string& actual) override {
     events.push_back("read " + actual + " for " + path);
   }

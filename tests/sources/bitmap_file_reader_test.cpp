@@ -82,6 +82,7 @@ TEST_F(BitmapFileReaderTest, BitCountZeroComesFromColoursUsed) {
 // The OS/2 header holds 16-bit sizes, and a negative height means top-down rows: read as
 // a 40-byte header either would give a nonsense size.
 TEST_F(BitmapFileReaderTest, SizesComeFromTheHeadersOwnLayout) {
+  GLYPHCRATE_NEEDS_CORPUS();
   const struct {
     const char* file;
     uint16_t width;

@@ -157,10 +157,12 @@ TEST_F(IconFileReaderTest, EntriesCannotClaimTheSameDataOverAndOver) {
 }
 
 TEST_F(IconFileReaderTest, BrokenImageIsLostAloneAndPngIsAlways32Bits) {
+  GLYPHCRATE_NEEDS_CORPUS();
   IcoEntry broken = entry(16, 8);
   broken.image[14] = 3;  // biBitCount 3
   IcoEntry png = entry(16, 8);
   png.image = wtest::readFile((wtest::sharedCorpus() / "ico/hopper_draw.ico").string());
+  ASSERT_GT(png.image.size(), 22u) << "the fixture is not an icon file";
   png.image.erase(png.image.begin(), png.image.begin() + 22);
   png.bitCount = 8;
   ASSERT_TRUE(read(wtest::icoFile({broken, png})));

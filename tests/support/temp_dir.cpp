@@ -1,5 +1,7 @@
 #include "support/temp_dir.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -27,10 +29,15 @@ std::string TempDir::write(const std::string& name, const std::vector<unsigned c
 
 std::vector<unsigned char> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ADD_FAILURE() << "cannot read the fixture " << path;
+    return {};
+  }
   return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }
 
-std::filesystem::path sharedCorpus() { return std::filesystem::path(GLYPHCRATE_SHARED_DIR) / "corpus"; }
+std::filesystem::path sharedCorpus() { return GLYPHCRATE_CORPUS_DIR; }
+bool corpusPresent() { return std::filesystem::is_directory(sharedCorpus()); }
 std::filesystem::path sourceDir() { return GLYPHCRATE_SOURCE_DIR; }
 std::filesystem::path binaryDir() { return GLYPHCRATE_BINARY_DIR; }
 

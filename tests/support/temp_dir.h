@@ -1,5 +1,7 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed with everything in it.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,11 +24,19 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The whole file; a file that cannot be read is a test failure (and an empty vector).
 std::vector<unsigned char> readFile(const std::string& path);
 
-// The shared test corpus (read-only) and the project's own source folder.
+// The outside test corpus (read-only, GLYPHCRATE_CORPUS_DIR), and the project's own folders.
 std::filesystem::path sharedCorpus();
+bool corpusPresent();
 std::filesystem::path sourceDir();
 std::filesystem::path binaryDir();
 
 }  // namespace glyph::test
+
+// Skips the running test when the outside corpus is missing, naming the folder.
+#define GLYPHCRATE_NEEDS_CORPUS()                                                          \
+  if (!::glyph::test::corpusPresent())                                                     \
+  GTEST_SKIP() << "test corpus missing: " << ::glyph::test::sharedCorpus().string()        \
+               << " (configure with -DGLYPHCRATE_CORPUS_DIR=...)"

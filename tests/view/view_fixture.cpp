@@ -64,6 +64,9 @@ QApplication& TestApp() {
   static char* argv[] = {name, nullptr};
   // Headless unless told otherwise, also when run by hand outside CTest.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The program uses the desktop's own file dialogs where there are any; the tests drive
+  // Qt's own, whatever desktop they run on.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
   ownedApp() = std::make_unique<QApplication>(argc, argv);
   return *ownedApp();
 }

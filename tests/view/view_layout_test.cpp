@@ -1,6 +1,8 @@
 // Positions, gaps, sections, the separator and the scrollable size of the grid, read from
 // the items and from the pixels of a paint.
+#include <QKeyEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "view_fixture.h"
 
@@ -191,6 +193,84 @@ TEST_F(GridLayout, LayoutSetsScrollRangesAndReturnsToTheTopLeftCorner) {
   SetClient(220, 120, true);
   EXPECT_EQ(view->GetTotalSize(), total);
   EXPECT_EQ(view->GetScrollPosition().y(), 30);
+}
+
+TEST_F(GridLayout, KeysPageByTheAreaInViewAndStepByAFewRowsWithoutSelecting) {
+  SetClient(300, 600, /*bars=*/true);
+  for (int i = 0; i < 1200; ++i) AddIcon(32, 32, kA);
+  AddBitmap(700, 40, kB);  // wider than the client: there is a horizontal range too
+  Update();
+  Paint();
+  doc->selected = &doc->icons.At(3);
+  const ImageItem* selected = doc->selected;
+  QScrollBar* h = view->horizontalScrollBar();
+  QScrollBar* v = view->verticalScrollBar();
+  const int page = view->viewport()->height() - scrolling::kPageOverlap;
+  ASSERT_GT(v->maximum(), 3 * page) << "the test needs several pages";
+  ASSERT_GT(h->maximum(), scrolling::kLineStep);
+  EXPECT_EQ(scrolling::kLineStep, 126);
+  // A small window keeps a tenth of its height rather than a whole row.
+  EXPECT_EQ(scrolling::PageStep(938), 896);
+  EXPECT_EQ(scrolling::PageStep(100), 90);
+  EXPECT_EQ(scrolling::PageStep(1), 1);
+
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QPoint expected;
+  };
+  const Case cases[] = {
+      {Qt::Key_PageDown, Qt::NoModifier, {0, page}},
+      {Qt::Key_PageDown, Qt::NoModifier, {0, 2 * page}},
+      {Qt::Key_PageUp, Qt::NoModifier, {0, page}},
+      {Qt::Key_Down, Qt::NoModifier, {0, page + 126}},
+      {Qt::Key_Up, Qt::NoModifier, {0, page}},
+      {Qt::Key_Right, Qt::NoModifier, {126, page}},
+      {Qt::Key_Left, Qt::NoModifier, {0, page}},
+      {Qt::Key_End, Qt::NoModifier, {0, v->maximum()}},
+      {Qt::Key_PageDown, Qt::NoModifier, {0, v->maximum()}},  // stays at the bottom
+      {Qt::Key_Home, Qt::NoModifier, {0, 0}},
+      {Qt::Key_PageUp, Qt::NoModifier, {0, 0}},  // stays at the top
+      {Qt::Key_Right, Qt::NoModifier, {126, 0}},
+      {Qt::Key_End, Qt::ControlModifier, {0, v->maximum()}},
+      {Qt::Key_Right, Qt::NoModifier, {126, v->maximum()}},
+      {Qt::Key_Home, Qt::ControlModifier, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QKeySequence(static_cast<int>(c.modifiers) | c.key).toString().toStdString());
+    QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+    QCoreApplication::sendEvent(view.get(), &press);
+    EXPECT_TRUE(press.isAccepted());
+    EXPECT_EQ(view->GetScrollPosition(), c.expected);
+    EXPECT_EQ(doc->selected, selected) << "a key changed the selection";
+  }
+  // The scroll bar's own page clicks keep the framework's tenth of the scrollable size.
+  v->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(v->value(), view->GetTotalSize().height() / 10);
+}
+
+TEST_F(GridLayout, AWheelNotchMovesAFewRowsOverTheGridAndOverTheScrollBar) {
+  SetClient(300, 400, /*bars=*/true);
+  for (int i = 0; i < 300; ++i) AddIcon(32, 32, kA);
+  Update();
+  QScrollBar* v = view->verticalScrollBar();
+  const auto wheel = [&](QObject* target, QPoint angle, QPoint pixels = QPoint()) {
+    QWheelEvent event(QPointF(10, 10), QPointF(10, 10), pixels, angle, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &event);
+  };
+  wheel(view->viewport(), {0, -120});  // one notch towards the user: down
+  EXPECT_EQ(v->value(), 126);
+  wheel(view->viewport(), {0, -240});
+  EXPECT_EQ(v->value(), 126 + 252);
+  wheel(v, {0, 120});  // over the scroll bar: the same step
+  EXPECT_EQ(v->value(), 252);
+  wheel(view->viewport(), {0, -60});  // half a notch of a fine wheel
+  EXPECT_EQ(v->value(), 252 + 63);
+  wheel(view->viewport(), {0, -120}, {0, -17});  // a touchpad's pixels win
+  EXPECT_EQ(v->value(), 252 + 63 + 17);
+  wheel(view->viewport(), {0, 12000});
+  EXPECT_EQ(v->value(), 0);
 }
 
 TEST_F(GridLayout, ScrolledPaintShowsTheAreaAtTheScrollPosition) {

@@ -72,6 +72,7 @@ std::vector<uint8_t> fetch32(HBITMAP bitmap, int32_t& width, int32_t& height) {
 }
 
 TEST_F(BmpSuiteTest, GoodFilesShowTheReferencePixels) {
+  GLYPHCRATE_NEEDS_CORPUS();
   ASSERT_TRUE(test::referenceToolAvailable(test::ReferenceTool::ImageMagick)) << "/usr/bin/convert is missing";
   const std::vector<fs::path> files = filesIn("g");
   ASSERT_GE(files.size(), 20u);
@@ -134,6 +135,7 @@ const std::map<std::string, bool>& badFileOutcomes() {
 }
 
 TEST_F(BmpSuiteTest, BadFilesAreRefusedOrLoadCleanly) {
+  GLYPHCRATE_NEEDS_CORPUS();
   const std::vector<fs::path> files = filesIn("b");
   ASSERT_EQ(files.size(), badFileOutcomes().size()) << "the suite and the named list differ";
   for (const fs::path& path : files) {

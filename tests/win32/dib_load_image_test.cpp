@@ -48,6 +48,7 @@ HBITMAP loadFile(const std::string& path) {
 }
 
 TEST_F(LoadImageTest, LoadsBitmapFiles) {
+  GLYPHCRATE_NEEDS_CORPUS();
   TempDir dir;
   const test::DibSpec form{.width = 2, .height = -2, .bitCount = 24,
                            .pixels = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0}};
@@ -63,6 +64,7 @@ TEST_F(LoadImageTest, LoadsBitmapFiles) {
 }
 
 TEST_F(LoadImageTest, RefusesWhatItCannotLoad) {
+  GLYPHCRATE_NEEDS_CORPUS();
   TempDir dir;
   const std::string good = corpusFile("g/pal1.bmp");
   const std::string broken = corpusFile("b/shortfile.bmp");
@@ -102,6 +104,7 @@ TEST_F(LoadImageTest, RefusesFilesAboveTheBufferLimit) {
 }
 
 TEST_F(LoadImageTest, LoadsModuleBitmapResources) {
+  GLYPHCRATE_NEEDS_CORPUS();
   const std::string pal8 = corpusFile("g/pal8.bmp");
   const std::string rgb16 = corpusFile("g/rgb16-565.bmp");
   const test::DibSpec broken{.width = 4, .height = 4, .bitCount = 24, .pixels = {1, 2, 3}};

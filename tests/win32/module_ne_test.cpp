@@ -251,7 +251,7 @@ TEST_F(NeModuleTest, TheReaderAloneGivesRecordsInTableOrder) {
   auto records = readNeResources(view(file));
   ASSERT_TRUE(records.ok()) << records.error().message;
   std::vector<std::string> order;
-  for (const ResourceRecord& r : *records) order.push_back(std::to_string(r.type) + ":" + r.name.describe());
+  for (const ResourceRecord& r : records->records) order.push_back(std::to_string(r.type) + ":" + r.name.describe());
   EXPECT_EQ(order, (std::vector<std::string>{"3:#1", "3:MAIN", "2:LOGO", "2:#7"}));
   // A PE file is not read as NE.
   EXPECT_FALSE(readNeResources(ByteView()).ok());

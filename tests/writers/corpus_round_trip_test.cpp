@@ -30,6 +30,7 @@ using wtest::storedAsWeWriteIt;
 using CorpusRoundTripTest = wtest::ReferenceRoundTripTest;
 
 TEST_F(CorpusRoundTripTest, EveryIconOfEveryIconFileKeepsItsPixels) {
+  GLYPHCRATE_NEEDS_CORPUS();
   int images = 0;
   for (const std::string& path : filesIn(wtest::sharedCorpus() / "ico")) {
     SCOPED_TRACE(path);
@@ -90,6 +91,7 @@ TEST_F(CorpusRoundTripTest, EveryIconOfEveryIconFileKeepsItsPixels) {
 // Bitmaps written back at their depth. 16-bit bit-field layouts other than 5-5-5 are read
 // back by the platform in the plain 5-5-5 layout, so those lose the lowest green bit.
 TEST_F(CorpusRoundTripTest, EveryGoodBitmapKeepsItsPixels) {
+  GLYPHCRATE_NEEDS_CORPUS();
   const std::vector<std::string> fiveSixFive = {"rgb16-565.bmp", "rgb16-565pal.bmp"};
   const std::string pillowMisreads = "pal4rle.bmp";  // Debian 12's Pillow decodes RLE4 wrongly
   int bitmaps = 0;

@@ -90,6 +90,7 @@ class ModuleRoundTripTest : public wtest::ReferenceRoundTripTest {
 class WindresRoundTripTest : public ModuleRoundTripTest, public testing::WithParamInterface<test::ModuleArch> {};
 
 TEST_P(WindresRoundTripTest, EveryIconAndBitmapOfTheModuleIsWrittenAsStored) {
+  GLYPHCRATE_NEEDS_CORPUS();
   const std::string corpus = wtest::sharedCorpus().string();
   std::vector<std::string> iconFiles = {corpus + "/ico/black_and_white.ico", corpus + "/ico/hopper.ico",
                                         corpus + "/ico/python.ico", corpus + "/ico/pillow.ico",

@@ -67,7 +67,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       value = arg.substr(eq + 1);
     }
     const bool wantsValue =
-        name == "--filter" || name == "--folder" || name == "--prefix" || name == "--output";
+        name == "--filter" || name == "--folder" || name == "--prefix" || name == "--output" ||
+        name == "--format";
     if (wantsValue && !value) {
       if (i + 1 >= args.size()) return Refuse("option " + name + " needs a value");
       value = args[++i];
@@ -87,6 +88,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       options.create = true;
     } else if (name == "--output" && *command == Command::SaveOneFile) {
       options.output = *value;
+    } else if (name == "--format" && *command == Command::SaveAll) {
+      if (*value != "png" && *value != "ico") return Refuse("unknown format: " + *value);
+      options.png = *value == "png";
+    } else if (name == "--png-icons" && *command != Command::List) {
+      options.pngIcons = true;
     } else {
       return Refuse("option " + name + " is not known to " + args.front());
     }
@@ -116,13 +122,15 @@ Commands:
       LIST is icons, standard or bitmaps; INDEX counts from 0 within its list; KIND is Icon
       or Bitmap. Without --filter all three lists are listed (icons, standard icons,
       bitmaps); with it, the lists that filter F shows, in the order it shows them.
-  save-all --folder DIR [--prefix P] [--create] [--filter F] FILE...
+  save-all --folder DIR [--prefix P] [--create] [--filter F] [--format ico|png]
+           [--png-icons] FILE...
       Saves every picture that filter F shows, each to its own file, numbered from 1:
       DIR/P1.ico, DIR/P2.ico, ..., bitmaps as .bmp, continuing the numbers of the icons.
-  save-grouped --folder DIR [--prefix P] [--create] [--filter F] FILE...
+      With --format png every picture is a PNG file instead: DIR/P1.png, DIR/P2.png, ...
+  save-grouped --folder DIR [--prefix P] [--create] [--filter F] [--png-icons] FILE...
       Saves the icons that filter F shows, one icon file per run of icons of one group:
       DIR/P1.ico, DIR/P2.ico, ...
-  save-one-file --output PATH [--filter F] FILE...
+  save-one-file --output PATH [--filter F] [--png-icons] FILE...
       Saves all icons that filter F shows into the one icon file PATH (".ico" is added
       when PATH has no extension).
 
@@ -133,6 +141,11 @@ Options:
   --create            create DIR when it is missing (only its last level)
   --prefix P          the file-name prefix of the numbered files (default: none)
   --output PATH       the icon file that save-one-file writes
+  --format ico|png    save-all: icon and bitmap files (ico, the default), or PNG files
+                      (png): straight RGBA at the picture's own size, alpha from the icon's
+                      mask where it has no alpha of its own
+  --png-icons         in the icon files written, store images of 256 pixels or more (either
+                      side) as PNG, as Windows does since Vista; smaller images stay as they are
   --bitmaps-to-icons  after reading, turn every bitmap into an icon before the command runs
   --help              show this text
 

@@ -19,6 +19,8 @@ struct Options {
   bool create = false;
   std::optional<std::string> output;
   bool bitmapsToIcons = false;
+  bool png = false;       // save-all --format png
+  bool pngIcons = false;  // --png-icons: large icon images stored as PNG in icon files
 };
 
 struct ParseResult {

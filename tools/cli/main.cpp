@@ -26,8 +26,10 @@ int main(int argc, char** argv) {
   TerminalUi ui(options.filter.value_or(DisplayFilter::AllImages));
   if (options.folder) ui.SetBatchFolder(*options.folder, options.prefix, options.create);
   if (options.output) ui.SetOutputPath(*options.output);
+  ui.SetBatchPng(options.png);
 
   CGlyphcrateDoc doc(ui);
+  doc.iconFileOptions.pngLargeImages = options.pngIcons;
   LoadFiles(doc, ui, options);
   if (options.bitmapsToIcons) doc.OnConvertAllBitmaps();
   switch (options.command) {

@@ -22,10 +22,11 @@ MessageAnswer TerminalUi::ShowMessage(const MessageRequest& request) {
   // The only questions are whether to clear what is loaded (files are added one by one, so
   // the answer is No) and the conversion warning of a single icon, which no command reaches.
   if (request.buttons == MessageButtons::YesNo) return MessageAnswer::No;
+  const std::string text = request.detail.empty() ? request.text : request.text + ": " + request.detail;
   if (request.icon == MessageIcon::Error) {
-    Fail(request.text);
+    Fail(text);
   } else {
-    std::cerr << "glyphcrate-cli: " << request.text << '\n';
+    std::cerr << "glyphcrate-cli: " << text << '\n';
   }
   return MessageAnswer::Ok;
 }
@@ -42,21 +43,24 @@ std::optional<std::string> TerminalUi::RunSaveFileDialog(const std::string& /*fi
 
 bool TerminalUi::RunSaveImagesDialog(CSaveImagesDlg& dialog) {
   // A refused folder is reported by the dialog's own message, which marks the run failed.
-  return dialog.ValidateAndAccept(folder_, prefix_, create_, *this);
+  return dialog.ValidateAndAccept(folder_, prefix_, create_, png_, *this);
 }
 
 void TerminalUi::SetMessageText(const std::string& text) {
   std::cerr << "glyphcrate-cli: " << text << '\n';
 }
 
-void TerminalUi::FileLoaded(const std::string& path, bool result, int32_t added) {
+void TerminalUi::FileLoaded(const std::string& path, bool result, int32_t added,
+                            const std::string& reason) {
+  // The reader's reason, when it gave one, after the message.
+  const std::string because = reason.empty() ? "" : ": " + reason;
   if (!result) {
-    Fail(path + ": not a module that can be loaded");
+    Fail(path + ": not a module that can be loaded" + because);
   } else if (added == 0) {
     if (KindOfPath(path) == FileKind::Module) {
       std::cerr << "glyphcrate-cli: " << path << ": no icons or bitmaps\n";
     } else {
-      Fail(path + ": no picture could be read");
+      Fail(path + ": no picture could be read" + because);
     }
   }
 }

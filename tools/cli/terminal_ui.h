@@ -15,6 +15,8 @@ class TerminalUi : public DocumentUi {
 
   // What the batch save dialog is filled with; OK is pressed once with these.
   void SetBatchFolder(std::string folder, std::string prefix, bool create);
+  // The batch dialog's "保存为 PNG 图像" box.
+  void SetBatchPng(bool png) { png_ = png; }
   // What the save-file dialog answers.
   void SetOutputPath(std::string path) { output_ = std::move(path); }
   // Marks the run as failed and names the reason on standard error.
@@ -34,7 +36,8 @@ class TerminalUi : public DocumentUi {
   void SetPathName(const std::string& /*path*/) override {}
   std::optional<DisplayFilter> ActiveViewFilter() const override { return filter_; }
   void UpdateAllViews() override {}
-  void FileLoaded(const std::string& path, bool result, int32_t added) override;
+  void FileLoaded(const std::string& path, bool result, int32_t added,
+                  const std::string& reason) override;
   void FileReadInstead(const std::string& path, const std::string& actual) override;
   void FileWritten(const std::string& path, bool ok) override;
 
@@ -43,6 +46,7 @@ class TerminalUi : public DocumentUi {
   std::string folder_;
   std::string prefix_;
   bool create_ = false;
+  bool png_ = false;
   std::optional<std::string> output_;
   bool failed_ = false;
 };

@@ -45,19 +45,19 @@ class NeTableWalk {
  public:
   NeTableWalk(ByteView file, ByteView table, uint64_t tableAt) : file_(file), table_(table), tableAt_(tableAt) {}
 
-  Result<std::vector<ResourceRecord>> run() {
+  Result<ResourceList> run() {
     ByteReader reader(table_);
     auto shift = reader.u16le();
     if (!shift) return Error{ErrorCode::Truncated, where(0) + "no room for the alignment shift"};
     if (*shift > kMaxAlignShift) return malformed(where(0) + "alignment shift " + std::to_string(*shift) + " is 16 or more");
     shift_ = *shift;
 
-    std::vector<ResourceRecord> records;
+    ResourceList list;
     for (;;) {
       const uint64_t at = reader.position();
       auto typeId = reader.u16le();
       if (!typeId) return Error{ErrorCode::Truncated, where(at) + "the table ends without its closing type 0"};
-      if (*typeId == 0) return records;
+      if (*typeId == 0) return list;
       auto type = ne::parseTypeInfoRest(reader, *typeId);
       if (!type) return Error{ErrorCode::Truncated, where(at) + "type record runs past the end of the table"};
       const uint64_t claimed = uint64_t{type->rtResourceCount} * sizeof(ne::NAMEINFO);
@@ -72,8 +72,16 @@ class NeTableWalk {
         if (!info) return info.error();  // cannot happen after the check above
         if (!numbered) continue;
         auto name = nameOf(info->rnID);
-        if (!name) continue;  // a name outside the table: this resource alone is lost
-        records.push_back(record(static_cast<uint16_t>(*typeId & ~ne::kIntegerId), std::move(*name), *info));
+        if (!name) {  // a name outside the table: this resource alone is lost
+          list.problems.note(name.error());
+          continue;
+        }
+        ResourceRecord r = record(static_cast<uint16_t>(*typeId & ~ne::kIntegerId), std::move(*name), *info);
+        if (!r.readable) {
+          list.problems.note(Error{ErrorCode::OutOfRange, where(at) + "resource " + r.name.describe() +
+                                                              " lies outside the file"});
+        }
+        list.records.push_back(std::move(r));
       }
     }
   }
@@ -117,7 +125,7 @@ class NeTableWalk {
 
 }  // namespace
 
-Result<std::vector<ResourceRecord>> readNeResources(ByteView file) {
+Result<ResourceList> readNeResources(ByteView file) {
   ByteReader reader(file);
   auto dos = pe::parseDosHeader(reader);
   if (!dos) return dos.error();
@@ -131,7 +139,7 @@ Result<std::vector<ResourceRecord>> readNeResources(ByteView file) {
   if (header->ne_magic != ne::kNeSignature) return malformed("no NE signature at " + hexOffset(headerAt));
 
   // A module without resources has no table, or one of no bytes before the resident names.
-  if (header->ne_rsrctab == 0 || header->ne_rsrctab == header->ne_restab) return std::vector<ResourceRecord>{};
+  if (header->ne_rsrctab == 0 || header->ne_rsrctab == header->ne_restab) return ResourceList{};
   const uint64_t tableAt = headerAt + header->ne_rsrctab;
   if (tableAt >= file.size()) {
     return Error{ErrorCode::OutOfRange, "NE resource table at " + hexOffset(tableAt) + " lies past end of file"};

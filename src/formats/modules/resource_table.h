@@ -1,34 +1,24 @@
 #pragma once
-// The resources of one module, read once when it is loaded: for each numbered type the names
-// in directory order, and for each name the chosen language's bytes. Broken parts of the tree
-// are left out, one at a time; what is sound is kept.
+// The resources of one module, indexed for lookup: for each numbered type the names in the
+// order the module lists them, and for each name its record. Built from the records that a
+// module reader produced, whatever the module's format.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "formats/bytes/byte_view.h"
-#include "formats/modules/pe_image.h"
-#include "formats/modules/resource_name.h"
+#include "formats/modules/resource_record.h"
 
 namespace glyph {
 
-// One leaf of the tree: a (type, name) pair and the language chosen for it.
-struct ResourceRecord {
-  uint16_t type = 0;
-  ResourceName name = ResourceName::Number(0);
-  uint16_t language = 0;
-  bool readable = false;  // false: the name is listed, but its data cannot be read
-  ByteView payload;       // the bytes in the module's mapping; empty unless readable
-};
-
 class ResourceTable {
  public:
-  // Never fails: a module whose resource directory cannot be read simply has no resources.
-  static ResourceTable read(const PeImage& image);
-  // The records of a module format that has no tree (NE), in table order. A name that comes
-  // again within its type is listed once, as the first.
-  static ResourceTable fromRecords(std::vector<ResourceRecord> records);
+  ResourceTable() = default;
+  // A name listed twice within its type (texts compared without regard to ASCII case) is
+  // kept once: the first in the given order.
+  explicit ResourceTable(std::vector<ResourceRecord> records, ResourceProblems problems = {});
+  explicit ResourceTable(ResourceList list)
+      : ResourceTable(std::move(list.records), std::move(list.problems)) {}
 
   // The numbered types that have names, in directory order.
   const std::vector<uint16_t>& types() const { return typeOrder_; }
@@ -40,14 +30,13 @@ class ResourceTable {
   bool owns(const ResourceRecord* record) const;
 
   size_t size() const { return records_.size(); }
-  // What was left out and why, for tests and diagnostics (the first few problems only).
-  const std::vector<Error>& problems() const { return problems_; }
-  size_t problemCount() const { return problemCount_; }
-  // True when the walk stopped early because the tree claimed more bytes than it can hold.
-  bool walkStopped() const { return walkStopped_; }
+  // What the reader left out and why, for tests and diagnostics (the first few problems only).
+  const std::vector<Error>& problems() const { return problems_.list(); }
+  size_t problemCount() const { return problems_.count(); }
+  // True when the reader stopped early because the table claimed more bytes than it can hold.
+  bool walkStopped() const { return problems_.walkStopped(); }
 
  private:
-  friend class ResourceWalk;
   struct TypeTable {
     std::vector<uint32_t> order;  // indices into records_
     std::unordered_map<uint16_t, uint32_t> byNumber;
@@ -55,14 +44,11 @@ class ResourceTable {
   };
   // False when the name is already present (the first in directory order is kept).
   bool add(ResourceRecord record);
-  void note(Error problem);
 
   std::vector<ResourceRecord> records_;
   std::unordered_map<uint16_t, TypeTable> types_;
   std::vector<uint16_t> typeOrder_;
-  std::vector<Error> problems_;
-  size_t problemCount_ = 0;
-  bool walkStopped_ = false;
+  ResourceProblems problems_;
 };
 
 // The key under which a text name is found: ASCII letters folded to lower case, all other

@@ -13,7 +13,7 @@ namespace glyph {
 
 ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
   file_ = PosixFile(openRegularFile(path.c_str(), O_RDONLY));
-  if (!file_.valid()) throw FileOpenError(path, std::strerror(errno));
+  if (!file_.valid()) throw FileOpenError(path, errno == EISDIR ? "is a folder" : std::strerror(errno));
   // A writer that shares the file with no one holds it exclusively.
   if (::flock(file_.get(), LOCK_SH | LOCK_NB) != 0) {
     throw FileOpenError(path, "the file is in use by another program");

@@ -54,10 +54,14 @@ std::optional<std::vector<uint8_t>> readBoundedFile(const std::string& path) {
   return bytes;
 }
 
-HBITMAP handleFor(Result<Dib> decoded) {
-  if (!decoded) return 0;
-  return CreateBitmapHandle(std::move(decoded).value());
+Result<HBITMAP> handleFor(Result<Dib> decoded) {
+  if (!decoded) return decoded.error();
+  const HBITMAP handle = CreateBitmapHandle(std::move(decoded).value());
+  if (handle == 0) return Error{ErrorCode::OverLimit, "no bitmap handle is left"};
+  return handle;
 }
+
+HBITMAP handleOrZero(const Result<HBITMAP>& made) { return made ? *made : 0; }
 
 HBITMAP loadFromModule(HMODULE module, const ResourceName& name) {
   HRSRC found = FindResourceA(module, name, RT_BITMAP);
@@ -66,17 +70,21 @@ HBITMAP loadFromModule(HMODULE module, const ResourceName& name) {
   if (loaded == nullptr) return 0;
   const ByteView bytes = LockResource(loaded);
   if (bytes.empty()) return 0;
-  return handleFor(decodePackedDib(bytes));
+  return handleOrZero(BitmapFromPackedDib(bytes));
 }
 
 HBITMAP loadFromFile(const ResourceName& name) {
   if (name.isNumber() || name.text().empty()) return 0;
   auto bytes = readBoundedFile(name.text());
   if (!bytes) return 0;
-  return handleFor(decodeBitmapFile(ByteView(bytes->data(), bytes->size())));
+  return handleOrZero(BitmapFromFileBytes(ByteView(bytes->data(), bytes->size())));
 }
 
 }  // namespace
+
+Result<HBITMAP> BitmapFromPackedDib(ByteView packed) { return handleFor(decodePackedDib(packed)); }
+
+Result<HBITMAP> BitmapFromFileBytes(ByteView file) { return handleFor(decodeBitmapFile(file)); }
 
 HBITMAP LoadImageA(HMODULE module, const ResourceName& name, uint32_t type, int32_t width,
                    int32_t height, uint32_t flags) {

@@ -25,23 +25,23 @@ class Descriptor {
   int fd_;
 };
 
-Error ioError(const std::string& path, const char* step) {
-  return Error{ErrorCode::Io, path + ": " + step + ": " + std::strerror(errno)};
-}
+// The system's own words ("No such file or directory"): the caller names the path.
+Error ioError() { return Error{ErrorCode::Io, std::strerror(errno)}; }
 
 }  // namespace
 
 Result<MappedFile> MappedFile::open(const std::string& path) {
   // Non-blocking, so that opening a pipe does not wait for a writer.
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (fd.get() < 0) return ioError(path, "open");
+  if (fd.get() < 0) return ioError();
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) return ioError(path, "stat");
-  if (!S_ISREG(info.st_mode)) return Error{ErrorCode::Unsupported, path + ": not a regular file"};
-  if (info.st_size <= 0) return Error{ErrorCode::Truncated, path + ": empty file"};
+  if (::fstat(fd.get(), &info) != 0) return ioError();
+  if (S_ISDIR(info.st_mode)) return Error{ErrorCode::Unsupported, "is a folder"};
+  if (!S_ISREG(info.st_mode)) return Error{ErrorCode::Unsupported, "not a regular file"};
+  if (info.st_size <= 0) return Error{ErrorCode::Truncated, "empty file"};
   const auto size = static_cast<size_t>(info.st_size);
   void* base = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.get(), 0);
-  if (base == MAP_FAILED) return ioError(path, "mmap");
+  if (base == MAP_FAILED) return ioError();
   return MappedFile(static_cast<const uint8_t*>(base), size);
 }
 

@@ -5,17 +5,18 @@
 #include <optional>
 #include <string>
 
-#include "win32/modules/mapped_file.h"
 #include "formats/modules/module_format.h"
-#include "formats/modules/pe_image.h"
+#include "formats/modules/pe_resources.h"
 #include "formats/modules/resource_table.h"
+#include "win32/modules/mapped_file.h"
 
 namespace glyph {
 
 class Module {
  public:
-  // The file at path, mapped read-only. Refused when the file cannot be opened, is not a PE
-  // or NE module, or has broken headers; broken resources are left out of the table.
+  // The file at path, mapped read-only. Refused, with the reason (without the path), when
+  // the file cannot be opened, is not a PE or NE module, or has broken headers; broken
+  // resources are left out of the table.
   static Result<Module> open(const std::string& path);
   // The same for bytes in memory, which must outlive the module.
   static Result<Module> fromBytes(ByteView bytes);
@@ -26,7 +27,7 @@ class Module {
   const ResourceTable& resources() const { return resources_; }
 
  private:
-  Module(std::optional<MappedFile> mapping, std::optional<PeImage> pe, ResourceTable resources)
+  Module(std::optional<MappedFile> mapping, std::optional<PeImage> pe, ResourceList resources)
       : mapping_(std::move(mapping)), pe_(std::move(pe)), resources_(std::move(resources)) {}
   static Result<Module> read(std::optional<MappedFile> mapping, ByteView bytes);
 

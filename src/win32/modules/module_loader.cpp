@@ -22,8 +22,8 @@ Registry& registry() {
   return instance;
 }
 
-HMODULE enrol(Result<Module> loaded) {
-  if (!loaded) return nullptr;
+Result<HMODULE> enrol(Result<Module> loaded) {
+  if (!loaded) return loaded.error();
   auto module = std::make_unique<Module>(std::move(*loaded));
   HMODULE handle = module.get();
   Registry& r = registry();
@@ -48,15 +48,26 @@ const ResourceRecord* ownRecord(HMODULE module, HRSRC resource) {
   return resource;
 }
 
+HMODULE handleOrNull(const Result<HMODULE>& loaded) { return loaded ? *loaded : nullptr; }
+
 }  // namespace
 
-HMODULE LoadLibraryA(std::string_view path) {
-  auto resolved = resolveModulePath(path);
-  if (!resolved) return nullptr;
+Result<HMODULE> LoadModule(std::string_view path) {
+  auto resolved = findModulePath(path);
+  if (!resolved) return resolved.error();
   return enrol(Module::open(*resolved));
 }
 
-HMODULE LoadLibraryFromBytes(ByteView bytes) { return enrol(Module::fromBytes(bytes)); }
+Result<HMODULE> LoadModuleFromBytes(ByteView bytes) { return enrol(Module::fromBytes(bytes)); }
+
+const ResourceTable* ModuleResources(HMODULE module) {
+  const Module* m = live(module);
+  return m == nullptr ? nullptr : &m->resources();
+}
+
+HMODULE LoadLibraryA(std::string_view path) { return handleOrNull(LoadModule(path)); }
+
+HMODULE LoadLibraryFromBytes(ByteView bytes) { return handleOrNull(LoadModuleFromBytes(bytes)); }
 
 bool FreeLibrary(HMODULE module) {
   std::unique_ptr<Module> released;  // destroyed after the lock is given back

@@ -20,8 +20,20 @@ class Module;  // opaque: owns the mapping and the parsed resource table
 using HMODULE = Module*;
 
 struct ResourceRecord;  // one leaf of the resource tree (type, name, chosen language)
+class ResourceTable;   // a module's records, indexed by type and name
 using HRSRC = const ResourceRecord*;
 using HGLOBAL = const ResourceRecord*;
+
+// The typed entry beneath the handle calls: the module at path (found as LoadLibraryA finds
+// it), or the reason it cannot be loaded ("No such file or directory", "is a folder",
+// "optional header at 0x98 has no magic", ...). A loaded module counts as live until
+// FreeLibrary, exactly as one from LoadLibraryA.
+Result<HMODULE> LoadModule(std::string_view path);
+Result<HMODULE> LoadModuleFromBytes(ByteView bytes);
+// The resource records of a live module in directory order, for callers that walk them
+// once instead of asking for each resource by name; nullptr for a handle that is not live.
+// Valid until the module is released.
+const ResourceTable* ModuleResources(HMODULE module);
 
 // The module at path, or nullptr when the file is missing, is not a PE or NE module, or has
 // broken headers. When the exact path does not exist, the one file in the same folder

@@ -21,14 +21,21 @@ bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::optional<std::string> resolveModulePath(std::string_view path) {
+  auto found = findModulePath(path);
+  if (!found) return std::nullopt;
+  return std::move(*found);
+}
+
+Result<std::string> findModulePath(std::string_view path) {
   namespace fs = std::filesystem;
-  if (path.empty()) return std::nullopt;
+  const Error missing{ErrorCode::NotFound, "No such file or directory"};
+  if (path.empty()) return missing;
   std::error_code error;
   const fs::path wanted(path);
   if (fs::exists(wanted, error)) return std::string(path);
 
   const std::string name = wanted.filename().string();
-  if (name.empty()) return std::nullopt;
+  if (name.empty()) return missing;
   fs::path folder = wanted.parent_path();
   if (folder.empty()) folder = ".";
 
@@ -36,10 +43,13 @@ std::optional<std::string> resolveModulePath(std::string_view path) {
   fs::directory_iterator it(folder, error);
   for (; !error && it != fs::directory_iterator(); it.increment(error)) {
     if (!equalIgnoringAsciiCase(it->path().filename().string(), name)) continue;
-    if (found) return std::nullopt;  // several candidates
+    if (found) {
+      return Error{ErrorCode::NotFound, "several files match the name without regard to case"};
+    }
     found = (folder / it->path().filename()).string();
   }
-  return found;
+  if (!found) return missing;
+  return std::move(*found);
 }
 
 std::optional<std::string> systemResourcesModule(std::string_view path) {

@@ -4,12 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "formats/bytes/result.h"
+
 namespace glyph {
 
 // The path itself when it exists. Otherwise the one entry of the same folder whose name
 // equals the last component without regard to ASCII case; none when no entry or several
 // entries match (which of several was meant cannot be known).
 std::optional<std::string> resolveModulePath(std::string_view path);
+// The same, with the reason when no path is found.
+Result<std::string> findModulePath(std::string_view path);
 
 // Windows 10 and later keep most of a system module's pictures in SystemResources/NAME.mun
 // beside the System32 folder, NAME being the module's file name. For the module at path:

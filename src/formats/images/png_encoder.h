@@ -1,0 +1,35 @@
+#pragma once
+// Straight RGBA pictures into PNG files through libpng's writer. Each picture is stored in
+// the smallest colour type that holds its pixels exactly, colour of transparent pixels
+// included: grey (1, 2, 4 or 8 bits), a palette (1, 2, 4 or 8 bits, alpha in tRNS), RGB,
+// grey or RGB with one transparent colour in tRNS, grey with alpha, or RGBA. Not
+// interlaced, at zlib's default compression level, with libpng's default row filters.
+#include <cstdint>
+#include <vector>
+
+#include "formats/bytes/result.h"
+#include "formats/images/rgba_pixels.h"
+
+namespace glyph {
+
+enum class PngColourType : uint8_t {
+  Grey = 0,
+  Rgb = 2,
+  Palette = 3,
+  GreyAlpha = 4,
+  Rgba = 6,
+};
+
+// How a picture is stored: the IHDR colour type and bit depth, and whether tRNS is written.
+struct PngLayout {
+  PngColourType colourType = PngColourType::Rgba;
+  uint8_t bitDepth = 8;
+  bool transparencyChunk = false;
+};
+
+// The layout encodePng chooses for picture.
+PngLayout choosePngLayout(const RgbaPixels& picture);
+
+Result<std::vector<uint8_t>> encodePng(const RgbaPixels& picture);
+
+}  // namespace glyph

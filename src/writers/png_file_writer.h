@@ -1,0 +1,28 @@
+#pragma once
+// Pictures as PNG files: the object behind an item's handle at its own size and depth, as
+// straight RGBA (see formats/images/icon_composite.h), in the smallest exact colour type.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/image_item.h"
+
+namespace glyph {
+
+// The PNG bytes of an icon or a bitmap handle; nullopt when it is not live or cannot be
+// encoded.
+std::optional<std::vector<uint8_t>> PngOfIcon(HICON icon);
+std::optional<std::vector<uint8_t>> PngOfBitmap(HBITMAP bitmap);
+
+// Writes an Icon or a Bitmap item as one PNG file; any other kind gives false and no file.
+bool WritePngFile(const ImageItem& item, const std::string& path);
+
+// The width and height of the icon behind a handle (0, 0 when it is not live).
+struct IconSide {
+  uint32_t width = 0;
+  uint32_t height = 0;
+};
+IconSide IconSize(HICON icon);
+
+}  // namespace glyph

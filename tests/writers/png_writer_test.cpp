@@ -1,0 +1,363 @@
+// Pictures of real modules, icon files and bitmap files written as PNG, and read back by
+// independent decoders: the same pixels as the picture they came from. Icon files with
+// large images stored as PNG: the same pixels in fewer bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "formats/images/dib_convert.h"
+#include "formats/images/icon_image_decoder.h"
+#include "sources/bitmap_file_reader.h"
+#include "sources/icon_file_reader.h"
+#include "sources/module_bitmaps.h"
+#include "sources/module_icons.h"
+#include "support/module_builder.h"
+#include "win32/modules/module_loader.h"
+#include "writers/image_file_writer.h"
+#include "writers/multi_icon_writer.h"
+#include "writers/png_file_writer.h"
+#include "writers/round_trip_fixtures.h"
+
+namespace glyph {
+namespace {
+
+using test::referenceDecode;
+using wtest::Bytes;
+using wtest::differences;
+using wtest::get16;
+using wtest::get32;
+using wtest::readFile;
+using wtest::ReferenceTool;
+using wtest::RgbaImage;
+
+const std::string kNsisIcons = "/usr/share/nsis/Contrib/Graphics/Icons/";
+
+// Pixels (x, y top-down) that invert the screen: their PNG form is this program's choice
+// (see icon_composite.h), which the reference decoders do not share.
+std::vector<std::pair<int, int>> invertingPixels(HICON handle) {
+  std::vector<std::pair<int, int>> found;
+  const IconImage* icon = FindIcon(handle);
+  if (icon == nullptr) return found;
+  const Dib& mask = icon->mask;
+  auto bit = [&](uint32_t x, uint32_t row) {
+    return row < static_cast<uint32_t>(mask.height) &&
+           paletteIndexAt(mask.bits.data() + size_t{row} * mask.stride(), x, 1) != 0;
+  };
+  if (!icon->color) {
+    const uint32_t h = static_cast<uint32_t>(mask.height) / 2;
+    for (uint32_t y = 0; y < h; ++y) {
+      for (uint32_t x = 0; x < static_cast<uint32_t>(mask.width); ++x) {
+        if (bit(x, 2 * h - 1 - y) && bit(x, h - 1 - y)) found.emplace_back(x, y);
+      }
+    }
+    return found;
+  }
+  const Dib& colour = *icon->color;
+  if (colour.bitCount == 32 && colour.hasAlpha) return found;
+  std::vector<uint8_t> row(static_cast<size_t>(colour.width) * 4);
+  for (uint32_t y = 0; y < static_cast<uint32_t>(colour.height); ++y) {
+    const uint32_t stored = static_cast<uint32_t>(colour.height) - 1 - y;
+    readRowBgra(colour, stored, row.data(), 255);
+    for (uint32_t x = 0; x < static_cast<uint32_t>(colour.width); ++x) {
+      const uint8_t* p = row.data() + size_t{x} * 4;
+      if (bit(x, stored) && (p[0] | p[1] | p[2]) != 0) found.emplace_back(x, y);
+    }
+  }
+  return found;
+}
+
+void blankOut(RgbaImage& image, const std::vector<std::pair<int, int>>& pixels) {
+  for (const auto& [x, y] : pixels) {
+    if (x >= image.width || y >= image.height) continue;
+    uint8_t* p = image.rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
+    p[0] = p[1] = p[2] = p[3] = 7;
+  }
+}
+
+class PngWriterTest : public wtest::ReferenceRoundTripTest {
+ protected:
+  void SetUp() override {
+    wtest::ReferenceRoundTripTest::SetUp();
+    if (!test::referenceToolAvailable(ReferenceTool::Pillow)) GTEST_SKIP() << "no Pillow";
+  }
+
+  // The icon as PNG, read by Pillow, against the icon written at its own depth as an
+  // icon file (which the round-trip tests hold to the source) and read by ImageMagick, or by
+  // Pillow for 16 bits, which ImageMagick does not read.
+  void expectIconAsPng(const ImageItem& item) {
+    const std::string png = dir.file("icon.png");
+    ASSERT_TRUE(WritePngFile(item, png));
+    const Bytes bytes = readFile(png);
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_TRUE(isPngData(ByteView(bytes.data(), bytes.size())));
+    const std::string ico = dir.file("icon.ico");
+    ASSERT_TRUE(WriteImageFile(item, ico));
+    auto expected = referenceDecode(ico, item.bitCount == 16 ? ReferenceTool::Pillow : ReferenceTool::ImageMagick);
+    auto actual = referenceDecode(png, ReferenceTool::Pillow);
+    ASSERT_TRUE(expected && actual);
+    const auto inverting = invertingPixels(item.handle);
+    inverted += static_cast<int>(inverting.size());
+    blankOut(*expected, inverting);
+    blankOut(*actual, inverting);
+    EXPECT_EQ(differences(*expected, *actual, {.colourWhereClear = false}), "");
+    ++pictures;
+  }
+
+  // The bitmap as PNG, read by Pillow, against the source bitmap file read by ImageMagick.
+  void expectBitmapAsPng(const ImageItem& item, const std::string& sourceFile, int colourTolerance = 0) {
+    const std::string png = dir.file("bitmap.png");
+    ASSERT_TRUE(WritePngFile(item, png));
+    auto expected = referenceDecode(sourceFile, ReferenceTool::ImageMagick);
+    auto actual = referenceDecode(png, ReferenceTool::Pillow);
+    ASSERT_TRUE(expected && actual);
+    const Dib* dib = FindBitmap(item.handle);
+    ASSERT_NE(dib, nullptr);
+    // A 32-bit bitmap whose fourth byte is 0 everywhere is opaque here; decoders differ on it.
+    const bool alpha = dib->bitCount != 32 || dib->hasAlpha;
+    EXPECT_EQ(differences(*expected, *actual, {.colour = colourTolerance, .alpha = alpha}), "");
+    ++pictures;
+  }
+
+  void expectModule(const std::string& path) {
+    SCOPED_TRACE(path);
+    HMODULE module = LoadLibraryA(path);
+    ASSERT_NE(module, nullptr);
+    ImageItemList icons, standard, bitmaps;
+    ASSERT_TRUE(LoadModuleIcons(module, icons, standard));
+    LoadModuleBitmaps(module, bitmaps);
+    for (const ImageItem& item : icons) expectIconAsPng(item);
+    for (const ImageItem& item : bitmaps) {
+      // The bitmap's own file, as the round-trip tests hold it to the resource.
+      const std::string bmp = dir.file("source.bmp");
+      ASSERT_TRUE(WriteImageFile(item, bmp));
+      expectBitmapAsPng(item, bmp);
+      EXPECT_TRUE(DeleteObject(item.handle));
+    }
+    wtest::destroyIcons(icons);
+    EXPECT_TRUE(FreeLibrary(module));
+  }
+
+  int pictures = 0;
+  int inverted = 0;
+};
+
+TEST_F(PngWriterTest, EveryIconOfRealIconFilesKeepsItsPixels) {
+  std::vector<std::string> files = wtest::filesIn(wtest::sharedCorpus() / "ico");
+  for (const std::string& f : wtest::filesIn(kNsisIcons)) files.push_back(f);
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    ImageItemList icons, standard;
+    ASSERT_TRUE(ReadIconFile(path, icons, standard));
+    for (const ImageItem& item : icons) expectIconAsPng(item);
+    wtest::destroyIcons(icons);
+  }
+  EXPECT_GE(pictures, 11 + 34);
+}
+
+TEST_F(PngWriterTest, EveryIconAndBitmapOfRealModulesKeepsItsPixels) {
+  expectModule((test::binaryDir() / "data/SHELL32.dll").string());
+  int stubs = 0;
+  for (const std::string& path : wtest::filesIn("/usr/share/nsis/Stubs")) {
+    if (path.ends_with("/uninst")) continue;  // not a module
+    expectModule(path);
+    ++stubs;
+  }
+  EXPECT_EQ(stubs, 18);
+}
+
+TEST_F(PngWriterTest, EveryGoodBitmapFileKeepsItsPixels) {
+  for (const std::string& path : wtest::filesIn(wtest::sharedCorpus() / "bmpsuite/g")) {
+    SCOPED_TRACE(path);
+    ImageItem item;
+    ASSERT_TRUE(ReadBitmapFile(path, item));
+    // Decoders widen 5-bit channels to 8 bits by slightly different roundings.
+    expectBitmapAsPng(item, path, item.bitCount == 16 ? 8 : 0);
+    EXPECT_TRUE(DeleteObject(item.handle));
+  }
+  EXPECT_EQ(pictures, 23);
+}
+
+// PNG images inside icon files come out as the same RGBA, the colour of clear pixels too.
+TEST_F(PngWriterTest, PngImagesComeOutAsTheSameRgba) {
+  int found = 0;
+  for (const char* name : {"hopper_draw.ico", "pillow.ico"}) {
+    const std::string path = (wtest::sharedCorpus() / "ico" / name).string();
+    SCOPED_TRACE(path);
+    const Bytes file = readFile(path);
+    ImageItemList icons, standard;
+    ASSERT_TRUE(ReadIconFile(path, icons, standard));
+    for (int32_t i = 0; i < icons.Count(); ++i) {
+      const Bytes image = wtest::imageOfEntry(file, i);
+      if (!wtest::isPng(image)) continue;
+      ++found;
+      const std::string png = dir.file("out.png");
+      ASSERT_TRUE(WritePngFile(icons.At(i), png));
+      const auto expected = referenceDecode(dir.write("source.png", image), ReferenceTool::Pillow);
+      const auto actual = referenceDecode(png, ReferenceTool::Pillow);
+      ASSERT_TRUE(expected && actual);
+      EXPECT_EQ(differences(*expected, *actual), "");
+      EXPECT_EQ(expected->rgba, actual->rgba);
+    }
+    wtest::destroyIcons(icons);
+  }
+  EXPECT_EQ(found, 2);
+}
+
+TEST_F(PngWriterTest, InvertingPixelsBecomeTheirInverseOpaque) {
+  // A 4-bit icon whose white pixels all lie under the mask: they invert the screen.
+  wtest::IconPicture picture = wtest::patternIcon(8, 8, 4, 5, true);
+  picture.palette[15] = RgbQuad{255, 255, 255, 0};
+  for (uint32_t x = 0; x < 8; ++x) {
+    picture.colour[x / 2] = static_cast<uint8_t>(x % 2 ? (picture.colour[x / 2] | 0x0F) : (picture.colour[x / 2] | 0xF0));
+    wtest::setMaskBit(picture, x, 0);  // the bottom row
+  }
+  wtest::OwnedIcon icon(picture);
+  const std::string png = dir.file("inverting.png");
+  ASSERT_TRUE(WritePngFile(wtest::iconItem(icon.get(), 4), png));
+  const auto seen = referenceDecode(png, ReferenceTool::Pillow);
+  ASSERT_TRUE(seen);
+  for (int x = 0; x < 8; ++x) {
+    const uint8_t* p = seen->pixel(x, 7);
+    EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{0, 0, 0, 255})) << x;
+  }
+}
+
+TEST_F(PngWriterTest, OnlyIconsAndBitmapsAreWritten) {
+  ImageItem cursor;
+  cursor.kind = ImageKind::Cursor;
+  const std::string path = dir.file("cursor.png");
+  EXPECT_FALSE(WritePngFile(cursor, path));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  ImageItem dead = wtest::iconItem(0, 32);
+  EXPECT_FALSE(WritePngFile(dead, path));
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// --- Large images as PNG inside icon files ------------------------------------------------
+
+class PngIconsTest : public PngWriterTest {
+ protected:
+  // The images of an icon file decoded by ImageMagick, frame by frame.
+  std::vector<RgbaImage> frames(const std::string& path, int count) {
+    std::vector<RgbaImage> out;
+    for (int i = 0; i < count; ++i) {
+      auto frame = referenceDecode(path, ReferenceTool::ImageMagick, i);
+      EXPECT_TRUE(frame) << path << " frame " << i;
+      if (frame) out.push_back(*frame);
+    }
+    return out;
+  }
+
+  // The list written both ways: the PNG form is smaller, holds the same pixels as both
+  // decoders see them, stores exactly the large images as PNG, and keeps the small ones
+  // byte for byte.
+  void expectSmallerAndSame(const ImageItemList& icons) {
+    const std::string plain = dir.file("plain.ico");
+    const std::string packed = dir.file("packed.ico");
+    ASSERT_TRUE(WriteMultiIconFile(icons, plain));
+    ASSERT_TRUE(WriteMultiIconFile(icons, packed, IconFileOptions{.pngLargeImages = true}));
+    const Bytes a = readFile(plain);
+    const Bytes b = readFile(packed);
+    EXPECT_LT(b.size(), a.size());
+    ASSERT_EQ(get16(b, 4), icons.Count());
+    uint32_t end = 6 + 16 * static_cast<uint32_t>(icons.Count());
+    for (int32_t i = 0; i < icons.Count(); ++i) {
+      SCOPED_TRACE("image " + std::to_string(i));
+      const size_t entry = 6 + 16 * static_cast<size_t>(i);
+      EXPECT_EQ(get32(b, entry + 12), end) << "images follow each other";
+      end += get32(b, entry + 8);
+      const Bytes image = wtest::imageOfEntry(b, i);
+      const IconSide side = IconSize(icons.At(i).handle);
+      const bool large = side.width >= 256 || side.height >= 256;
+      EXPECT_EQ(wtest::isPng(image), large);
+      if (large) {
+        EXPECT_EQ(b[entry], static_cast<uint8_t>(side.width));
+        EXPECT_EQ(b[entry + 1], static_cast<uint8_t>(side.height));
+        EXPECT_EQ(get16(b, entry + 6), 32);
+      } else {
+        EXPECT_EQ(image, wtest::imageOfEntry(a, i));
+        EXPECT_EQ(Bytes(b.begin() + static_cast<std::ptrdiff_t>(entry), b.begin() + static_cast<std::ptrdiff_t>(entry + 8)),
+                  Bytes(a.begin() + static_cast<std::ptrdiff_t>(entry), a.begin() + static_cast<std::ptrdiff_t>(entry + 8)));
+      }
+    }
+    EXPECT_EQ(end, b.size()) << "the file ends with the last image";
+
+    const auto plainFrames = frames(plain, icons.Count());
+    const auto packedFrames = frames(packed, icons.Count());
+    ASSERT_EQ(plainFrames.size(), packedFrames.size());
+    for (size_t i = 0; i < plainFrames.size(); ++i) {
+      EXPECT_EQ(differences(plainFrames[i], packedFrames[i], {.colourWhereClear = false}), "") << "ImageMagick, image " << i;
+    }
+    // Pillow reads an icon file's largest image.
+    const auto pillowPlain = referenceDecode(plain, ReferenceTool::Pillow);
+    const auto pillowPacked = referenceDecode(packed, ReferenceTool::Pillow);
+    ASSERT_TRUE(pillowPlain && pillowPacked);
+    EXPECT_EQ(differences(*pillowPlain, *pillowPacked, {.colourWhereClear = false}), "") << "Pillow";
+  }
+};
+
+TEST_F(PngIconsTest, AnIconFileWithA256PixelImageShrinks) {
+  const std::string path = (wtest::sharedCorpus() / "ico/pillow.ico").string();
+  ImageItemList icons, standard;
+  ASSERT_TRUE(ReadIconFile(path, icons, standard));
+  expectSmallerAndSame(icons);
+
+  // One image per file: the same rules.
+  for (const ImageItem& item : icons) {
+    const std::string plain = dir.file("one.ico");
+    const std::string packed = dir.file("one-png.ico");
+    ASSERT_TRUE(WriteImageFile(item, plain));
+    ASSERT_TRUE(WriteImageFile(item, packed, IconFileOptions{.pngLargeImages = true}));
+    if (item.width >= 256) {
+      EXPECT_LT(readFile(packed).size(), readFile(plain).size());
+      EXPECT_TRUE(wtest::isPng(wtest::imageOfEntry(readFile(packed), 0)));
+      const auto a = referenceDecode(plain, ReferenceTool::Pillow);
+      const auto b = referenceDecode(packed, ReferenceTool::Pillow);
+      ASSERT_TRUE(a && b);
+      EXPECT_EQ(differences(*a, *b, {.colourWhereClear = false}), "");
+    } else {
+      EXPECT_EQ(readFile(packed), readFile(plain));
+    }
+  }
+  wtest::destroyIcons(icons);
+}
+
+TEST_F(PngIconsTest, AModuleWithA256PixelIconShrinksAndSmallerIconsStayAsTheyAre) {
+  test::ModuleBuilder builder(test::ModuleArch::x64);
+  builder.iconFile(ResourceName::Number(1), readFile((wtest::sharedCorpus() / "ico/pillow.ico").string()));
+  // A large image that was never a PNG, beside a small one.
+  builder.iconFile(ResourceName::Number(2), wtest::icoFile({wtest::entryFor(wtest::patternIcon(256, 256, 8, 3)),
+                                                            wtest::entryFor(wtest::patternIcon(48, 48, 32, 4))}));
+  HMODULE module = LoadLibraryA(builder.build(dir));
+  ASSERT_NE(module, nullptr);
+  ImageItemList icons, standard;
+  ASSERT_TRUE(LoadModuleIcons(module, icons, standard));
+  ImageItemList first, second;
+  for (const ImageItem& item : icons) (item.groupIndex == icons.At(0).groupIndex ? first : second).Append(item);
+  expectSmallerAndSame(first);
+  // The patterned picture does not shrink as PNG; its pixels must still agree.
+  const std::string packed = dir.file("second.ico");
+  ASSERT_TRUE(WriteMultiIconFile(second, packed, IconFileOptions{.pngLargeImages = true}));
+  const Bytes b = readFile(packed);
+  EXPECT_TRUE(wtest::isPng(wtest::imageOfEntry(b, 0)));
+  EXPECT_FALSE(wtest::isPng(wtest::imageOfEntry(b, 1)));
+  const std::string plain = dir.file("second-plain.ico");
+  ASSERT_TRUE(WriteMultiIconFile(second, plain));
+  auto a = frames(plain, 2);
+  auto c = frames(packed, 2);
+  ASSERT_EQ(a.size(), 2u);
+  ASSERT_EQ(c.size(), 2u);
+  // Its mask covers coloured pixels too, whose PNG form is this program's own choice.
+  const auto inverting = invertingPixels(second.At(0).handle);
+  EXPECT_FALSE(inverting.empty());
+  blankOut(a[0], inverting);
+  blankOut(c[0], inverting);
+  EXPECT_EQ(differences(a[0], c[0], {.colourWhereClear = false}), "");
+  EXPECT_EQ(differences(a[1], c[1]), "");
+  standard.Clear();
+  wtest::destroyIcons(icons);
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
+}  // namespace
+}  // namespace glyph

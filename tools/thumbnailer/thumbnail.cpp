@@ -1,0 +1,139 @@
+#include "thumbnail.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+#include "formats/bytes/byte_reader.h"
+#include "formats/images/dib_decoder.h"
+#include "formats/images/icon_composite.h"
+#include "formats/images/icon_file_format.h"
+#include "formats/images/icon_image_decoder.h"
+#include "formats/images/png_encoder.h"
+#include "formats/images/rgba_scale.h"
+#include "formats/modules/resource_types.h"
+#include "sources/group_icon_dir.h"
+#include "win32/modules/mapped_file.h"
+#include "win32/modules/module.h"
+
+namespace glyph::thumb {
+namespace {
+
+// Directory entries store 256 as 0.
+uint32_t entrySide(uint8_t stored) { return stored == 0 ? 256 : stored; }
+
+// The depth an entry claims; entries that give only a colour count (or nothing) are read
+// the way the image lists read them.
+uint16_t entryDepth(uint16_t bitCount, uint8_t colours) {
+  if (bitCount != 0) return bitCount;
+  switch (colours) {
+    case 2: return 1;
+    case 16: return 4;
+    default: return 32;
+  }
+}
+
+uint32_t longerSide(const IconCandidate& c) { return std::max(c.width, c.height); }
+
+// The image bytes of one candidate; an empty view when they cannot be had.
+using ImageSource = ByteView;
+
+// Tries the images in preference order; the first that decodes is the picture.
+Result<RgbaPixels> firstDecodable(const std::vector<IconCandidate>& candidates,
+                                  const std::vector<ImageSource>& images, uint32_t size) {
+  for (const size_t k : PreferenceOrder(candidates, size)) {
+    if (images[k].empty()) continue;
+    auto icon = decodeIconImage(images[k]);
+    if (!icon) continue;
+    auto picture = compositeIcon(*icon);
+    if (picture) return picture;
+  }
+  return Error{ErrorCode::NotFound, "no icon image that can be read"};
+}
+
+Result<RgbaPixels> modulePicture(const std::string& path, uint32_t size) {
+  auto module = Module::open(path);
+  if (!module) return module.error();
+  const ResourceTable& table = module->resources();
+  const std::vector<uint32_t>* groups = table.namesOf(RT_GROUP_ICON);
+  if (groups == nullptr) return Error{ErrorCode::NotFound, "the module has no icon"};
+  // The first group in directory order is the program's icon; a later one is shown only
+  // when no image of the first can be read.
+  for (const uint32_t index : *groups) {
+    const ResourceRecord& group = table.record(index);
+    if (!group.readable) continue;
+    std::vector<IconCandidate> candidates;
+    std::vector<ImageSource> images;
+    for (const GRPICONDIRENTRY& entry : parseGroupIconDir(group.payload)) {
+      candidates.push_back({entrySide(entry.bWidth), entrySide(entry.bHeight),
+                            entryDepth(entry.wBitCount, entry.bColorCount)});
+      const ResourceRecord* image = table.find(RT_ICON, ResourceName::Number(entry.nId));
+      images.push_back(image != nullptr && image->readable ? image->payload.clamp(0, entry.dwBytesInRes) : ByteView());
+    }
+    auto picture = firstDecodable(candidates, images, size);
+    if (picture) return picture;
+  }
+  return Error{ErrorCode::NotFound, "the module has no icon that can be read"};
+}
+
+Result<RgbaPixels> iconFilePicture(ByteView file, uint32_t size) {
+  ByteReader reader(file);
+  auto dir = parseIconDir(reader);
+  if (!dir) return dir.error();
+  std::vector<IconCandidate> candidates;
+  std::vector<ImageSource> images;
+  for (uint32_t i = 0; i < dir->idCount; ++i) {
+    auto entry = parseIconDirEntry(reader);
+    if (!entry) break;  // the directory claims more entries than the file holds
+    candidates.push_back({entrySide(entry->bWidth), entrySide(entry->bHeight),
+                          entryDepth(entry->wBitCount, entry->bColorCount)});
+    auto image = file.subview(entry->dwImageOffset, entry->dwBytesInRes, "icon image");
+    images.push_back(image ? *image : ByteView());
+  }
+  if (candidates.empty()) return Error{ErrorCode::NotFound, "the icon file holds no image"};
+  return firstDecodable(candidates, images, size);
+}
+
+Result<RgbaPixels> bitmapFilePicture(ByteView file) {
+  auto bitmap = decodeBitmapFile(file);
+  if (!bitmap) return bitmap.error();
+  return bitmapPixels(*bitmap);
+}
+
+bool startsWith(ByteView bytes, const char* magic, size_t length) {
+  return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
+}
+
+}  // namespace
+
+std::vector<size_t> PreferenceOrder(const std::vector<IconCandidate>& candidates, uint32_t size) {
+  std::vector<size_t> order(candidates.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const IconCandidate& x = candidates[a];
+    const IconCandidate& y = candidates[b];
+    const bool xBig = longerSide(x) >= size;
+    const bool yBig = longerSide(y) >= size;
+    if (xBig != yBig) return xBig;
+    if (longerSide(x) != longerSide(y)) return xBig ? longerSide(x) < longerSide(y) : longerSide(x) > longerSide(y);
+    return x.bitCount > y.bitCount;
+  });
+  return order;
+}
+
+Result<RgbaPixels> FilePicture(const std::string& path, uint32_t size) {
+  auto mapped = MappedFile::open(path);
+  if (!mapped) return mapped.error();
+  const ByteView bytes = mapped->bytes();
+  if (startsWith(bytes, "\0\0\1\0", 4)) return iconFilePicture(bytes, size);
+  if (startsWith(bytes, "BM", 2)) return bitmapFilePicture(bytes);
+  return modulePicture(path, size);
+}
+
+Result<std::vector<uint8_t>> MakeThumbnail(const std::string& path, uint32_t size) {
+  auto picture = FilePicture(path, size);
+  if (!picture) return picture.error();
+  return encodePng(scaleToFit(*picture, size));
+}
+
+}  // namespace glyph::thumb
