@@ -56,11 +56,14 @@ std::string writeInput(const uint8_t* data, size_t size) {
 void readIcons(const std::string& path) {
   ImageItemList icons;
   ImageItemList standard;
+  std::string why;
+  bool appended = false;
   try {
-    ReadIconFile(path, icons, standard);
+    appended = ReadIconFile(path, icons, standard, &why);
   } catch (const FileOpenError&) {
     std::abort();  // the file was just written: it must open
   }
+  if (!appended && why.empty()) std::abort();  // a refusal always says why
   const std::string output = (workFolder() / "out.ico").string();
   // A few of them through the writers: hostile entries record any depth and size.
   ImageItemList some;
@@ -87,13 +90,14 @@ void readIcons(const std::string& path) {
 void readBitmap(const std::string& path) {
   ImageItem item;
   bool loaded = false;
+  std::string why;
   try {
-    loaded = ReadBitmapFile(path, item);
+    loaded = ReadBitmapFile(path, item, &why);
   } catch (const FileOpenError&) {
     std::abort();
   }
   if (!loaded) {
-    if (item.handle != 0) std::abort();
+    if (item.handle != 0 || why.empty()) std::abort();  // a refusal always says why
     return;
   }
   WriteImageFile(item, (workFolder() / "out.bmp").string());

@@ -59,8 +59,12 @@ void extractPictures(glyph::HMODULE module) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  glyph::HMODULE module = glyph::LoadLibraryFromBytes(glyph::ByteView(data, size));
-  if (module == nullptr) return 0;
+  const glyph::Result<glyph::HMODULE> loaded = glyph::LoadModuleFromBytes(glyph::ByteView(data, size));
+  if (!loaded) {
+    if (loaded.error().message.empty()) __builtin_trap();  // a refusal always says why
+    return 0;
+  }
+  glyph::HMODULE module = *loaded;
   exerciseResources(module);
   extractPictures(module);
   glyph::FreeLibrary(module);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/icon_from_bits.h"
+#include "formats/bytes/checked_alloc.h"
 #include "formats/bytes/limits.h"
 #include "win32/files/read_only_file.h"
 #include "formats/images/icon_image_decoder.h"
@@ -14,21 +15,6 @@
 namespace glyph {
 namespace {
 
-std::optional<std::vector<uint8_t>> TryAllocate(size_t size) {
-  try {
-    return std::vector<uint8_t>(size);
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  }
-}
-
-// [offset, offset + size) inside a file of fileSize bytes, checked without a sum that wraps.
-bool FitsInFile(uint64_t offset, uint64_t size, uint64_t fileSize) {
-  return offset <= fileSize && size <= fileSize - offset;
-}
-
-// The icon format stores 256 as 0 in its 8-bit sizes.
-uint16_t EntrySide(uint8_t stored) { return stored == 0 ? 256 : stored; }
 
 Result<ICONDIR> ReadDirectory(ReadOnlyFile& file) {
   std::array<uint8_t, kIconDirSize> bytes{};
@@ -93,8 +79,8 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
       break;
     }
 
-    item.width = EntrySide(entry->bWidth);
-    item.height = EntrySide(entry->bHeight);
+    item.width = iconEntrySide(entry->bWidth);
+    item.height = iconEntrySide(entry->bHeight);
     item.bitCount = entry->wBitCount;
     item.planes = entry->wPlanes;
     const uint32_t size = entry->dwBytesInRes;
@@ -106,7 +92,7 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
     if (item.planes == 0) item.planes = 1;
 
     // The image must lie inside the file, within the buffer limit and the budget.
-    if (!FitsInFile(entry->dwImageOffset, size, file.Size())) {
+    if (!fitsWithin(entry->dwImageOffset, size, file.Size())) {
       NoteEntryProblem(&problem, i, "its data lies outside the file");
       continue;
     }
@@ -118,7 +104,7 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
       NoteEntryProblem(&problem, i, "its data was claimed by other images already");
       continue;
     }
-    auto buffer = TryAllocate(size);
+    auto buffer = tryAllocateBytes(size);
     if (!buffer) {  // what was appended stays; no standard icon is chosen
       if (why != nullptr) *why = "out of memory for " + std::to_string(size) + " bytes";
       return false;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/images/icon_file_format.h"
 #include "formats/images/icon_image_decoder.h"
 #include "formats/modules/resource_table.h"
 #include "formats/modules/resource_types.h"
@@ -20,9 +21,6 @@ ByteView resourceBytes(const ResourceTable& table, uint16_t type, const Resource
   const ResourceRecord* record = table.find(type, name);
   return record != nullptr && record->readable ? record->payload : ByteView();
 }
-
-// The icon format writes 256 as 0 in its 8-bit sizes.
-uint16_t entrySide(uint8_t stored) { return stored == 0 ? 256 : stored; }
 
 // How many times over the groups of one module may use the bytes of its icon images. Groups
 // may share an image now and then; entries that name the same image again and again (a few
@@ -75,8 +73,8 @@ bool loadIconGroup(ByteView group, const ResourceTable& table, ImageItemList& ic
   item.kind = ImageKind::Icon;
 
   for (const GRPICONDIRENTRY& entry : parseGroupIconDir(group)) {
-    item.width = entrySide(entry.bWidth);
-    item.height = entrySide(entry.bHeight);
+    item.width = iconEntrySide(entry.bWidth);
+    item.height = iconEntrySide(entry.bHeight);
     item.planes = entry.wPlanes;
     item.bitCount = entry.wBitCount;
     // An 8-bit colour count never reaches 256, so this gives 1, 4 or 32.

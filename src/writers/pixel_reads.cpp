@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "formats/bytes/checked_alloc.h"
 #include "formats/bytes/checked_math.h"
 #include "formats/bytes/limits.h"
 #include "formats/images/dib_convert.h"
@@ -67,12 +68,6 @@ bool FetchMaskRows(HDC dc, HBITMAP mask, const BitmapInfoHeader& header, uint32_
   return FetchRows(dc, mask, maskHeader, startLine, lines, pixels);
 }
 
-std::optional<std::vector<uint8_t>> TryAllocate(size_t size) {
-  try {
-    return std::vector<uint8_t>(size);
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  }
-}
+std::optional<std::vector<uint8_t>> TryAllocate(size_t size) { return tryAllocateBytes(size); }
 
 }  // namespace glyph

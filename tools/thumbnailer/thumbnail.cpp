@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <numeric>
 
 #include "formats/bytes/byte_reader.h"
@@ -13,14 +14,11 @@
 #include "formats/images/rgba_scale.h"
 #include "formats/modules/resource_types.h"
 #include "sources/group_icon_dir.h"
-#include "win32/modules/mapped_file.h"
+#include "win32/files/posix_file.h"
 #include "win32/modules/module.h"
 
 namespace glyph::thumb {
 namespace {
-
-// Directory entries store 256 as 0.
-uint32_t entrySide(uint8_t stored) { return stored == 0 ? 256 : stored; }
 
 // The depth an entry claims; entries that give only a colour count (or nothing) are read
 // the way the image lists read them.
@@ -65,7 +63,7 @@ Result<RgbaPixels> modulePicture(const std::string& path, uint32_t size) {
     std::vector<IconCandidate> candidates;
     std::vector<ImageSource> images;
     for (const GRPICONDIRENTRY& entry : parseGroupIconDir(group.payload)) {
-      candidates.push_back({entrySide(entry.bWidth), entrySide(entry.bHeight),
+      candidates.push_back({iconEntrySide(entry.bWidth), iconEntrySide(entry.bHeight),
                             entryDepth(entry.wBitCount, entry.bColorCount)});
       const ResourceRecord* image = table.find(RT_ICON, ResourceName::Number(entry.nId));
       images.push_back(image != nullptr && image->readable ? image->payload.clamp(0, entry.dwBytesInRes) : ByteView());
@@ -85,7 +83,7 @@ Result<RgbaPixels> iconFilePicture(ByteView file, uint32_t size) {
   for (uint32_t i = 0; i < dir->idCount; ++i) {
     auto entry = parseIconDirEntry(reader);
     if (!entry) break;  // the directory claims more entries than the file holds
-    candidates.push_back({entrySide(entry->bWidth), entrySide(entry->bHeight),
+    candidates.push_back({iconEntrySide(entry->bWidth), iconEntrySide(entry->bHeight),
                           entryDepth(entry->wBitCount, entry->bColorCount)});
     auto image = file.subview(entry->dwImageOffset, entry->dwBytesInRes, "icon image");
     images.push_back(image ? *image : ByteView());
@@ -122,9 +120,11 @@ std::vector<size_t> PreferenceOrder(const std::vector<IconCandidate>& candidates
 }
 
 Result<RgbaPixels> FilePicture(const std::string& path, uint32_t size) {
-  auto mapped = MappedFile::open(path);
-  if (!mapped) return mapped.error();
-  const ByteView bytes = mapped->bytes();
+  // Read into memory of our own: a file that shrinks while it is read gives an error, not
+  // a fault on a mapped page.
+  auto contents = readWholeFile(path, std::numeric_limits<size_t>::max());
+  if (!contents) return contents.error();
+  const ByteView bytes(contents->data(), contents->size());
   if (startsWith(bytes, "\0\0\1\0", 4)) return iconFilePicture(bytes, size);
   if (startsWith(bytes, "BM", 2)) return bitmapFilePicture(bytes);
   return modulePicture(path, size);

@@ -10,6 +10,11 @@
 
 namespace glyph {
 
+// True when [offset, offset + length) lies inside size bytes; checked without a sum that wraps.
+constexpr bool fitsWithin(uint64_t offset, uint64_t length, uint64_t size) {
+  return offset <= size && length <= size - offset;
+}
+
 class ByteView {
  public:
   constexpr ByteView() = default;
@@ -20,9 +25,7 @@ class ByteView {
   bool empty() const { return size_ == 0; }
 
   // True when [offset, offset + length) lies inside the view.
-  bool contains(uint64_t offset, uint64_t length) const {
-    return offset <= size_ && length <= size_ - offset;
-  }
+  bool contains(uint64_t offset, uint64_t length) const { return fitsWithin(offset, length, size_); }
 
   // The region [offset, offset + length); refused when it leaves this view.
   Result<ByteView> subview(uint64_t offset, uint64_t length, const char* what = "region") const;

@@ -28,6 +28,9 @@ struct ICONDIRENTRY {
 };
 static_assert(sizeof(ICONDIRENTRY) == kIconDirEntrySize);
 
+// Icon directories (of files and of group resources alike) store a side of 256 as 0.
+inline uint16_t iconEntrySide(uint8_t stored) { return stored == 0 ? 256 : stored; }
+
 Result<ICONDIR> parseIconDir(ByteReader& reader);
 Result<ICONDIRENTRY> parseIconDirEntry(ByteReader& reader);
 // out must have room for kIconDirSize / kIconDirEntrySize bytes.

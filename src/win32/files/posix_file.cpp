@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+
+#include "formats/bytes/checked_alloc.h"
 
 namespace glyph {
 
@@ -63,6 +66,28 @@ size_t readAll(int fd, std::span<uint8_t> buffer) {
     done += static_cast<size_t>(n);
   }
   return done;
+}
+
+std::string describeErrno(int error) {
+  if (error == EISDIR) return "is a folder";
+  if (error == EINVAL) return "not a regular file";
+  return std::strerror(error);
+}
+
+Result<std::vector<uint8_t>> readWholeFile(const std::string& path, uint64_t limit) {
+  PosixFile file(openRegularFile(path.c_str(), O_RDONLY));
+  if (!file.valid()) return Error{ErrorCode::Io, describeErrno(errno)};
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return Error{ErrorCode::Io, describeErrno(errno)};
+  if (info.st_size <= 0) return Error{ErrorCode::Truncated, "empty file"};
+  const auto size = static_cast<uint64_t>(info.st_size);
+  if (size > limit) {
+    return Error{ErrorCode::OverLimit, "larger than " + std::to_string(limit) + " bytes"};
+  }
+  auto bytes = tryAllocateBytes(static_cast<size_t>(size));
+  if (!bytes) return Error{ErrorCode::OverLimit, "out of memory for " + std::to_string(size) + " bytes"};
+  bytes->resize(readAll(file.get(), *bytes));
+  return std::move(*bytes);
 }
 
 }  // namespace glyph

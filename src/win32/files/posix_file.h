@@ -3,6 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
+
+#include "formats/bytes/result.h"
 
 namespace glyph {
 
@@ -34,5 +38,15 @@ int openRegularFile(const char* path, int flags);
 size_t writeAll(int fd, std::span<const uint8_t> data);
 // Reads until buffer is full or the file ends. The number of bytes read.
 size_t readAll(int fd, std::span<uint8_t> buffer);
+
+// The reason for a failed open or read in the user's words: "is a folder" and "not a
+// regular file" for what openRegularFile refuses, the system's text otherwise.
+std::string describeErrno(int error);
+
+// The whole of a regular file, read into memory the caller owns, so that the file changing
+// or shrinking afterwards cannot touch it. Refused, with the reason, when it cannot be
+// opened, is empty, is larger than limit bytes, or memory for it cannot be had. A file that
+// shrinks while it is read gives the bytes it still held.
+Result<std::vector<uint8_t>> readWholeFile(const std::string& path, uint64_t limit);
 
 }  // namespace glyph

@@ -1,58 +1,13 @@
 // LoadImageA for bitmaps: from a module's RT_BITMAP resource or from a .bmp / .dib file.
 // Both paths end in the pure decoders and then in the handle table.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <optional>
-#include <vector>
-
 #include "formats/bytes/limits.h"
 #include "formats/images/dib_decoder.h"
+#include "win32/files/posix_file.h"
 #include "win32/images/image_handles.h"
 #include "win32/modules/module_loader.h"
 
 namespace glyph {
 namespace {
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// The whole of a regular file, or nothing when it cannot be read or is larger than the
-// buffer limit (no bitmap within the limits needs a larger file).
-std::optional<std::vector<uint8_t>> readBoundedFile(const std::string& path) {
-  // O_NONBLOCK: a fifo put where a bitmap was expected must not keep us waiting for a writer.
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (file.get() < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-      static_cast<uint64_t>(info.st_size) > limits::kMaxBufferBytes) {
-    return std::nullopt;
-  }
-  std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
-  size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
-    if (got == 0) break;  // the file shrank while we read it: decode what is there
-    filled += static_cast<size_t>(got);
-  }
-  bytes.resize(filled);
-  return bytes;
-}
 
 Result<HBITMAP> handleFor(Result<Dib> decoded) {
   if (!decoded) return decoded.error();
@@ -75,7 +30,8 @@ HBITMAP loadFromModule(HMODULE module, const ResourceName& name) {
 
 HBITMAP loadFromFile(const ResourceName& name) {
   if (name.isNumber() || name.text().empty()) return 0;
-  auto bytes = readBoundedFile(name.text());
+  // No bitmap within the limits needs a file larger than the buffer limit.
+  auto bytes = readWholeFile(name.text(), limits::kMaxBufferBytes);
   if (!bytes) return 0;
   return handleOrZero(BitmapFromFileBytes(ByteView(bytes->data(), bytes->size())));
 }

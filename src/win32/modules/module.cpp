@@ -1,29 +1,32 @@
 #include "win32/modules/module.h"
 
+#include <limits>
+
 #include "formats/modules/ne_resources.h"
+#include "win32/files/posix_file.h"
 
 namespace glyph {
 
-Result<Module> Module::read(std::optional<MappedFile> mapping, ByteView bytes) {
-  auto format = detectModuleFormat(bytes);
+Result<Module> Module::read(std::vector<uint8_t> owned, ByteView view) {
+  auto format = detectModuleFormat(view);
   if (!format) return format.error();
   if (*format == ModuleFormat::Ne) {
-    auto resources = readNeResources(bytes);
+    auto resources = readNeResources(view);
     if (!resources) return resources.error();
-    return Module(std::move(mapping), std::nullopt, std::move(*resources));
+    return Module(std::move(owned), std::nullopt, std::move(*resources));
   }
-  auto pe = readPeModule(bytes);
+  auto pe = readPeModule(view);
   if (!pe) return pe.error();
-  return Module(std::move(mapping), std::move(pe->image), std::move(pe->resources));
+  return Module(std::move(owned), std::move(pe->image), std::move(pe->resources));
 }
 
 Result<Module> Module::open(const std::string& path) {
-  auto mapping = MappedFile::open(path);
-  if (!mapping) return mapping.error();
-  const ByteView bytes = mapping->bytes();
-  return read(std::move(*mapping), bytes);
+  auto bytes = readWholeFile(path, std::numeric_limits<size_t>::max());
+  if (!bytes) return bytes.error();
+  const ByteView view(bytes->data(), bytes->size());
+  return read(std::move(*bytes), view);
 }
 
-Result<Module> Module::fromBytes(ByteView bytes) { return read(std::nullopt, bytes); }
+Result<Module> Module::fromBytes(ByteView bytes) { return read({}, bytes); }
 
 }  // namespace glyph

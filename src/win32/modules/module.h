@@ -1,22 +1,24 @@
 #pragma once
-// A loaded module: its mapping (or bytes the caller keeps alive), its headers and its
-// resource table. Any Module that exists has sound headers; the handle API in
-// module_loader.h hands them out as HMODULE.
+// A loaded module: its bytes (read into memory it owns, or bytes the caller keeps alive), its
+// headers and its resource table. The file is read whole when the module is loaded, so a
+// file that changes or shrinks afterwards cannot reach what the module hands out. Any Module
+// that exists has sound headers; the handle API in module_loader.h hands them out as HMODULE.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "formats/modules/module_format.h"
 #include "formats/modules/pe_resources.h"
 #include "formats/modules/resource_table.h"
-#include "win32/modules/mapped_file.h"
 
 namespace glyph {
 
 class Module {
  public:
-  // The file at path, mapped read-only. Refused, with the reason (without the path), when
-  // the file cannot be opened, is not a PE or NE module, or has broken headers; broken
-  // resources are left out of the table.
+  // The file at path, read whole. Refused, with the reason (without the path), when the file
+  // cannot be opened, is not a PE or NE module, or has broken headers; broken resources are
+  // left out of the table.
   static Result<Module> open(const std::string& path);
   // The same for bytes in memory, which must outlive the module.
   static Result<Module> fromBytes(ByteView bytes);
@@ -27,11 +29,13 @@ class Module {
   const ResourceTable& resources() const { return resources_; }
 
  private:
-  Module(std::optional<MappedFile> mapping, std::optional<PeImage> pe, ResourceList resources)
-      : mapping_(std::move(mapping)), pe_(std::move(pe)), resources_(std::move(resources)) {}
-  static Result<Module> read(std::optional<MappedFile> mapping, ByteView bytes);
+  Module(std::vector<uint8_t> bytes, std::optional<PeImage> pe, ResourceList resources)
+      : bytes_(std::move(bytes)), pe_(std::move(pe)), resources_(std::move(resources)) {}
+  // The module in view, whose bytes are owned (when they are bytes_) or the caller's.
+  static Result<Module> read(std::vector<uint8_t> owned, ByteView view);
 
-  std::optional<MappedFile> mapping_;  // declared first: the views below point into it
+  // Declared first: the views below point into it. Moving a vector keeps its storage.
+  std::vector<uint8_t> bytes_;
   std::optional<PeImage> pe_;
   ResourceTable resources_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The module services: a PE32 or PE32+ file of any machine type, or a 16-bit NE module,
-// mapped read-only, its resource directory (or NE resource table) read once, in file order,
+// read into memory, its resource directory (or NE resource table) read once, in file order,
 // when the module is loaded. Nothing in the module is run, relocated or imported. Broken
 // headers refuse the module; a broken part of the resource tree is left out alone (a broken
 // type or name is not listed, a listed name whose data cannot be read gives no HGLOBAL).
@@ -16,7 +16,7 @@
 
 namespace glyph {
 
-class Module;  // opaque: owns the mapping and the parsed resource table
+class Module;  // opaque: owns the module's bytes and the parsed resource table
 using HMODULE = Module*;
 
 struct ResourceRecord;  // one leaf of the resource tree (type, name, chosen language)

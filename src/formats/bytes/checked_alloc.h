@@ -1,0 +1,23 @@
+#pragma once
+// The one checked allocation: a buffer of file-sized data that may not be available. A
+// failure is the caller's to report for that picture or file alone.
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <optional>
+#include <vector>
+
+namespace glyph {
+
+inline std::optional<std::vector<uint8_t>> tryAllocateBytes(size_t size) {
+  try {
+    return std::vector<uint8_t>(size);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  } catch (const std::length_error&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace glyph
