@@ -61,9 +61,9 @@ enum class Form { Ico, IcoPngIcons, Png };
 
 bool write(const ImageItem& item, const std::string& path, Form form) {
   switch (form) {
-    case Form::Ico: return WriteImageFile(item, path);
-    case Form::IcoPngIcons: return WriteImageFile(item, path, IconFileOptions{.pngLargeImages = true});
-    case Form::Png: return WritePngFile(item, path);
+    case Form::Ico: return WriteImageFile(item, path).ok;
+    case Form::IcoPngIcons: return WriteImageFile(item, path, IconFileOptions{.pngLargeImages = true}).ok;
+    case Form::Png: return WritePngFile(item, path).ok;
   }
   return false;
 }

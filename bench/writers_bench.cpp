@@ -53,20 +53,31 @@ void setRates(benchmark::State& state, double files, double bytes, const char* w
   state.counters["MB/s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsRate);
 }
 
+// Arg 0: every file is new (the folder is emptied, untimed, before each round); arg 1:
+// every file replaces one of the last round, which a save flushes to disk first.
 void BM_WriteEveryIconOneFileEach(benchmark::State& state) {
   Inputs& in = inputs();
   if (in.icons.Count() == 0) {
     state.SkipWithError("no module (windres missing?)");
     return;
   }
-  const std::filesystem::path folder = in.dir.path() / "each";
+  const bool replacing = state.range(0) != 0;
+  const std::filesystem::path folder = in.dir.path() / (replacing ? "replaced" : "new");
   std::filesystem::create_directories(folder);
   std::vector<std::string> paths;
   for (int32_t i = 0; i < in.icons.Count(); ++i) paths.push_back((folder / (std::to_string(i) + ".ico")).string());
+  if (replacing) {
+    for (int32_t i = 0; i < in.icons.Count(); ++i) WriteImageFile(in.icons.At(i), paths[static_cast<size_t>(i)]);
+  }
 
   double files = 0;
   double bytes = 0;
   for (auto _ : state) {
+    if (!replacing) {
+      state.PauseTiming();
+      for (const std::string& path : paths) std::filesystem::remove(path);
+      state.ResumeTiming();
+    }
     for (int32_t i = 0; i < in.icons.Count(); ++i) {
       if (!WriteImageFile(in.icons.At(i), paths[static_cast<size_t>(i)])) state.SkipWithError("write failed");
     }
@@ -78,7 +89,7 @@ void BM_WriteEveryIconOneFileEach(benchmark::State& state) {
   setRates(state, files, bytes);
   state.counters["icons"] = in.icons.Count();
 }
-BENCHMARK(BM_WriteEveryIconOneFileEach)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteEveryIconOneFileEach)->ArgName("replacing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WriteEveryIconIntoOneFile(benchmark::State& state) {
   Inputs& in = inputs();

@@ -1,11 +1,13 @@
 // The save commands: they pick items by the selection, the filter and the group numbers, ask
 // for a file name or for folder and prefix, and hand the items to the writers. They never
-// change the document.
+// change the document. A command that writes fewer files than it should says so once, at
+// its end; one that writes them all is silent.
 #include <string>
 
 #include "document/document_texts.h"
 #include "document/glyphcrate_doc.h"
 #include "document/path_text.h"
+#include "document/save_tally.h"
 #include "document/wait_cursor.h"
 #include "writers/image_file_writer.h"
 #include "writers/multi_icon_writer.h"
@@ -28,25 +30,42 @@ bool NamesPng(std::string_view path) {
 
 }  // namespace
 
-void CGlyphcrateDoc::WriteOne(const ImageItem& item, const std::string& path) {
-  ui_.FileWritten(path, WriteImageFile(item, path, iconFileOptions));
+void CGlyphcrateDoc::WriteOne(const ImageItem& item, const std::string& path, SaveTally& tally) {
+  const WriteResult result = WriteImageFile(item, path, iconFileOptions);
+  tally.Note(path, result);
+  ui_.FileWritten(path, result);
 }
 
-void CGlyphcrateDoc::WritePng(const ImageItem& item, const std::string& path) {
-  ui_.FileWritten(path, WritePngFile(item, path));
+void CGlyphcrateDoc::WritePng(const ImageItem& item, const std::string& path, SaveTally& tally) {
+  const WriteResult result = WritePngFile(item, path);
+  tally.Note(path, result);
+  ui_.FileWritten(path, result);
 }
 
-void CGlyphcrateDoc::WriteNumbered(const ImageItem& item, int32_t number) {
+void CGlyphcrateDoc::WriteNumbered(const ImageItem& item, int32_t number, SaveTally& tally) {
   if (saveDialog->savePng) {
-    WritePng(item, BatchFileName(*saveDialog, number, ".png"));
+    WritePng(item, BatchFileName(*saveDialog, number, ".png"), tally);
     return;
   }
   const char* extension = item.kind == ImageKind::Bitmap ? ".bmp" : ".ico";
-  WriteOne(item, BatchFileName(*saveDialog, number, extension));
+  WriteOne(item, BatchFileName(*saveDialog, number, extension), tally);
 }
 
-void CGlyphcrateDoc::WriteIconList(const ImageItemList& list, const std::string& path) {
-  ui_.FileWritten(path, WriteMultiIconFile(list, path, iconFileOptions));
+void CGlyphcrateDoc::WriteIconList(const ImageItemList& list, const std::string& path,
+                                   SaveTally& tally) {
+  const WriteResult result = WriteMultiIconFile(list, path, iconFileOptions);
+  tally.Note(path, result);
+  ui_.FileWritten(path, result);
+}
+
+void CGlyphcrateDoc::ReportSave(const SaveTally& tally) {
+  const std::optional<std::string> failure = tally.FailureText();
+  if (!failure) return;
+  MessageRequest request;
+  request.text = *failure;
+  request.buttons = MessageButtons::Ok;
+  request.icon = MessageIcon::Error;
+  ui_.ShowMessage(request);
 }
 
 void CGlyphcrateDoc::OnSaveSelected() {
@@ -59,18 +78,24 @@ void CGlyphcrateDoc::OnSaveSelected() {
   if (!path) return;
   // The PNG file type, or a name typed with ".png", writes a PNG file.
   const std::string chosen = WithDefaultExtension(*path, extension);
+  SaveTally tally;
   if (NamesPng(chosen)) {
-    WritePng(*selected, chosen);
+    WritePng(*selected, chosen, tally);
   } else {
-    WriteOne(*selected, chosen);
+    WriteOne(*selected, chosen, tally);
   }
+  ReportSave(tally);
 }
 
 void CGlyphcrateDoc::SaveIconListAs(const ImageItemList& list) {
   const std::optional<std::string> path = ui_.RunSaveFileDialog(text::kSaveIconListFilter, "ico");
   if (!path) return;
-  WaitCursor busy(ui_);
-  WriteIconList(list, WithDefaultExtension(*path, "ico"));
+  SaveTally tally;
+  {
+    WaitCursor busy(ui_);
+    WriteIconList(list, WithDefaultExtension(*path, "ico"), tally);
+  }
+  ReportSave(tally);
 }
 
 ImageItemList CGlyphcrateDoc::CollectSelectedGroup() const {
@@ -91,9 +116,13 @@ void CGlyphcrateDoc::OnSaveSelectedGroupToOneFile() { SaveIconListAs(CollectSele
 
 void CGlyphcrateDoc::OnSaveSelectedGroup() {
   if (!ui_.RunSaveImagesDialog(*saveDialog)) return;
-  WaitCursor busy(ui_);
-  const ImageItemList group = CollectSelectedGroup();
-  for (int32_t i = 0; i < group.Count(); ++i) WriteNumbered(group.At(i), i + 1);
+  SaveTally tally;
+  {
+    WaitCursor busy(ui_);
+    const ImageItemList group = CollectSelectedGroup();
+    for (int32_t i = 0; i < group.Count(); ++i) WriteNumbered(group.At(i), i + 1, tally);
+  }
+  ReportSave(tally);
 }
 
 void CGlyphcrateDoc::OnSaveIconsToOneFile() {
@@ -110,30 +139,40 @@ void CGlyphcrateDoc::OnSaveIconsGrouped() {
   if (!filter) return;
   const ImageItemList* list = ListOf(IconListOf(*filter));
   if (list == nullptr) return;
-  WaitCursor busy(ui_);
-  // Every unbroken run of equal group numbers becomes one file.
-  int32_t number = 1;
-  ImageItemList pending;
-  for (const ImageItem& item : *list) {
-    if (pending.Count() > 0 && item.groupIndex != pending.Back().groupIndex) {
-      WriteIconList(pending, BatchFileName(*saveDialog, number++, ".ico"));
-      pending.Clear();
+  SaveTally tally;
+  {
+    WaitCursor busy(ui_);
+    // Every unbroken run of equal group numbers becomes one file.
+    int32_t number = 1;
+    ImageItemList pending;
+    for (const ImageItem& item : *list) {
+      if (pending.Count() > 0 && item.groupIndex != pending.Back().groupIndex) {
+        WriteIconList(pending, BatchFileName(*saveDialog, number++, ".ico"), tally);
+        pending.Clear();
+      }
+      pending.Append(item);
     }
-    pending.Append(item);
+    if (pending.Count() > 0) {
+      WriteIconList(pending, BatchFileName(*saveDialog, number, ".ico"), tally);
+    }
   }
-  if (pending.Count() > 0) WriteIconList(pending, BatchFileName(*saveDialog, number, ".ico"));
+  ReportSave(tally);
 }
 
 void CGlyphcrateDoc::OnSaveAll() {
   if (!ui_.RunSaveImagesDialog(*saveDialog)) return;
-  WaitCursor busy(ui_);
-  ImageItemList shown;
-  for (const ImageItemList* list : VisibleLists()) {
-    if (list == nullptr) continue;
-    for (const ImageItem& item : *list) shown.Append(item);
+  SaveTally tally;
+  {
+    WaitCursor busy(ui_);
+    ImageItemList shown;
+    for (const ImageItemList* list : VisibleLists()) {
+      if (list == nullptr) continue;
+      for (const ImageItem& item : *list) shown.Append(item);
+    }
+    // One numbering through the whole list: bitmaps continue the icons' numbers.
+    for (int32_t i = 0; i < shown.Count(); ++i) WriteNumbered(shown.At(i), i + 1, tally);
   }
-  // One numbering through the whole list: bitmaps continue the icons' numbers.
-  for (int32_t i = 0; i < shown.Count(); ++i) WriteNumbered(shown.At(i), i + 1);
+  ReportSave(tally);
 }
 
 void CGlyphcrateDoc::OnUpdateSaveSelected(CmdUI& cmdUI) { cmdUI.Enable(selected != nullptr); }

@@ -17,6 +17,14 @@ inline constexpr const char* kNotBitmapCompatible =
 inline constexpr const char* kConvertedCount = "转化个数: ";
 inline constexpr const char* kFolderMissing = "目录不存在: ";
 inline constexpr const char* kCreateFolderFailed = "创建目录失败: ";
+// A prefix is part of each file's name: a '/' in it would put the files elsewhere.
+inline constexpr const char* kPrefixHasSlash = "文件名前缀不能包含 \"/\": ";
+// After a save command that wrote fewer files than it should:
+// "保存失败: 已保存 3 个文件, 共 184 个。", then the first file that failed and why.
+inline constexpr const char* kSaveFailed = "保存失败: ";
+inline constexpr const char* kSavedCountBefore = "已保存 ";
+inline constexpr const char* kSavedCountMiddle = " 个文件, 共 ";
+inline constexpr const char* kSavedCountAfter = " 个。";
 // A picture file or a document that cannot be opened for reading.
 inline constexpr const char* kCannotOpenFile = "无法打开文件: ";
 inline constexpr const char* kSystemModuleName = "SHELL32.dll";

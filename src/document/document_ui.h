@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/display_filter.h"
+#include "writers/write_result.h"
 
 namespace glyph {
 
@@ -78,8 +79,8 @@ class DocumentUi : public MessageSink {
   // A module without pictures was read from the file actual in its place (a system module's
   // SystemResources/NAME.mun); called before FileLoaded.
   virtual void FileReadInstead(const std::string& /*path*/, const std::string& /*actual*/) {}
-  // After each write of a save command, with the writer's result.
-  virtual void FileWritten(const std::string& /*path*/, bool /*ok*/) {}
+  // After each write of a save command, with the writer's result and, on failure, its reason.
+  virtual void FileWritten(const std::string& /*path*/, const WriteResult& /*result*/) {}
 };
 
 }  // namespace glyph

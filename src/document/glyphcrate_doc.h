@@ -21,6 +21,8 @@
 
 namespace glyph {
 
+class SaveTally;
+
 class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
  public:
   explicit CGlyphcrateDoc(DocumentUi& ui);
@@ -114,11 +116,13 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   template <class Fn>
   void RunLoad(Fn&& load);
   void ReportOpenError(const std::string& path, const std::string& reason);
-  void WriteOne(const ImageItem& item, const std::string& path);
-  void WritePng(const ImageItem& item, const std::string& path);
+  void WriteOne(const ImageItem& item, const std::string& path, SaveTally& tally);
+  void WritePng(const ImageItem& item, const std::string& path, SaveTally& tally);
   // One picture of a batch, numbered, as PNG when the batch dialog asks for it.
-  void WriteNumbered(const ImageItem& item, int32_t number);
-  void WriteIconList(const ImageItemList& list, const std::string& path);
+  void WriteNumbered(const ImageItem& item, int32_t number, SaveTally& tally);
+  void WriteIconList(const ImageItemList& list, const std::string& path, SaveTally& tally);
+  // After a save command: tells the user when it wrote fewer files than it should.
+  void ReportSave(const SaveTally& tally);
   // Removes the converted icon's records from icons and standardIcons, then releases it.
   void DropIconRecords(HICON icon);
 

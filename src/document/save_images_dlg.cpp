@@ -46,6 +46,11 @@ bool CSaveImagesDlg::ValidateAndAccept(std::string_view folderText, std::string_
 
 bool CSaveImagesDlg::ValidateAndAccept(std::string_view folderText, std::string_view prefixText,
                                        bool createChecked, bool pngChecked, MessageSink& sink) {
+  // Checked first, so that a refused prefix creates no folder either.
+  if (!PrefixAllowed(prefixText)) {
+    ShowError(sink, text::kPrefixHasSlash, std::string(prefixText));
+    return false;
+  }
   const std::string text = NormalizeFolderText(folderText);
   if (!FolderExists(text)) {
     if (!createChecked) {

@@ -11,7 +11,8 @@ class MessageSink;
 
 class CSaveImagesDlg {
  public:
-  // The file-name prefix, neither trimmed nor checked; may be empty.
+  // The file-name prefix, not trimmed; may be empty. It is part of every file's name, so it
+  // holds no '/'.
   std::string prefix;
   // After an accepted OK: an existing folder, trimmed, ending with '/'.
   std::string folder;
@@ -21,7 +22,7 @@ class CSaveImagesDlg {
   // Taken back only on an accepted OK, like the values above.
   bool savePng = false;
 
-  // The OK button: trims folderText, gives it a final '/', and checks that the folder exists
+  // The OK button: refuses a prefix that holds a '/', trims folderText, gives it a final '/', and checks that the folder exists
   // or (when createChecked) creates its last level. On success stores folder, prefix and
   // createIfMissing and returns true; otherwise tells the user through sink and changes nothing.
   bool ValidateAndAccept(std::string_view folderText, std::string_view prefixText,
@@ -36,6 +37,10 @@ class CSaveImagesDlg {
   static bool OkEnabledFor(std::string_view folderText) { return !folderText.empty(); }
   // What a folder chosen with "选择..." puts into the folder edit.
   static std::string BrowsedFolderText(std::string_view chosenPath);
+  // A prefix may hold anything but '/': it names files, not folders.
+  static bool PrefixAllowed(std::string_view prefixText) {
+    return prefixText.find('/') == std::string_view::npos;
+  }
   // The folder named by path exists (final '/' ignored).
   static bool FolderExists(std::string_view path);
 };

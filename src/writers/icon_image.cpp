@@ -12,44 +12,52 @@ bool SameSize(const BitmapInfoHeader& a, uint32_t width, uint32_t height) {
   return static_cast<uint32_t>(a.biWidth) == width && static_cast<uint32_t>(a.biHeight) == height;
 }
 
-bool PlanLayout(IconImageLayout& layout) {
-  if (layout.width > limits::kMaxImageSide || layout.height > limits::kMaxImageSide) return false;
+// The limit is the readers' own: colour rows of at most kMaxColourBytes, whatever the mask
+// adds to them, so that every icon that loads can be saved. The block as a whole must still
+// fit the 32-bit size of its directory entry.
+IconPlan PlanLayout(IconImageLayout& layout) {
+  if (layout.width > limits::kMaxImageSide || layout.height > limits::kMaxImageSide) {
+    return IconPlan::TooLarge;
+  }
   auto colour = RowsSize(layout.bitCount, layout.width, layout.height);
   auto mask = RowsSize(1, layout.width, layout.height);
-  if (!colour || !mask) return false;
+  if (!colour || !mask) return IconPlan::TooLarge;
   layout.colourSize = *colour;
   layout.maskSize = *mask;
-  auto total = checkedAdd<uint64_t>(uint64_t{layout.headerSize} + *colour, *mask);
-  return total && *total <= limits::kMaxBufferBytes;
+  auto total = checkedAdd<uint32_t>(layout.headerSize, *colour);
+  if (total) total = checkedAdd<uint32_t>(*total, *mask);
+  return total ? IconPlan::Planned : IconPlan::TooLarge;
 }
 
 }  // namespace
 
-bool PlanIconImage(HDC dc, const IconBitmaps& bitmaps, uint16_t bitCount, DibHeader& header,
-                   IconImageLayout& layout) {
-  if (!bitmaps.ok() || bitmaps.mask() == 0) return false;
+IconPlan PlanIconImage(HDC dc, const IconBitmaps& bitmaps, uint16_t bitCount, DibHeader& header,
+                       IconImageLayout& layout) {
+  if (!bitmaps.ok() || bitmaps.mask() == 0) return IconPlan::Unreadable;
   layout = IconImageLayout{};
   layout.monochrome = bitmaps.monochrome();
 
   DibHeader mask;
-  if (!QueryBitmap(dc, bitmaps.mask(), mask) || mask.header.biBitCount != 1) return false;
+  if (!QueryBitmap(dc, bitmaps.mask(), mask) || mask.header.biBitCount != 1) {
+    return IconPlan::Unreadable;
+  }
 
   if (layout.monochrome) {
     // AND rows above XOR rows: the picture is half the mask's height.
     const auto maskHeight = static_cast<uint32_t>(mask.header.biHeight);
-    if (maskHeight % 2 != 0) return false;
+    if (maskHeight % 2 != 0) return IconPlan::Unreadable;
     header = mask;
     layout.width = static_cast<uint32_t>(mask.header.biWidth);
     layout.height = maskHeight / 2;
     layout.bitCount = 1;
     header.header.biHeight = static_cast<int32_t>(layout.height);
   } else {
-    if (!QueryBitmap(dc, bitmaps.color(), header)) return false;
+    if (!QueryBitmap(dc, bitmaps.color(), header)) return IconPlan::Unreadable;
     layout.width = static_cast<uint32_t>(header.header.biWidth);
     layout.height = static_cast<uint32_t>(header.header.biHeight);
     layout.bitCount = OutputDepth(bitCount, header.header.biBitCount);
     // The mask is read row for row beside the colour image: it must have the same size.
-    if (!SameSize(mask.header, layout.width, layout.height)) return false;
+    if (!SameSize(mask.header, layout.width, layout.height)) return IconPlan::Unreadable;
   }
 
   header.header.biCompression = BI_RGB;

@@ -23,12 +23,15 @@ struct IconImageLayout {
   uint32_t ImageSize() const { return headerSize + colourSize + maskSize; }
 };
 
+enum class IconPlan : uint8_t { Planned, Unreadable, TooLarge };
+
 // Queries the icon's colour image (for a monochrome icon, its double-height mask) into a
 // fresh header and prepares it for output at bitCount bits: compression 0, 2^bitCount
-// palette entries up to 8 bits. A monochrome icon always becomes a 1-bit image. False when
-// the images cannot be read, do not agree in size, or would exceed the limits.
-bool PlanIconImage(HDC dc, const IconBitmaps& bitmaps, uint16_t bitCount, DibHeader& header,
-                   IconImageLayout& layout);
+// palette entries up to 8 bits. A monochrome icon always becomes a 1-bit image. Unreadable
+// when the images cannot be read or do not agree in size; TooLarge when its colour rows
+// would exceed what a reader accepts.
+IconPlan PlanIconImage(HDC dc, const IconBitmaps& bitmaps, uint16_t bitCount, DibHeader& header,
+                       IconImageLayout& layout);
 
 // Fetches the colour rows and then the mask rows into pixels (colourSize + maskSize bytes);
 // the palette is filled in and biHeight is doubled, so that header packs as the image's

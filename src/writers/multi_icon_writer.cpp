@@ -36,7 +36,9 @@ bool PlanPngImage(const IconFileOptions& options, PlannedImage& planned) {
 
 }  // namespace
 
-bool WriteMultiIconFile(const ImageItemList& list, const std::string& path, const IconFileOptions& options) {
+WriteResult WriteMultiIconFile(const ImageItemList& list, const std::string& path,
+                               const IconFileOptions& options) {
+  using namespace write_failure;
   DibHeaderList headers;
   headers.SetSize(list.Count());
 
@@ -49,14 +51,16 @@ bool WriteMultiIconFile(const ImageItemList& list, const std::string& path, cons
     if (item.kind == ImageKind::Bitmap) continue;
     IconBitmaps bitmaps(item.handle);
     PlannedImage planned{&item, {}, {}};
-    if (!PlanIconImage(dc.get(), bitmaps, item.bitCount, headers.At(static_cast<int32_t>(images.size())),
-                       planned.layout)) {
-      return false;
+    if (const IconPlan plan = PlanIconImage(dc.get(), bitmaps, item.bitCount,
+                                            headers.At(static_cast<int32_t>(images.size())),
+                                            planned.layout);
+        plan != IconPlan::Planned) {
+      return WriteResult::Failure(plan == IconPlan::TooLarge ? kTooLarge : kUnreadable);
     }
-    if (!PlanPngImage(options, planned)) return false;
+    if (!PlanPngImage(options, planned)) return WriteResult::Failure(kUnreadable);
     images.push_back(std::move(planned));
   }
-  if (images.size() > UINT16_MAX) return false;
+  if (images.size() > UINT16_MAX) return WriteResult::Failure(kTooManyIcons);
 
   const auto count = static_cast<uint16_t>(images.size());
   std::vector<uint8_t> directory(kIconDirSize + size_t{kIconDirEntrySize} * count);
@@ -69,12 +73,12 @@ bool WriteMultiIconFile(const ImageItemList& list, const std::string& path, cons
                                                                    image.ImageSize(), offset);
     storeIconDirEntry(entry, directory.data() + kIconDirSize + kIconDirEntrySize * k);
     auto next = checkedAdd<uint32_t>(offset, image.ImageSize());
-    if (!next) return false;
+    if (!next) return WriteResult::Failure(kTooLarge);
     offset = *next;
   }
 
   OutputFile output(path);
-  if (!output.created()) return false;
+  if (!output.created()) return output.Finish();
   output.Write(directory);
 
   // Second pass: the pixels, one image block at a time, through the headers of the first.
@@ -87,11 +91,11 @@ bool WriteMultiIconFile(const ImageItemList& list, const std::string& path, cons
     DibHeader& header = headers.At(static_cast<int32_t>(k));
     IconBitmaps bitmaps(images[k].item->handle);
     auto block = TryAllocate(layout.ImageSize());
-    if (!block) return false;  // the unfinished file is removed
+    if (!block) return WriteResult::Failure(kNoMemory);  // the unfinished file is removed
     const std::span<uint8_t> out(*block);
     if (!FetchIconImage(dc.get(), bitmaps, header, layout, out.subspan(layout.headerSize)) ||
         !StorePackedHeader(header, out.first(layout.headerSize))) {
-      return false;
+      return WriteResult::Failure(kUnreadable);
     }
     output.Write(out);
   }

@@ -4,12 +4,14 @@
 
 #include "model/image_item_list.h"
 #include "writers/icon_file_options.h"
+#include "writers/write_result.h"
 
 namespace glyph {
 
-// Items of kind Bitmap are skipped. False when the file cannot be created or a pixel buffer
-// cannot be had.
-bool WriteMultiIconFile(const ImageItemList& list, const std::string& path,
-                        const IconFileOptions& options = {});
+// Items of kind Bitmap are skipped. Fails, with the reason, when an icon cannot be read or is
+// too large, a pixel buffer cannot be had, or the file cannot be written whole; the target is
+// then as it was.
+WriteResult WriteMultiIconFile(const ImageItemList& list, const std::string& path,
+                               const IconFileOptions& options = {});
 
 }  // namespace glyph

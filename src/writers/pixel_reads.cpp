@@ -33,7 +33,7 @@ std::optional<uint32_t> RowsSize(uint16_t bitCount, uint32_t width, uint32_t row
   auto stride = checkedStride(bitCount, width);
   if (!stride) return std::nullopt;
   auto size = checkedMul<uint64_t>(*stride, rows);
-  if (!size || *size > limits::kMaxBufferBytes) return std::nullopt;
+  if (!size || *size > limits::kMaxColourBytes) return std::nullopt;
   return static_cast<uint32_t>(*size);
 }
 

@@ -54,7 +54,7 @@ uint16_t OutputDepth(uint16_t wanted, uint16_t own);
 // Palette entries at a depth: 2^bpp up to 8 bits, none above.
 int32_t PaletteLength(uint16_t bitCount);
 // Bytes of rows rows of bitCount * width bits, each padded to 4 bytes; nullopt when that
-// exceeds the buffer limit.
+// exceeds the colour limit that the readers share.
 std::optional<uint32_t> RowsSize(uint16_t bitCount, uint32_t width, uint32_t rows);
 
 // Query form: header takes the bitmap's width, height and own depth. False when the

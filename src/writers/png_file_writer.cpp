@@ -29,17 +29,16 @@ std::optional<std::vector<uint8_t>> PngOfBitmap(HBITMAP bitmap) {
   return encoded(bitmapPixels(*object));
 }
 
-bool WritePngFile(const ImageItem& item, const std::string& path) {
+WriteResult WritePngFile(const ImageItem& item, const std::string& path) {
   std::optional<std::vector<uint8_t>> png;
   switch (item.kind) {
     case ImageKind::Icon: png = PngOfIcon(item.handle); break;
     case ImageKind::Bitmap: png = PngOfBitmap(item.handle); break;
-    default: return false;
+    default: return WriteResult::Failure(write_failure::kNotAPicture);
   }
-  if (!png) return false;
+  if (!png) return WriteResult::Failure(write_failure::kUnreadable);
   // Through the same output path as the other writers: replaced whole, never half-written.
   OutputFile output(path);
-  if (!output.created()) return false;
   output.Write(*png);
   return output.Finish();
 }

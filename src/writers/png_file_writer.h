@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/image_item.h"
+#include "writers/write_result.h"
 
 namespace glyph {
 
@@ -15,8 +16,8 @@ namespace glyph {
 std::optional<std::vector<uint8_t>> PngOfIcon(HICON icon);
 std::optional<std::vector<uint8_t>> PngOfBitmap(HBITMAP bitmap);
 
-// Writes an Icon or a Bitmap item as one PNG file; any other kind gives false and no file.
-bool WritePngFile(const ImageItem& item, const std::string& path);
+// Writes an Icon or a Bitmap item as one PNG file; any other kind fails and makes no file.
+WriteResult WritePngFile(const ImageItem& item, const std::string& path);
 
 // The width and height of the icon behind a handle (0, 0 when it is not live).
 struct IconSide {

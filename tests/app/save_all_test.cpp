@@ -54,5 +54,41 @@ TEST_F(ShellTest, SaveAllRunsTheDialogAndWritesEveryPictureShown) {
   EXPECT_EQ(Doc()->saveDialog->folder, folder + "/");
 }
 
+// A save that writes less than it should tells the user once, in a message box, how many of
+// how many and the first failure with its reason; a prefix with a '/' is refused by the dialog.
+TEST_F(ShellTest, SaveAllThatFailsSaysSoAndAPrefixWithASlashIsRefused) {
+  ASSERT_TRUE(Start({SampleModule()}));
+  const int shown = Doc()->icons.Count() + Doc()->bitmaps.Count();
+  ASSERT_GT(shown, 1);
+  const TempDir temp;
+  const std::string folder = temp.file("out");
+  std::filesystem::create_directories(folder + "/pic1.ico");  // a folder in the way
+  MessageBoxAnswerer answerer(MessageAnswer::Ok);
+  WhenTheDialogOpens([&](SaveImagesWindow& window) {
+    window.folderEdit->setText(QString::fromStdString(folder));
+    window.prefixEdit->setText(QStringLiteral("pic"));
+    window.okButton->click();
+  });
+  EXPECT_TRUE(Frame()->OnCommand(cmd::ID_FILE_SAVE_ALL));
+  ASSERT_EQ(answerer.texts.size(), 1u);
+  EXPECT_EQ(answerer.texts[0], "保存失败: 已保存 " + std::to_string(shown - 1) + " 个文件, 共 " +
+                                   std::to_string(shown) + " 个。\n" + folder +
+                                   "/pic1.ico: Is a directory");
+  EXPECT_TRUE(std::filesystem::exists(folder + "/pic2.ico"));
+
+  WhenTheDialogOpens([&](SaveImagesWindow& window) {
+    window.folderEdit->setText(QString::fromStdString(temp.file("other")));
+    window.prefixEdit->setText(QStringLiteral("../escaped-"));
+    window.okButton->click();  // refused: the dialog stays open
+    EXPECT_TRUE(window.isVisible());
+    window.cancelButton->click();
+  });
+  EXPECT_TRUE(Frame()->OnCommand(cmd::ID_FILE_SAVE_ALL));
+  ASSERT_EQ(answerer.texts.size(), 2u);
+  EXPECT_EQ(answerer.texts[1], "文件名前缀不能包含 \"/\": ../escaped-");
+  EXPECT_FALSE(std::filesystem::exists(temp.file("other")));
+  EXPECT_FALSE(std::filesystem::exists(temp.file("escaped-1.ico")));
+}
+
 }  // namespace
 }  // namespace glyph::test

@@ -208,6 +208,48 @@ TEST_F(Cli, SaveAllWritesNumberedFilesThatDecode) {
   EXPECT_NE(deep.err.find("创建目录失败: "), std::string::npos);
 }
 
+// A prefix names files: one that holds a '/' is refused before anything is made or written.
+TEST_F(Cli, APrefixWithASlashIsAUsageError) {
+  const fs::path out = dir.path() / "out";
+  for (const char* command : {"save-all", "save-grouped"}) {
+    for (const char* prefix : {"../escaped-", "sub/p", "/"}) {
+      const CliRun run = RunCli({command, "--folder", out.string(), "--create", "--prefix", prefix,
+                                 modulePath});
+      EXPECT_EQ(run.status, 2) << prefix;
+      EXPECT_NE(run.err.find(std::string("a prefix cannot contain '/': ") + prefix),
+                std::string::npos)
+          << run.err;
+    }
+  }
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_FALSE(fs::exists(dir.path() / "escaped-1.ico"));
+}
+
+// Each file that cannot be written is named with the reason; the others are written, and
+// a symbolic link in the folder is replaced, never followed.
+TEST_F(Cli, CannotWriteGivesTheReasonAndLinksAreReplacedNotFollowed) {
+  const fs::path out = dir.path() / "out";
+  fs::create_directories(out / "2.ico");
+  const std::string victim = dir.write("victim.txt", {'v'});
+  fs::create_symlink("../victim.txt", out / "1.ico");
+  fs::create_symlink("../dangling.txt", out / "3.ico");
+  const CliRun run = RunCli({"save-all", "--folder", out.string(), modulePath});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot write " + (out / "2.ico").string() + ": Is a directory"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("保存失败: 已保存 4 个文件, 共 5 个。"), std::string::npos) << run.err;
+  EXPECT_EQ(readFile(victim), std::vector<unsigned char>{'v'});
+  EXPECT_FALSE(fs::exists(dir.path() / "dangling.txt"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out / "1.ico")));
+  EXPECT_EQ(IconFileImageCount((out / "3.ico").string()), 1);
+
+  const std::string longName(300, 'n');
+  const CliRun tooLong = RunCli({"save-one-file", "--output", (out / longName).string(), modulePath});
+  EXPECT_EQ(tooLong.status, 1);
+  EXPECT_NE(tooLong.err.find(": File name too long"), std::string::npos) << tooLong.err;
+}
+
 TEST_F(Cli, SaveAllUnderAFilterThatShowsNothingFails) {
   const fs::path out = dir.path() / "out";
   const CliRun run = RunCli({"save-all", "--folder", out.string(), "--create", "--filter",

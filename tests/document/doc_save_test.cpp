@@ -167,14 +167,61 @@ TEST_F(DocSave, SaveSelectedOffersThePatternOfItsKind) {
   EXPECT_TRUE(ui.written.empty());
 }
 
-TEST_F(DocSave, AWriteThatFailsIsSkippedAndTheBatchGoesOn) {
-  AddIcons({0, 1});
-  AcceptFolder("no/such/");  // a prefix that names a missing folder
+// A save that writes fewer files than it should says so once, after the command and its
+// busy cursor: how many of how many, and the first file that failed with its reason. The
+// batch goes on past a failure; a save that writes everything says nothing.
+TEST_F(DocSave, ASaveThatWritesLessSaysSoOnceAfterTheCommand) {
+  AddIcons({0, 1, 1, 2});
+  doc->selected = &doc->icons.At(1);
+  const std::string notAFolder = dir.write("plain", {1});
+  fs::create_directories(dir.path() / "2.ico");  // in the way of each command's second file
+  struct Case {
+    const char* command;
+    void (CGlyphcrateDoc::*run)();
+    std::string savePath;  // for the commands that ask for one file name
+    std::string message;
+  };
+  const std::string second = Folder() + "2.ico: Is a directory";
+  const Case cases[] = {
+      {"save selected", &CGlyphcrateDoc::OnSaveSelected, notAFolder + "/x.ico",
+       "保存失败: 已保存 0 个文件, 共 1 个。\n" + notAFolder + "/x.ico: Not a directory"},
+      {"save all", &CGlyphcrateDoc::OnSaveAll, "", "保存失败: 已保存 3 个文件, 共 4 个。\n" + second},
+      {"grouped", &CGlyphcrateDoc::OnSaveIconsGrouped, "", "保存失败: 已保存 2 个文件, 共 3 个。\n" + second},
+      {"group", &CGlyphcrateDoc::OnSaveSelectedGroup, "", "保存失败: 已保存 1 个文件, 共 2 个。\n" + second},
+      {"one file", &CGlyphcrateDoc::OnSaveIconsToOneFile, Folder() + "missing/all.ico",
+       "保存失败: 已保存 0 个文件, 共 1 个。\n" + Folder() + "missing/all.ico: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    ui.messages.clear();
+    ui.events.clear();
+    ui.savePath = c.savePath;
+    AcceptFolder();
+    (doc.get()->*c.run)();
+    ASSERT_EQ(ui.messages.size(), 1u) << c.command;
+    EXPECT_EQ(ui.messages[0].text, c.message) << c.command;
+    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(ui.messages[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(ui.events.back(), "message") << c.command << ": after the busy cursor";
+  }
+
+  fs::remove(dir.path() / "2.ico");
+  ui.messages.clear();
   doc->OnSaveAll();
-  EXPECT_EQ(ui.written.size(), 2u);
-  EXPECT_EQ(std::count_if(ui.events.begin(), ui.events.end(),
-                          [](const std::string& e) { return e.rfind("write failed", 0) == 0; }),
-            2);
+  doc->OnSaveIconsGrouped();
+  EXPECT_TRUE(ui.messages.empty()) << "a save that writes everything is silent";
+}
+
+// A prefix that names a folder is refused by the dialog before anything is made or written.
+TEST_F(DocSave, APrefixWithASlashIsRefusedBeforeAnythingIsWritten) {
+  AddIcons({0, 1});
+  ui.batchDialog = {{dir.file("made"), "no/such/", true}, {dir.file("made"), "../escaped-", true}};
+  doc->OnSaveAll();
+  EXPECT_TRUE(ui.written.empty());
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0].text, std::string(text::kPrefixHasSlash) + "no/such/");
+  EXPECT_EQ(ui.messages[1].text, std::string(text::kPrefixHasSlash) + "../escaped-");
+  EXPECT_FALSE(fs::exists(dir.file("made")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 0);
 }
 
 }  // namespace

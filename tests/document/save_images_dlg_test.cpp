@@ -57,6 +57,7 @@ TEST(SaveImagesDlg, RefusesWithTheTwoMessagesAndChangesNothing) {
     std::string typed;
     bool create;
     std::string message;
+    std::string prefix = "new";
   };
   const Case cases[] = {
       {missing, false, std::string(text::kFolderMissing) + missing + "/"},
@@ -64,13 +65,16 @@ TEST(SaveImagesDlg, RefusesWithTheTwoMessagesAndChangesNothing) {
       // Blanks only: trimmed to nothing, then the lone separator.
       {"   ", false, std::string(text::kFolderMissing) + "/"},
       {"   ", true, std::string(text::kCreateFolderFailed) + "/"},
+      // A prefix that would put the files elsewhere is refused before the folder is made.
+      {missing, true, "文件名前缀不能包含 \"/\": ../escaped-", "../escaped-"},
+      {missing, true, "文件名前缀不能包含 \"/\": sub/", "sub/"},
   };
   for (const Case& c : cases) {
     CSaveImagesDlg dialog;
     dialog.folder = "/kept/";
     dialog.prefix = "kept";
     ScriptedUi ui;
-    EXPECT_FALSE(dialog.ValidateAndAccept(c.typed, "new", c.create, ui));
+    EXPECT_FALSE(dialog.ValidateAndAccept(c.typed, c.prefix, c.create, ui));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, c.message);
     EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);

@@ -62,9 +62,9 @@ void ScriptedUi::FileLoaded(const std::string& path, bool result, int32_t added,
   events.push_back("loaded " + path + (result ? " ok " : " failed ") + std::to_string(added));
 }
 
-void ScriptedUi::FileWritten(const std::string& path, bool ok) {
+void ScriptedUi::FileWritten(const std::string& path, const WriteResult& result) {
   written.push_back(path);
-  if (!ok) events.push_back("write failed " + path);
+  if (!result.ok) events.push_back("write failed " + path + ": " + result.reason);
 }
 
 }  // namespace glyph::test

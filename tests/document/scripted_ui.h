@@ -63,7 +63,7 @@ class ScriptedUi : public DocumentUi {
   void FileReadInstead(const std::string& path, const std::string& actual) override {
     events.push_back("read " + actual + " for " + path);
   }
-  void FileWritten(const std::string& path, bool ok) override;
+  void FileWritten(const std::string& path, const WriteResult& result) override;
 };
 
 }  // namespace glyph::test

@@ -162,7 +162,7 @@ TEST_F(MultiIconWriterTest, IncompleteWriteIsAFailureAndLeavesNoFile) {
   rlimit lowered = saved;
   lowered.rlim_cur = 5000;  // the directory and the first image fit, the second does not
   ::setrlimit(RLIMIT_FSIZE, &lowered);
-  const bool written = WriteMultiIconFile(list, dir.file("cut.ico"));
+  const bool written = WriteMultiIconFile(list, dir.file("cut.ico")).ok;
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::signal(SIGXFSZ, previous);
   EXPECT_FALSE(written);

@@ -83,6 +83,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--folder" && TakesFolder(*command)) {
       options.folder = *value;
     } else if (name == "--prefix" && TakesFolder(*command)) {
+      // A prefix names files; a '/' would put them outside the folder.
+      if (value->find('/') != std::string::npos) return Refuse("a prefix cannot contain '/': " + *value);
       options.prefix = *value;
     } else if (name == "--create" && TakesFolder(*command)) {
       options.create = true;
@@ -139,7 +141,8 @@ Options:
                       group), icons, or bitmaps
   --folder DIR        the folder to save into; it must exist unless --create is given
   --create            create DIR when it is missing (only its last level)
-  --prefix P          the file-name prefix of the numbered files (default: none)
+  --prefix P          the file-name prefix of the numbered files (default: none); it
+                      cannot contain a slash
   --output PATH       the icon file that save-one-file writes
   --format ico|png    save-all: icon and bitmap files (ico, the default), or PNG files
                       (png): straight RGBA at the picture's own size, alpha from the icon's
@@ -149,7 +152,9 @@ Options:
   --bitmaps-to-icons  after reading, turn every bitmap into an icon before the command runs
   --help              show this text
 
-Existing files are replaced without asking. A save command whose filter shows nothing to
+Existing files are replaced without asking. A file is written under a temporary name and
+takes the place of the old one only once complete; a symbolic link in the way is replaced
+itself, never the file it points to. A save command whose filter shows nothing to
 save writes nothing and fails.
 
 Exit status: 0 when every file was read and every file was written; 1 when a file could not

@@ -69,8 +69,8 @@ void TerminalUi::FileReadInstead(const std::string& path, const std::string& act
   std::cerr << "glyphcrate-cli: " << path << ": no icons or bitmaps; read " << actual << " instead\n";
 }
 
-void TerminalUi::FileWritten(const std::string& path, bool ok) {
-  if (!ok) Fail("cannot write " + path);
+void TerminalUi::FileWritten(const std::string& path, const WriteResult& result) {
+  if (!result.ok) Fail("cannot write " + path + ": " + result.reason);
 }
 
 }  // namespace glyph::cli

@@ -39,7 +39,7 @@ class TerminalUi : public DocumentUi {
   void FileLoaded(const std::string& path, bool result, int32_t added,
                   const std::string& reason) override;
   void FileReadInstead(const std::string& path, const std::string& actual) override;
-  void FileWritten(const std::string& path, bool ok) override;
+  void FileWritten(const std::string& path, const WriteResult& result) override;
 
  private:
   DisplayFilter filter_;

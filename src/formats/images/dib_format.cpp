@@ -163,8 +163,8 @@ Result<DibPlan> checkHeader(const DibFormat& f, uint64_t pixelDataBytes) {
 
   auto stride = checkedStride(f.bitCount, static_cast<uint64_t>(f.width));
   auto total = stride ? checkedMul<uint64_t>(*stride, f.height) : std::nullopt;
-  if (!total || *total > limits::kMaxBufferBytes) {
-    return headerError(ErrorCode::OverLimit, "pixel buffer exceeds " + std::to_string(limits::kMaxBufferBytes) + " bytes");
+  if (!total || *total > limits::kMaxColourBytes) {
+    return headerError(ErrorCode::OverLimit, "pixel buffer exceeds " + std::to_string(limits::kMaxColourBytes) + " bytes");
   }
   if (!isRle(f) && *total > pixelDataBytes) {
     return headerError(ErrorCode::Truncated, "pixels need " + std::to_string(*total) + " bytes, data has " + std::to_string(pixelDataBytes));

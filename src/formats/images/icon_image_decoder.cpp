@@ -101,7 +101,7 @@ Result<IconLayout> planLayout(ByteView data) {
 
   const uint64_t stride = *checkedStride(bpp, layout.width);
   const uint64_t colourBytes = stride * layout.height;  // at most 65536 * 16384
-  if (colourBytes > limits::kMaxBufferBytes) {
+  if (colourBytes > limits::kMaxColourBytes) {
     return fail(ErrorCode::OverLimit, std::to_string(colourBytes) + " bytes of colour rows");
   }
   auto colour = data.subview(offset, colourBytes, "colour rows");

@@ -194,7 +194,7 @@ Status checkHeader(const Header& header, ByteView data) {
                                            std::to_string(header.height) + " pixels"};
   }
   const uint64_t bytes = uint64_t{header.width} * header.height * 4;
-  if (bytes > limits::kMaxBufferBytes) {
+  if (bytes > limits::kMaxColourBytes) {
     return Error{ErrorCode::OverLimit, "PNG header: " + std::to_string(bytes) + " bytes of pixels"};
   }
   if (storedPixelBytes(header) > data.size() * kMaxInflateRatio) {

@@ -1,0 +1,177 @@
+// Saves that fail half-way: a disk that fills up, a flush or a rename the system refuses, a
+// folder that cannot be written, and a process killed while it writes. Whatever happens, a
+// file that was there before keeps every byte until its complete successor takes its place.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "write_faults/fault_hooks.h"
+#include "writers/image_file_writer.h"
+#include "writers/multi_icon_writer.h"
+#include "writers/writer_fixtures.h"
+
+namespace glyph {
+namespace {
+
+namespace fs = std::filesystem;
+using faults::Call;
+using faults::Fault;
+using faults::ScopedFault;
+using wtest::Bytes;
+using wtest::OwnedIcon;
+using wtest::readFile;
+
+// The hidden files that writers leave only when they are killed.
+std::vector<fs::path> TemporaryFiles(const fs::path& folder) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind(".glyphcrate-", 0) == 0) found.push_back(entry.path());
+  }
+  return found;
+}
+
+class WriteFaultsTest : public wtest::WriterTest {
+ protected:
+  OwnedIcon icon{wtest::patternIcon(32, 32, 32, 1)};
+  const size_t iconFileSize = 22 + 40 + 4096 + 128;
+};
+
+// save-all over 1.ico ... 10.ico on a disk that fills up during the third file: the first two
+// are new, the other eight still hold their old bytes, and nothing else is left.
+TEST_F(WriteFaultsTest, FullDiskInABatchLosesNoExistingFile) {
+  const Bytes old(700, 4);
+  for (int i = 1; i <= 10; ++i) dir.write(std::to_string(i) + ".ico", old);
+  std::vector<WriteResult> results;
+  {
+    ScopedFault full(Fault{Call::Write, ENOSPC, 2 * iconFileSize + 1000});
+    for (int i = 1; i <= 10; ++i) {
+      results.push_back(WriteIconFile(icon.get(), 32, dir.file(std::to_string(i) + ".ico")));
+    }
+  }
+  for (int i = 1; i <= 10; ++i) {
+    const std::string path = dir.file(std::to_string(i) + ".ico");
+    if (i <= 2) {
+      EXPECT_TRUE(results[static_cast<size_t>(i - 1)].ok) << i;
+      EXPECT_EQ(readFile(path).size(), iconFileSize) << i;
+    } else {
+      EXPECT_EQ(results[static_cast<size_t>(i - 1)].reason, "No space left on device") << i;
+      EXPECT_EQ(readFile(path), old) << i;
+    }
+  }
+  EXPECT_TRUE(TemporaryFiles(dir.path()).empty());
+}
+
+// Every step after the first byte can fail; each leaves the old file and no temporary one,
+// and gives the system's reason.
+TEST_F(WriteFaultsTest, EachFailingStepLeavesTheOldFileAndSaysWhy) {
+  const Bytes old(500, 8);
+  struct Case {
+    Fault fault;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{Call::Open, EACCES}, "Permission denied"},
+      {{Call::Write, ENOSPC, 0}, "No space left on device"},
+      {{Call::Write, EIO, 100}, "Input/output error"},
+      {{Call::Fsync, EIO}, "Input/output error"},
+      {{Call::Fsync, ENOSPC}, "No space left on device"},
+      {{Call::Rename, EACCES}, "Permission denied"},
+  };
+  ImageItemList list;
+  list.Append(wtest::iconItem(icon.get(), 32));
+  list.Append(wtest::iconItem(icon.get(), 8));
+  for (const Case& c : cases) {
+    const std::string single = dir.write("single.ico", old);
+    const std::string multi = dir.write("multi.ico", old);
+    WriteResult one;
+    WriteResult many;
+    {
+      ScopedFault fault(c.fault);
+      one = WriteIconFile(icon.get(), 32, single);
+    }
+    {
+      ScopedFault fault(c.fault);
+      many = WriteMultiIconFile(list, multi);
+    }
+    EXPECT_FALSE(one.ok);
+    EXPECT_EQ(one.reason, c.reason);
+    EXPECT_EQ(many.reason, c.reason);
+    EXPECT_EQ(readFile(single), old);
+    EXPECT_EQ(readFile(multi), old);
+    EXPECT_TRUE(TemporaryFiles(dir.path()).empty());
+  }
+}
+
+// Only a file that replaces another is flushed: a new name never waits for the disk.
+TEST_F(WriteFaultsTest, NewFilesAreNotFlushedReplacedOnesAre) {
+  const ScopedFault noFlush(Fault{Call::Fsync, EIO});
+  EXPECT_TRUE(WriteIconFile(icon.get(), 32, dir.file("new.ico")));
+  EXPECT_FALSE(WriteIconFile(icon.get(), 32, dir.file("new.ico")));
+  EXPECT_EQ(readFile(dir.file("new.ico")).size(), iconFileSize);
+}
+
+// A writer killed at any point before its file is complete leaves the old file; one that
+// finishes leaves the complete new file. Never a part of one.
+TEST_F(WriteFaultsTest, KilledWriterLeavesTheOldFileOrTheCompleteNewOne) {
+  ImageItemList list;
+  for (const uint16_t depth : {uint16_t{32}, uint16_t{8}, uint16_t{4}}) list.Append(wtest::iconItem(icon.get(), depth));
+  const std::string reference = dir.file("reference.ico");
+  ASSERT_TRUE(WriteMultiIconFile(list, reference));
+  const Bytes complete = readFile(reference);
+  const Bytes old(20000, 6);
+
+  struct Case {
+    const char* what;
+    std::optional<Fault> freeze;  // where the child stops until it is killed
+  };
+  const Case cases[] = {
+      {"after the directory and the first image", Fault{Call::Write, 0, 6 + 3 * 16 + 4264}},
+      {"before any byte", Fault{Call::Write, 0, 0}},
+      {"with every byte written, before the flush", Fault{Call::Fsync, 0}},
+      {"never: it finishes", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::string target = dir.write("target.ico", old);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeFds[0]);
+      if (c.freeze) {
+        Fault fault = *c.freeze;
+        fault.freezeNotifyFd = pipeFds[1];
+        faults::Arm(fault);
+      }
+      ::_exit(WriteMultiIconFile(list, target) ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    char told = 0;
+    const ssize_t frozen = ::read(pipeFds[0], &told, 1);
+    ::close(pipeFds[0]);
+    if (c.freeze) {
+      ASSERT_EQ(frozen, 1) << c.what;
+      ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (c.freeze) {
+      EXPECT_TRUE(WIFSIGNALED(status)) << c.what;
+      EXPECT_EQ(readFile(target), old) << c.what;
+      // The killed writer's temporary file is what remains of it, beside the target.
+      const std::vector<fs::path> left = TemporaryFiles(dir.path());
+      EXPECT_EQ(left.size(), 1u) << c.what;
+      for (const fs::path& path : left) fs::remove(path);
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      EXPECT_EQ(readFile(target), complete);
+      EXPECT_TRUE(TemporaryFiles(dir.path()).empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace glyph
