@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/display_filter.h"
@@ -126,10 +127,17 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   // Removes the converted icon's records from icons and standardIcons, then releases it.
   void DropIconRecords(HICON icon);
 
+  // Icons, standard icons and bitmaps of the module at path, stamped with path; false, with
+  // the reason in loadProblem_, when it is no module.
+  bool ReadModule(const std::string& path);
+
   DocumentUi& ui_;
   std::string pathName_;
   // Why the last LoadFile failed or read nothing, for the FileLoaded hook; empty otherwise.
   std::string loadProblem_;
+  // The last module read from another file in its place, and that file: the caption names
+  // the file actually read.
+  std::pair<std::string, std::string> readInstead_;
 };
 
 }  // namespace glyph

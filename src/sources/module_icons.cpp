@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/images/icon_file_format.h"
+#include "formats/images/icon_image_decoder.h"
 #include "formats/modules/resource_table.h"
 #include "formats/modules/resource_types.h"
 #include "model/icon_from_bits.h"
@@ -86,11 +87,17 @@ bool loadIconGroup(const ResourceName& groupName, ByteView group, const Resource
     const ResourceRecord* imageRecord = table.find(RT_ICON, ResourceName::Number(entry.nId));
     const ByteView image = imageRecord != nullptr && imageRecord->readable ? imageRecord->payload : ByteView();
     if (image.empty()) continue;
-    // The entry's length, but never past the end of the resource that holds the image.
-    const uint32_t size = static_cast<uint32_t>(std::min<uint64_t>(entry.dwBytesInRes, image.size()));
+    // The entry's length; a length of 0, or more than the resource holds, gives the
+    // resource's own bytes, as the system's loader reads such files.
+    const uint32_t size = entry.dwBytesInRes == 0 || entry.dwBytesInRes > image.size()
+                              ? static_cast<uint32_t>(image.size())
+                              : entry.dwBytesInRes;
     if (!budget.take(size)) continue;
     const HICON icon = IconFromBits(image.data(), size);
     if (icon == 0) continue;
+    // A PNG image always becomes a 32-bit picture with alpha, whatever its entry says;
+    // recording less would make a later save drop its alpha.
+    if (isPngData(image.clamp(0, size))) item.bitCount = 32;
     item.handle = icon;
     item.origin = IconImageOrigin(imageRecord, groupName, entry.nId, entryIndex, image.clamp(0, size));
     icons.Append(item);

@@ -162,7 +162,7 @@ TEST_F(Cli, TheReaderReasonFollowsThePath) {
     std::string path;
     std::string reason;
   } cases[] = {
-      {dir.write("notes.txt", {'h', 'i'}), "DOS header"},
+      {dir.write("notes.txt", {'h', 'i'}), ": not a PE or NE module"},
       {dir.file("missing.dll"), ": No such file or directory"},
       {dir.file("folder.dll"), ": is a folder"},
       {dir.file("missing.ico"), ": No such file or directory"},

@@ -72,6 +72,10 @@ void TerminalUi::FileLoaded(const std::string& path, bool result, int32_t added,
   }
 }
 
+void TerminalUi::FileReadInstead(const std::string& path, const std::string& actual) {
+  std::cerr << "glyphcrate-cli: " << path << ": no icons or bitmaps; read " << actual << " instead\n";
+}
+
 void TerminalUi::FileWritten(const std::string& path, const WriteResult& result) {
   if (!result.ok) Fail("cannot write " + path + ": " + result.reason);
 }
