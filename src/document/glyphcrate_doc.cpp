@@ -11,6 +11,7 @@
 #include "document/file_kind.h"
 #include "app/command_ids.h"
 #include "win32/images/image_handles.h"
+#include "win32/modules/module_path.h"
 
 namespace glyph {
 namespace {
@@ -33,7 +34,7 @@ CGlyphcrateDoc::~CGlyphcrateDoc() {
 
 void CGlyphcrateDoc::SetPathName(const std::string& path, bool addToRecent) {
   pathName_ = path;
-  ui_.SetPathName(path);
+  ui_.SetPathName(path == readInstead_.first ? readInstead_.second : path);
   if (addToRecent) ui_.AddToRecentFileList(path);
 }
 
@@ -54,7 +55,28 @@ bool CGlyphcrateDoc::AddPreparedFile(PreparedFile& prepared) {
     AddPreparedIconFile(*iconFile, icons, standardIcons, &loadProblem_);
     return true;
   }
-  PreparedModule& module = std::get<PreparedModule>(prepared.contents);
+  const int32_t before = icons.Count() + bitmaps.Count();
+  if (!AddPreparedModule(std::get<PreparedModule>(prepared.contents), path)) return false;
+  if (icons.Count() + bitmaps.Count() != before) return true;
+  // A system module of Windows 10 and later whose pictures live in a resource file of their own.
+  const std::optional<std::string> instead = systemResourcesModule(path);
+  if (!instead) return true;
+  if (!ReadModule(*instead)) {
+    loadProblem_.clear();  // the module itself was read; what it lacks is not that file's fault
+    return true;
+  }
+  readInstead_ = {path, *instead};
+  ui_.FileReadInstead(path, *instead);
+  if (path == pathName_) ui_.SetPathName(*instead);
+  return true;
+}
+
+bool CGlyphcrateDoc::ReadModule(const std::string& path) {
+  PreparedModule module = PrepareModule(path);
+  return AddPreparedModule(module, path);
+}
+
+bool CGlyphcrateDoc::AddPreparedModule(PreparedModule& module, const std::string& path) {
   if (module.failure) std::rethrow_exception(module.failure);
   if (module.refused) {
     loadProblem_ = *module.refused;

@@ -4,7 +4,6 @@
 #include "win32/modules/module_loader.h"
 
 namespace glyph {
-namespace {
 
 PreparedModule PrepareModule(const std::string& path) {
   PreparedModule prepared;
@@ -26,8 +25,6 @@ PreparedModule PrepareModule(const std::string& path) {
   }
   return prepared;
 }
-
-}  // namespace
 
 PreparedFile PrepareFile(const std::string& path) {
   PreparedFile prepared;

@@ -27,6 +27,9 @@ struct PreparedFile {
   std::variant<PreparedModule, PreparedIconFile, PreparedBitmapFile> contents;
 };
 
+// The module at path, loaded, its pictures decoded, and released again.
+PreparedModule PrepareModule(const std::string& path);
+
 // By the file's kind (see CGlyphcrateDoc::LoadFile). Makes no handle and throws nothing;
 // may run on any thread.
 PreparedFile PrepareFile(const std::string& path);

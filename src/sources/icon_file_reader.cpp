@@ -180,8 +180,10 @@ bool AddPreparedIconFile(PreparedIconFile& prepared, ImageItemList& icons, Image
     item.SetSourcePath(prepared.path);
     // A PNG image always becomes a 32-bit picture with alpha, whatever its entry says;
     // recording less would make a later save drop its alpha.
-    if (e.png) item.bitCount = 32;
+    item.origin.storedAsPng = e.png;
+    if (item.origin.storedAsPng) item.bitCount = 32;
     item.handle = icon;
+    item.origin.indexInGroup = static_cast<int32_t>(e.index);
     icons.Append(item);
   }
   prepared.entries.clear();

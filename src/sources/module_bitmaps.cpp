@@ -9,6 +9,7 @@
 #include "formats/modules/resource_types.h"
 #include "sources/bitmap_header_fields.h"
 #include "base/worker_pool.h"
+#include "sources/resource_origin.h"
 #include "win32/images/image_handles.h"
 
 namespace glyph {
@@ -46,6 +47,7 @@ PreparedModuleBitmaps PrepareModuleBitmaps(HMODULE module) {
     item.bitCount = fields->bitCount;
     if (item.bitCount == 0) item.SetBitCountFromColors(fields->colorsUsed);
     if (item.planes == 0) item.planes = 1;
+    item.origin = BitmapOrigin(record);
     prepared.pictures.push_back({item, std::nullopt});
     bytesOf.push_back(bytes);
   }

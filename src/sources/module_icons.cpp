@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "formats/images/icon_file_format.h"
+#include "formats/images/icon_image_decoder.h"
 #include "formats/modules/resource_table.h"
 #include "formats/modules/resource_types.h"
-#include "model/icon_from_bits.h"
 #include "base/worker_pool.h"
+#include "model/icon_from_bits.h"
 #include "sources/group_icon_dir.h"
+#include "sources/resource_origin.h"
 
 namespace glyph {
 namespace {
@@ -70,14 +72,17 @@ using Picture = PreparedModuleIcons::Picture;
 // Adds one group's pictures to prepared, passing over entries as loading does: an entry whose
 // image cannot be read, or whose bytes the budget no longer covers, has no picture. Every
 // other entry takes its bytes from the budget whether or not they decode.
-void planIconGroup(ByteView group, const ResourceTable& table, IconBudget& budget,
-                   PreparedModuleIcons& prepared) {
+void planIconGroup(const ResourceName& groupName, ByteView group, const ResourceTable& table,
+                   IconBudget& budget, PreparedModuleIcons& prepared) {
   prepared.groupStarts.push_back(prepared.pictures.size());
   if (group.empty()) return;
 
   ImageItem item;
   item.kind = ImageKind::Icon;
+
+  int32_t entryIndex = -1;
   for (const GRPICONDIRENTRY& entry : parseGroupIconDir(group)) {
+    ++entryIndex;
     item.width = iconEntrySide(entry.bWidth);
     item.height = iconEntrySide(entry.bHeight);
     item.planes = entry.wPlanes;
@@ -86,12 +91,23 @@ void planIconGroup(ByteView group, const ResourceTable& table, IconBudget& budge
     if (item.bitCount == 0) item.SetBitCountFromColors(entry.bColorCount);
     if (item.planes == 0) item.planes = 1;
 
-    const ByteView image = resourceBytes(table, RT_ICON, ResourceName::Number(entry.nId));
+    const ResourceRecord* imageRecord = table.find(RT_ICON, ResourceName::Number(entry.nId));
+    const ByteView image = imageRecord != nullptr && imageRecord->readable ? imageRecord->payload : ByteView();
     if (image.empty()) continue;
-    // The entry's length, but never past the end of the resource that holds the image.
-    const uint32_t size = static_cast<uint32_t>(std::min<uint64_t>(entry.dwBytesInRes, image.size()));
+    // The entry's length; a length of 0, or more than the resource holds, gives the
+    // resource's own bytes, as the system's loader reads such files.
+    const uint32_t size = entry.dwBytesInRes == 0 || entry.dwBytesInRes > image.size()
+                              ? static_cast<uint32_t>(image.size())
+                              : entry.dwBytesInRes;
     if (!budget.take(size)) continue;
-    prepared.pictures.push_back({item, ByteView(image.data(), size), std::nullopt});
+    const ByteView bits = image.clamp(0, size);
+    Picture& picture = prepared.pictures.emplace_back();
+    picture.item = item;
+    // A PNG image always becomes a 32-bit picture with alpha, whatever its entry says;
+    // recording less would make a later save drop its alpha.
+    if (isPngData(bits)) picture.item.bitCount = 32;
+    picture.item.origin = IconImageOrigin(imageRecord, groupName, entry.nId, entryIndex, bits);
+    picture.bits = bits;
   }
 }
 
@@ -146,7 +162,7 @@ bool LoadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icon
   if (table == nullptr) return false;
   IconBudget budget(*table);
   PreparedModuleIcons prepared;
-  planIconGroup(resourceBytes(*table, RT_GROUP_ICON, name), *table, budget, prepared);
+  planIconGroup(name, resourceBytes(*table, RT_GROUP_ICON, name), *table, budget, prepared);
   decodePictures(prepared);
   return addIconGroup(prepared, 0, icons, best);
 }
@@ -164,7 +180,7 @@ PreparedModuleIcons PrepareModuleIcons(HMODULE module) {
   // The group records in directory order, each read once.
   for (uint32_t index : *groups) {
     const ResourceRecord& group = table->record(index);
-    planIconGroup(group.readable ? group.payload : ByteView(), *table, budget, prepared);
+    planIconGroup(group.name, group.readable ? group.payload : ByteView(), *table, budget, prepared);
   }
   decodePictures(prepared);
   return prepared;

@@ -60,7 +60,10 @@ Snapshot loadOnThreads(size_t threads, const std::string& folder, const std::vec
       for (const ImageItem& item : *list) {
         out << static_cast<int>(item.kind) << ' ' << item.width << 'x' << item.height << ' '
             << item.planes << ' ' << item.bitCount << " group " << item.groupIndex << ' '
-            << item.SourcePath() << " handle +" << (item.handle - probe) << '\n';
+            << item.SourcePath() << " handle +" << (item.handle - probe);
+        const ImageOrigin& o = item.origin;
+        out << " origin " << o.resourceType << ' ' << o.name.number << o.name.Text() << ' ' << o.language
+            << ' ' << o.group.number << o.group.Text() << ' ' << o.indexInGroup << ' ' << o.storedAsPng << '\n';
         if (const IconImage* icon = FindIcon(item.handle)) {
           describeDib(icon->mask, out);
           if (icon->color) describeDib(*icon->color, out);

@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "app/command_ids.h"
 #include "base/sanitized_build.h"
+#include "version.h"
 
 namespace {
 
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
     std::cout << HelpText();
     return 0;
   }
+  if (parsed.version) {
+    std::cout << VersionText();
+    return 0;
+  }
   if (!parsed.options) {
     std::cerr << "glyphcrate-cli: " << parsed.error << "\n"
               << "Try 'glyphcrate-cli --help'.\n";
@@ -39,6 +44,7 @@ int main(int argc, char** argv) {
   if (options.folder) ui.SetBatchFolder(*options.folder, options.prefix, options.create);
   if (options.output) ui.SetOutputPath(*options.output);
   ui.SetBatchPng(options.png);
+  ui.SetBatchNames(options.names);
 
   CGlyphcrateDoc doc(ui);
   doc.iconFileOptions.pngLargeImages = options.pngIcons;
