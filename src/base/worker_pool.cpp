@@ -58,23 +58,32 @@ struct Job {
 
 class WorkerPool {
  public:
-  explicit WorkerPool(size_t threads) { start(threads); }
+  explicit WorkerPool(size_t threads) : threads_(threads) {}
   ~WorkerPool() { stop(); }
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  size_t threads() const { return workers_.size() + 1; }
+  size_t threads() const { return threads_; }
 
   void resize(size_t threads) {
     stop();
-    start(threads);
+    std::lock_guard guard(startLock_);
+    threads_ = threads;
+    started_ = false;
   }
 
   void run(size_t count, const std::function<void(size_t)>& body) {
     if (count == 0) return;
-    if (workers_.empty() || count == 1) {
+    if (threads_ == 1 || count == 1) {
       for (size_t i = 0; i < count; ++i) body(i);
       return;
+    }
+    // The workers start with the first work that needs them: a process that only loads a few
+    // small pictures never makes them.
+    {
+      std::lock_guard guard(startLock_);
+      if (!started_) start(threads_);
+      started_ = true;
     }
     auto job = std::make_shared<Job>(count, body);
     {
@@ -132,6 +141,9 @@ class WorkerPool {
     }
   }
 
+  size_t threads_;
+  std::mutex startLock_;
+  bool started_ = false;
   std::vector<std::thread> workers_;
   std::mutex lock_;
   std::condition_variable wake_;
