@@ -1,5 +1,7 @@
 #include "document/glyphcrate_doc.h"
 
+#include <new>
+
 #include "document/document_texts.h"
 #include "document/file_kind.h"
 #include "app/command_ids.h"
@@ -12,6 +14,8 @@
 
 namespace glyph {
 namespace {
+
+constexpr const char* kOutOfMemory = "out of memory";
 
 void StampSourcePath(ImageItemList& list, int32_t from, std::string_view path) {
   for (int32_t i = from; i < list.Count(); ++i) list.At(i).SetSourcePath(path);
@@ -35,16 +39,19 @@ void CGlyphcrateDoc::SetPathName(const std::string& path, bool addToRecent) {
   if (addToRecent) ui_.AddToRecentFileList(path);
 }
 
-bool CGlyphcrateDoc::LoadFile(const std::string& path) {
+bool CGlyphcrateDoc::LoadFile(const std::string& path, LoadBudget* budget) {
   loadProblem_.clear();
+  LoadBudget own(pixelBudgetBytes);
+  LoadBudget& pixels = budget != nullptr ? *budget : own;
+  pixels.BeginFile(path);
   const FileKind kind = KindOfPath(path);
   if (kind == FileKind::BitmapFile) {
     ImageItem item;
-    if (ReadBitmapFile(path, item, &loadProblem_)) bitmaps.Append(item);
+    if (ReadBitmapFile(path, item, &loadProblem_, &pixels)) bitmaps.Append(item);
     return true;
   }
   if (kind == FileKind::IconFile) {
-    ReadIconFile(path, icons, standardIcons, &loadProblem_);
+    ReadIconFile(path, icons, standardIcons, &loadProblem_, &pixels);
     return true;
   }
   const int32_t iconsBefore = icons.Count();
@@ -56,8 +63,15 @@ bool CGlyphcrateDoc::LoadFile(const std::string& path) {
     return false;
   }
   HMODULE module = *loaded;
-  LoadModuleIcons(module, icons, standardIcons);
-  LoadModuleBitmaps(module, bitmaps);
+  // Memory that runs out ends this module's pictures; what it gave so far stays, released
+  // with the module and named by its path like the rest.
+  try {
+    LoadModuleIcons(module, icons, standardIcons, &pixels);
+    LoadModuleBitmaps(module, bitmaps, &pixels);
+  } catch (const std::bad_alloc&) {
+    loadProblem_ = kOutOfMemory;
+    pixels.NoteOutOfMemory("its pictures");
+  }
   FreeLibrary(module);
   StampSourcePath(icons, iconsBefore, path);
   StampSourcePath(standardIcons, standardBefore, path);
@@ -83,10 +97,14 @@ void CGlyphcrateDoc::LoadFileBatch() {
   // Appending may move the items, so no pointer into the lists survives the load.
   selected = nullptr;
   ui_.BeginWaitCursor();
-  const auto finish = [this] {
+  // One budget for every picture of the batch.
+  LoadBudget budget(pixelBudgetBytes);
+  const auto finish = [this, &budget] {
     selected = nullptr;
+    lastLoad_ = budget;
     ui_.UpdateAllViews();
     ui_.EndWaitCursor();
+    ReportLeftOut(budget);
   };
   try {
     // A copy: a hook called below may not pull the names away from under the loop.
@@ -94,7 +112,13 @@ void CGlyphcrateDoc::LoadFileBatch() {
     for (const std::string& name : batch.names) {
       const std::string path = batch.folder + name;
       const int32_t before = icons.Count() + standardIcons.Count() + bitmaps.Count();
-      const bool result = LoadFile(path);
+      bool result = true;
+      try {
+        result = LoadFile(path, &budget);
+      } catch (const std::bad_alloc&) {  // this file alone; the next one may fit
+        loadProblem_ = kOutOfMemory;
+        budget.NoteOutOfMemory("the file");
+      }
       const int32_t added = icons.Count() + standardIcons.Count() + bitmaps.Count() - before;
       ui_.FileLoaded(path, result, added, loadProblem_);
     }
@@ -103,6 +127,16 @@ void CGlyphcrateDoc::LoadFileBatch() {
     throw;
   }
   finish();
+}
+
+void CGlyphcrateDoc::ReportLeftOut(const LoadBudget& budget) {
+  if (!budget.LeftSomethingOut()) return;
+  MessageRequest message;
+  message.text = text::kPicturesLeftOut;
+  message.detail = budget.Summary();
+  message.buttons = MessageButtons::Ok;
+  message.icon = MessageIcon::Warning;
+  ui_.ShowMessage(message);
 }
 
 void CGlyphcrateDoc::DestroyIcons() {

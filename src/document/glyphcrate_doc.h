@@ -15,6 +15,7 @@
 #include "document/file_batch.h"
 #include "document/save_images_dlg.h"
 #include "model/image_item_list.h"
+#include "sources/load_budget.h"
 #include "writers/icon_file_options.h"
 #include "win32/commands/command_target.h"
 
@@ -40,6 +41,9 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   std::unique_ptr<CSaveImagesDlg> saveDialog;
   // How the save commands write icon files (large images as PNG or not).
   IconFileOptions iconFileOptions;
+  // The decoded bytes that the pictures of one open may hold together (all the files of one
+  // batch); a picture that would pass it is skipped. A quarter of the machine's memory.
+  uint64_t pixelBudgetBytes = DefaultPixelBudgetBytes();
 
   // --- Framework overrides ---------------------------------------------------------------
   bool OnNewDocument() { return true; }
@@ -55,12 +59,16 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   // --- Loading ---------------------------------------------------------------------------
   // By extension (text after the last '.' of the whole path, case-sensitive): bmp/BMP/dib/DIB
   // bitmap files, ico/ICO icon files, anything else a module. False only when a module cannot
-  // be loaded. Raises FileOpenError when a picture file cannot be opened.
-  bool LoadFile(const std::string& path);
+  // be loaded. Raises FileOpenError when a picture file cannot be opened. The pictures count
+  // against budget, or against one of pixelBudgetBytes for this file alone.
+  bool LoadFile(const std::string& path, LoadBudget* budget = nullptr);
   // Loads fileBatch, offering once to clear what is loaded. A FileOpenError ends the batch at
   // that file and leaves this function after the selection is cleared, the views are updated
-  // and the busy cursor is removed.
+  // and the busy cursor is removed. Memory that runs out fails the file it ran out in alone.
+  // When pictures were left out, says how many and why, once, after the batch.
   void LoadFileBatch();
+  // What the last batch took and left out.
+  const LoadBudget& LastLoad() const { return lastLoad_; }
   void DestroyIcons();
   void DestroyBitmaps();
   void OnDeleteAll();
@@ -129,6 +137,9 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   std::string pathName_;
   // Why the last LoadFile failed or read nothing, for the FileLoaded hook; empty otherwise.
   std::string loadProblem_;
+  LoadBudget lastLoad_{0};
+  // After a batch: tells the user what it left out, if anything.
+  void ReportLeftOut(const LoadBudget& budget);
 };
 
 }  // namespace glyph

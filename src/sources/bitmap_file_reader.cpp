@@ -7,6 +7,7 @@
 
 #include "formats/bytes/byte_reader.h"
 #include "formats/bytes/limits.h"
+#include "formats/images/dib_decoder.h"
 #include "formats/modules/resource_name.h"
 #include "sources/bitmap_header_fields.h"
 #include "win32/files/read_only_file.h"
@@ -66,7 +67,7 @@ void Tell(std::string* why, const std::string& reason) {
 
 }  // namespace
 
-bool ReadBitmapFile(const std::string& path, ImageItem& item, std::string* why) {
+bool ReadBitmapFile(const std::string& path, ImageItem& item, std::string* why, LoadBudget* budget) {
   std::optional<std::vector<uint8_t>> bytes;
   uint64_t fileSize = 0;
   {
@@ -104,8 +105,16 @@ bool ReadBitmapFile(const std::string& path, ImageItem& item, std::string* why) 
     Tell(why, "larger than the 256 MiB limit");
     return false;
   }
+  LoadBudget fallback;
+  LoadBudget& own = budget != nullptr ? *budget : fallback;
+  const uint64_t cost = bitmapFileDecodedBytes(file);
+  if (!own.TakePixels(cost)) {
+    Tell(why, "its " + std::to_string(cost) + " bytes of pixels would pass the limit for one open");
+    return false;
+  }
   const Result<HBITMAP> bitmap = BitmapFromFileBytes(file);
   if (!bitmap) {
+    own.ReturnPixels(cost);
     Tell(why, bitmap.error().message);
     return false;
   }

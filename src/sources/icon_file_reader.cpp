@@ -11,6 +11,7 @@
 #include "win32/files/read_only_file.h"
 #include "formats/images/icon_image_decoder.h"
 #include "formats/images/icon_file_format.h"
+#include "sources/icon_image_cache.h"
 
 namespace glyph {
 namespace {
@@ -52,7 +53,7 @@ std::optional<ICONDIRENTRY> ReadEntry(ReadOnlyFile& file, uint32_t index) {
 }  // namespace
 
 bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons,
-                  std::string* why) {
+                  std::string* why, LoadBudget* budget) {
   ReadOnlyFile file(path);
   const Result<ICONDIR> dir = ReadDirectory(file);
   if (!dir) {
@@ -67,10 +68,14 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
   item.groupIndex = before;
   item.SetSourcePath(path);
 
-  // Sound files keep each image's data apart, so all entries together never claim more
-  // bytes than the file holds; entries that point at the same data again and again (a
-  // cheap way to make a small file fill memory) are refused once that budget is spent.
-  uint64_t budget = file.Size();
+  // Sound files keep each image's data apart, so all distinct images together never claim
+  // more bytes than the file holds; entries that name ever other parts of the same data (a
+  // cheap way to make a small file decode without end) are refused once that is spent. An
+  // entry that names an image again shares its picture and costs nothing.
+  uint64_t bytesLeft = file.Size();
+  IconImageCache made;
+  LoadBudget fallback;
+  LoadBudget& pixels = budget != nullptr ? *budget : fallback;
 
   for (uint32_t i = 0; i < dir->idCount; ++i) {
     const std::optional<ICONDIRENTRY> entry = ReadEntry(file, i);
@@ -100,12 +105,28 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
       NoteEntryProblem(&problem, i, "larger than the 256 MiB limit");
       continue;
     }
-    if (size > budget) {
+    const IconImageCache::Lookup seen = made.Find(entry->dwImageOffset, size);
+    if (seen.seen == IconImageCache::Seen::Refused) {
+      NoteEntryProblem(&problem, i, "it names the data of an image that could not be read");
+      continue;
+    }
+    if (seen.seen == IconImageCache::Seen::Made) {
+      if (seen.copy == 0) {
+        NoteEntryProblem(&problem, i, "no icon handle is left");
+        continue;
+      }
+      if (seen.png) item.bitCount = 32;
+      item.handle = seen.copy;
+      icons.Append(item);
+      continue;
+    }
+    if (size > bytesLeft) {
       NoteEntryProblem(&problem, i, "its data was claimed by other images already");
       continue;
     }
     auto buffer = tryAllocateBytes(size);
     if (!buffer) {  // what was appended stays; no standard icon is chosen
+      pixels.NoteOutOfMemory("image " + std::to_string(i + 1));
       if (why != nullptr) *why = "out of memory for " + std::to_string(size) + " bytes";
       return false;
     }
@@ -113,17 +134,27 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
       NoteEntryProblem(&problem, i, "the file ended while it was read");
       continue;
     }
-    budget -= size;
+    bytesLeft -= size;
 
+    const ByteView image(buffer->data(), buffer->size());
+    const uint64_t cost = iconImageDecodedBytes(image);
+    if (!pixels.TakePixels(cost)) {
+      NoteEntryProblem(&problem, i, "its pixels would pass the limit for one open");
+      continue;
+    }
     std::string decodeProblem;
     const HICON icon = IconFromBits(buffer->data(), size, &decodeProblem);
     if (icon == 0) {
+      pixels.ReturnPixels(cost);
+      made.NoteRefused(entry->dwImageOffset, size);
       NoteEntryProblem(&problem, i, decodeProblem);
       continue;
     }
     // A PNG image always becomes a 32-bit picture with alpha, whatever its entry says;
     // recording less would make a later save drop its alpha.
-    if (isPngData(ByteView(buffer->data(), buffer->size()))) item.bitCount = 32;
+    const bool png = isPngData(image);
+    made.NoteMade(entry->dwImageOffset, size, icon, png);
+    if (png) item.bitCount = 32;
     item.handle = icon;
     icons.Append(item);
   }

@@ -3,13 +3,15 @@
 #include <string>
 
 #include "model/image_item_list.h"
+#include "sources/load_budget.h"
 
 namespace glyph {
 
 // Appends every image of the icon file to icons and the file's standard icon to
 // standardIcons. True when at least one icon was appended; otherwise why, when given,
-// receives the reason.
+// receives the reason. Entries that name the data of an image named before share its
+// picture; decoded pixels are counted against budget, or a default one of its own.
 bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons,
-                  std::string* why = nullptr);
+                  std::string* why = nullptr, LoadBudget* budget = nullptr);
 
 }  // namespace glyph

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formats/bytes/byte_reader.h"
+#include "formats/images/dib_decoder.h"
 #include "formats/modules/resource_table.h"
 #include "formats/modules/resource_types.h"
 #include "sources/bitmap_header_fields.h"
@@ -11,8 +12,10 @@
 
 namespace glyph {
 
-bool LoadModuleBitmaps(HMODULE module, ImageItemList& bitmaps) {
+bool LoadModuleBitmaps(HMODULE module, ImageItemList& bitmaps, LoadBudget* budget) {
   if (module == nullptr) return false;
+  LoadBudget fallback;
+  LoadBudget& own = budget != nullptr ? *budget : fallback;
   const ResourceTable* table = ModuleResources(module);
   if (table == nullptr) return true;  // a handle that is not live lists nothing
   const std::vector<uint32_t>* names = table->namesOf(RT_BITMAP);
@@ -35,8 +38,13 @@ bool LoadModuleBitmaps(HMODULE module, ImageItemList& bitmaps) {
     item.height = fields->height;
     item.planes = fields->planes;
     item.bitCount = fields->bitCount;
+    const uint64_t cost = packedDibDecodedBytes(bytes);
+    if (!own.TakePixels(cost)) continue;
     const Result<HBITMAP> bitmap = BitmapFromPackedDib(bytes);
-    if (!bitmap) continue;
+    if (!bitmap) {
+      own.ReturnPixels(cost);
+      continue;
+    }
     item.handle = *bitmap;
     if (item.bitCount == 0) item.SetBitCountFromColors(fields->colorsUsed);
     if (item.planes == 0) item.planes = 1;

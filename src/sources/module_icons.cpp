@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "formats/images/icon_file_format.h"
+#include "formats/images/icon_image_decoder.h"
 #include "formats/modules/resource_table.h"
 #include "formats/modules/resource_types.h"
 #include "model/icon_from_bits.h"
 #include "sources/group_icon_dir.h"
+#include "sources/icon_image_cache.h"
 
 namespace glyph {
 namespace {
@@ -21,57 +23,126 @@ ByteView resourceBytes(const ResourceTable& table, uint16_t type, const Resource
   return record != nullptr && record->readable ? record->payload : ByteView();
 }
 
-// How many times over the groups of one module may use the bytes of its icon images. Groups
-// may share an image now and then; entries that name the same image again and again (a few
-// bytes of group directory each) would otherwise make a small module fill memory.
+// Where bytes lie, as a key: all the payloads of one module lie in its one buffer.
+uint64_t addressOf(ByteView bytes) { return reinterpret_cast<uintptr_t>(bytes.data()); }
+
+// The bytes that the readable resources of type cover, overlapping ones counted once, so
+// that many names for the same data do not widen what is derived from it.
+uint64_t coveredBytes(const ResourceTable& table, uint16_t type) {
+  const std::vector<uint32_t>* names = table.namesOf(type);
+  if (names == nullptr) return 0;
+  std::vector<std::pair<uint64_t, uint64_t>> ranges;
+  ranges.reserve(names->size());
+  for (uint32_t index : *names) {
+    const ResourceRecord& record = table.record(index);
+    const ByteView bytes = record.readable ? record.payload : ByteView();
+    if (!bytes.empty()) ranges.emplace_back(addressOf(bytes), addressOf(bytes) + bytes.size());
+  }
+  std::sort(ranges.begin(), ranges.end());
+  uint64_t covered = 0;
+  uint64_t reached = 0;
+  for (const auto& [start, end] : ranges) {
+    const uint64_t from = std::max(reached, start);
+    if (end > from) covered += end - from;
+    reached = std::max(reached, end);
+  }
+  return covered;
+}
+
+// How many times over the distinct images of one module may use the bytes of its icon
+// resources. Different images may overlap now and then; entries that name ever other
+// lengths of the same resource (a few bytes of group directory each) would otherwise make a
+// small module decode without end. An image named again costs nothing here.
 constexpr uint64_t kSharedImageUses = 16;
 
-// The image bytes that the groups of one module may still hand on: kSharedImageUses times
-// the bytes that the module's icon resources cover. Resources whose bytes overlap are
-// counted once, so that many names for the same data do not widen the budget.
-class IconBudget {
+// What the groups of one module may still do: hand on image bytes (kSharedImageUses times
+// what the icon resources cover) and read group entries (no more than the group resources
+// can hold, an entry read again through another group counted as a new one), so that the
+// work of loading stays a small multiple of the file's size.
+class GroupLimits {
  public:
-  explicit IconBudget(const ResourceTable& table) {
-    const std::vector<uint32_t>* names = table.namesOf(RT_ICON);
-    if (names == nullptr) return;
-    // All of them lie in the one module, so their addresses can be compared.
-    std::vector<std::pair<const uint8_t*, const uint8_t*>> ranges;
-    ranges.reserve(names->size());
-    for (uint32_t index : *names) {
-      const ResourceRecord& record = table.record(index);
-      const ByteView bytes = record.readable ? record.payload : ByteView();
-      if (!bytes.empty()) ranges.emplace_back(bytes.data(), bytes.data() + bytes.size());
+  explicit GroupLimits(const ResourceTable& table)
+      : imageBytesLeft_(coveredBytes(table, RT_ICON) * kSharedImageUses),
+        groupBytes_(coveredBytes(table, RT_GROUP_ICON)),
+        entriesLeft_(groupBytes_ / sizeof(GRPICONDIRENTRY)) {}
+
+  bool takeImageBytes(uint64_t bytes) {
+    if (bytes > imageBytesLeft_) {
+      imagesRefused_ = true;
+      return false;
     }
-    std::sort(ranges.begin(), ranges.end());
-    uint64_t covered = 0;
-    const uint8_t* reached = nullptr;
-    for (const auto& [start, end] : ranges) {
-      const uint8_t* from = reached != nullptr && reached > start ? reached : start;
-      if (end > from) covered += static_cast<uint64_t>(end - from);
-      if (reached == nullptr || end > reached) reached = end;
-    }
-    left_ = covered * kSharedImageUses;
+    imageBytesLeft_ -= bytes;
+    return true;
+  }
+  // How many of the claimed entries of one group may still be read; the rest are counted.
+  uint64_t takeEntries(uint64_t claimed) {
+    claimed_ += claimed;
+    const uint64_t granted = std::min(claimed, entriesLeft_);
+    entriesLeft_ -= granted;
+    read_ += granted;
+    return granted;
   }
 
-  bool take(uint64_t bytes) {
-    if (bytes > left_) return false;
-    left_ -= bytes;
-    return true;
+  // Tells budget what was left out, once for the module.
+  void report(LoadBudget& budget) const {
+    if (claimed_ > read_) {
+      budget.NoteStopped("its icon groups name " + std::to_string(claimed_) +
+                         " entries, more than their " + std::to_string(groupBytes_) +
+                         " bytes can hold; reading stopped after " + std::to_string(read_));
+    }
+    if (imagesRefused_) {
+      budget.NoteStopped("its icon groups name more image data than its icon resources hold; the rest was left out");
+    }
   }
 
  private:
-  uint64_t left_ = 0;
+  uint64_t imageBytesLeft_;
+  uint64_t groupBytes_;
+  uint64_t entriesLeft_;
+  uint64_t claimed_ = 0;
+  uint64_t read_ = 0;
+  bool imagesRefused_ = false;
 };
 
-bool loadIconGroup(ByteView group, const ResourceTable& table, ImageItemList& icons,
-                   ImageItem* best, IconBudget& budget) {
+// Everything the groups of one module share while they load.
+struct ModuleLoad {
+  const ResourceTable& table;
+  GroupLimits limits;
+  IconImageCache made;
+  LoadBudget& budget;
+};
+
+// The icon for image: a copy of the one made from the same bytes before, or a new one when
+// the limits and the budget allow it. 0 when there is none.
+HICON iconFor(ByteView image, ModuleLoad& load) {
+  const IconImageCache::Lookup seen = load.made.Find(addressOf(image), image.size());
+  if (seen.seen == IconImageCache::Seen::Made) return seen.copy;
+  if (seen.seen == IconImageCache::Seen::Refused) return 0;
+  const uint64_t cost = iconImageDecodedBytes(image);
+  if (!load.budget.TakePixels(cost)) return 0;  // tried again when named again
+  if (!load.limits.takeImageBytes(image.size())) {
+    load.budget.ReturnPixels(cost);
+    return 0;
+  }
+  const HICON icon = IconFromBits(image.data(), static_cast<uint32_t>(image.size()));
+  if (icon == 0) {
+    load.budget.ReturnPixels(cost);
+    load.made.NoteRefused(addressOf(image), image.size());
+    return 0;
+  }
+  load.made.NoteMade(addressOf(image), image.size(), icon, false);
+  return icon;
+}
+
+bool loadIconGroup(ByteView group, ImageItemList& icons, ImageItem* best, ModuleLoad& load) {
   if (group.empty()) return false;
 
   const int32_t before = icons.Count();
   ImageItem item;
   item.kind = ImageKind::Icon;
 
-  for (const GRPICONDIRENTRY& entry : parseGroupIconDir(group)) {
+  const uint64_t granted = load.limits.takeEntries(claimedGroupIconEntries(group));
+  for (const GRPICONDIRENTRY& entry : parseGroupIconDir(group, granted)) {
     item.width = iconEntrySide(entry.bWidth);
     item.height = iconEntrySide(entry.bHeight);
     item.planes = entry.wPlanes;
@@ -80,12 +151,11 @@ bool loadIconGroup(ByteView group, const ResourceTable& table, ImageItemList& ic
     if (item.bitCount == 0) item.SetBitCountFromColors(entry.bColorCount);
     if (item.planes == 0) item.planes = 1;
 
-    const ByteView image = resourceBytes(table, RT_ICON, ResourceName::Number(entry.nId));
-    if (image.empty()) continue;
+    const ByteView resource = resourceBytes(load.table, RT_ICON, ResourceName::Number(entry.nId));
+    if (resource.empty()) continue;
     // The entry's length, but never past the end of the resource that holds the image.
-    const uint32_t size = static_cast<uint32_t>(std::min<uint64_t>(entry.dwBytesInRes, image.size()));
-    if (!budget.take(size)) continue;
-    const HICON icon = IconFromBits(image.data(), size);
+    const ByteView image = resource.clamp(0, entry.dwBytesInRes);
+    const HICON icon = iconFor(image, load);
     if (icon == 0) continue;
     item.handle = icon;
     icons.Append(item);
@@ -105,21 +175,27 @@ bool loadIconGroup(ByteView group, const ResourceTable& table, ImageItemList& ic
 
 }  // namespace
 
-bool LoadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icons, ImageItem* best) {
+bool LoadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icons, ImageItem* best,
+                   LoadBudget* budget) {
   const ResourceTable* table = ModuleResources(module);
   if (table == nullptr) return false;
-  IconBudget budget(*table);
-  return loadIconGroup(resourceBytes(*table, RT_GROUP_ICON, name), *table, icons, best, budget);
+  LoadBudget own;
+  ModuleLoad load{*table, GroupLimits(*table), {}, budget != nullptr ? *budget : own};
+  const bool added = loadIconGroup(resourceBytes(*table, RT_GROUP_ICON, name), icons, best, load);
+  load.limits.report(load.budget);
+  return added;
 }
 
-bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standardIcons) {
+bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standardIcons,
+                     LoadBudget* budget) {
   if (module == nullptr) return false;
   const ResourceTable* table = ModuleResources(module);
   if (table == nullptr) return true;  // a handle that is not live lists nothing
   const std::vector<uint32_t>* groups = table->namesOf(RT_GROUP_ICON);
   if (groups == nullptr) return true;
   const int32_t base = icons.Count();
-  IconBudget budget(*table);  // one for all the groups of the module
+  LoadBudget own;
+  ModuleLoad load{*table, GroupLimits(*table), {}, budget != nullptr ? *budget : own};
 
   // The group records in directory order, each read once. Every listed group takes a
   // number, including the ones that yield nothing.
@@ -131,13 +207,14 @@ bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standa
     ImageItem best;
     best.handle = 0;
     const ByteView bytes = group.readable ? group.payload : ByteView();
-    const bool added = loadIconGroup(bytes, *table, icons, &best, budget);
+    const bool added = loadIconGroup(bytes, icons, &best, load);
     for (int32_t i = start; i < icons.Count(); ++i) icons.At(i).groupIndex = groupIndex;
     if (added && best.handle != 0) {
       best.groupIndex = groupIndex;
       standardIcons.Append(best);
     }
   }
+  load.limits.report(load.budget);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include "formats/bytes/byte_reader.h"
 #include "formats/bytes/checked_math.h"
 #include "formats/bytes/limits.h"
+#include "formats/images/dib_decoder.h"
 #include "formats/images/png_decoder.h"
 #include "formats/images/dib_compression.h"
 
@@ -215,7 +216,40 @@ IconImage colourIcon(IconLayout& layout) {
   return icon;
 }
 
+constexpr uint64_t kMaskPaletteBytes = 2 * sizeof(RgbQuad);
+
+uint64_t maskRowsBytes(uint64_t width, uint64_t rows) { return *checkedStride(1, width) * rows; }
+
+// A PNG's size from its IHDR chunk, which must come first: signature, chunk length, "IHDR",
+// then width and height, big-endian. 0 for a size that decodePng refuses.
+uint64_t pngDecodedBytes(ByteView data) {
+  auto ihdr = data.subview(sizeof kPngSignature, 16);
+  if (!ihdr || std::memcmp(ihdr->data() + 4, "IHDR", 4) != 0) return 0;
+  const auto bigEndian = [&](size_t at) {
+    const uint8_t* p = ihdr->data() + at;
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+  };
+  const uint64_t width = bigEndian(8);
+  const uint64_t height = bigEndian(12);
+  if (width == 0 || height == 0 || width > limits::kMaxImageSide || height > limits::kMaxImageSide) return 0;
+  return width * 4 * height + maskRowsBytes(width, height) + kMaskPaletteBytes;
+}
+
 }  // namespace
+
+uint64_t decodedBytes(const IconImage& icon) {
+  const uint64_t colour = icon.color ? decodedBytes(*icon.color) : 0;
+  return colour + decodedBytes(icon.mask);
+}
+
+uint64_t iconImageDecodedBytes(ByteView data) {
+  if (isPngData(data)) return pngDecodedBytes(data);
+  auto layout = planLayout(data);
+  if (!layout) return 0;
+  if (isMonochrome(*layout)) return maskRowsBytes(layout->width, uint64_t{layout->height} * 2) + kMaskPaletteBytes;
+  return layout->colour.size() + layout->palette.size() * sizeof(RgbQuad) +
+         maskRowsBytes(layout->width, layout->height) + kMaskPaletteBytes;
+}
 
 bool isPngData(ByteView data) {
   auto head = data.subview(0, sizeof kPngSignature);
