@@ -4,6 +4,7 @@
 
 #include "win32/modules/module_loader.h"
 #include "win32/win_types.h"
+#include "support/ne_builder.h"
 #include "support/synthetic_module.h"
 
 namespace {
@@ -45,6 +46,33 @@ void BM_ParseAndReadEveryResource(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ParseAndReadEveryResource)->Arg(1000)->Arg(3200)->Arg(12800)->Arg(51200);
+
+// The same shape as a 16-bit NE module: numbered icons and text-named groups. An NE table
+// is at most 64 KiB, which holds some 5,000 records.
+std::vector<uint8_t> syntheticNeModule(uint32_t icons, uint32_t iconsPerGroup = 16, uint32_t payloadBytes = 64) {
+  std::vector<glyph::test::NeResource> resources;
+  for (uint32_t id = 1; id <= icons; ++id) {
+    resources.push_back({glyph::RT_ICON, static_cast<uint16_t>(id),
+                         std::vector<uint8_t>(payloadBytes, static_cast<uint8_t>(id))});
+  }
+  for (uint32_t group = 0; group * iconsPerGroup < icons; ++group) {
+    resources.push_back({glyph::RT_GROUP_ICON, "GROUP" + std::to_string(group), std::vector<uint8_t>(payloadBytes, 1)});
+  }
+  return glyph::test::buildNe(resources, glyph::test::NeOptions{6});
+}
+
+void BM_ParseNeModule(benchmark::State& state) {
+  const auto icons = static_cast<uint32_t>(state.range(0));
+  const auto file = syntheticNeModule(icons);
+  for (auto _ : state) {
+    glyph::HMODULE module = glyph::LoadLibraryFromBytes(ByteView(file.data(), file.size()));
+    if (module == nullptr) state.SkipWithError("the NE module did not load");
+    benchmark::DoNotOptimize(module);
+    glyph::FreeLibrary(module);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));  // icons, as for PE above
+}
+BENCHMARK(BM_ParseNeModule)->Arg(1000)->Arg(3200)->Arg(4800);
 
 }  // namespace
 

@@ -1,17 +1,35 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks for building, running and testing Glyphcrate.
+# Installs what a fresh Debian 12 machine lacks, for one of two jobs:
+#   tools/setup.sh run    building the programs and the sample module, and running the window
+#   tools/setup.sh test   that, and everything the tests use (the default)
 # Runs apt-get update once, and only when something is missing.
 set -euo pipefail
+purpose=${1:-test}
 
-packages=(
-  cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
-  qt6-base-dev
-  binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-  nsis-common imagemagick python3-pil
-  clang libclang-rt-14-dev
-  xvfb xauth xdotool fonts-wqy-microhei
-  libx11-dev qt6-translations-l10n
+# Build the programs and the sample module, and show the window's Chinese texts.
+run_packages=(
+  cmake g++ make libpng-dev qt6-base-dev libx11-dev
+  binutils-mingw-w64-i686
+  fonts-wqy-microhei qt6-translations-l10n
 )
+# The tests: GoogleTest and Google Benchmark, 64-bit fixture modules, real modules and
+# pictures, independent decoders, the fuzzing compiler, a virtual X server, the desktop
+# files' and manual pages' validators, and the Debian package tools.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  binutils-mingw-w64-x86-64 nsis-common
+  imagemagick python3-pil
+  clang libclang-rt-14-dev
+  xvfb xauth xdotool
+  desktop-file-utils appstream shared-mime-info groff-base man-db
+  dpkg-dev lintian
+)
+
+case "$purpose" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,7 +6,7 @@
 #   tools/test.sh --quick    only the plain build's tests
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh test
 jobs=$(nproc)
 
 bash tools/build.sh release

@@ -1,5 +1,8 @@
 // Glyphcrate: the pictures of Windows programs, icon files and bitmap files, in a grid.
+#include <cstdio>
+
 #include "app/glyphcrate_app.h"
+#include "app/terminal_options.h"
 #include "framework/win_main.h"
 
 namespace {
@@ -8,4 +11,11 @@ glyph::CGlyphcrateApp theApp;
 
 }  // namespace
 
-int main(int argc, char** argv) { return glyph::AfxWinMain(theApp, argc, argv); }
+int main(int argc, char** argv) {
+  // --help and --version answer on the terminal, without a display.
+  if (const auto answer = glyph::TerminalAnswer(argc, argv)) {
+    std::fputs(answer->c_str(), stdout);
+    return 0;
+  }
+  return glyph::AfxWinMain(theApp, argc, argv);
+}

@@ -9,6 +9,7 @@
 #include "framework/shell_execute.h"
 #include "framework/status_bar.h"
 #include "framework/tool_bar.h"
+#include "win32/files/data_folder.h"
 #include "view/glyphcrate_view.h"
 
 namespace glyph {
@@ -66,7 +67,7 @@ void CMainFrame::SetPaneText(int pane, const std::string& utf8) {
   if (statusBar != nullptr) statusBar->SetPaneText(pane, QString::fromStdString(utf8));
 }
 
-void CMainFrame::OnHelpReadme() { ShellExecute(programFolder + "Readme.rtf"); }
+void CMainFrame::OnHelpReadme() { ShellExecute(ProgramDataFolder() + "/Readme.rtf"); }
 
 void CMainFrame::OnDropFiles(const std::vector<std::string>& paths) {
   if (CGlyphcrateDoc* document = GetActiveDocument()) document->LoadDroppedFiles(paths);

@@ -42,7 +42,8 @@ class CMainFrame : public CFrameWnd, public StatusSink, public CommandMap<CMainF
   void SetMessageText(const std::string& utf8) override;
   void SetPaneText(int pane, const std::string& utf8) override;
 
-  // F1: "Readme.rtf" from the program's folder, opened by the desktop; nothing is said
+  // F1: "Readme.rtf" from the program's data folder (share/glyphcrate of an installed tree,
+  // the data folder of a build tree), opened by the desktop; nothing is said
   // when it is missing.
   void OnHelpReadme();
   void OnDropFiles(const std::vector<std::string>& paths) override;

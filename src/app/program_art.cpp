@@ -1,6 +1,5 @@
 #include "app/program_art.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "model/image_item_list.h"
+#include "win32/files/data_folder.h"
 #include "win32/files/file_error.h"
 #include "formats/images/dib_decoder.h"
 #include "win32/images/image_handles.h"
@@ -25,10 +25,8 @@ namespace {
 
 constexpr uint16_t kProgramIconGroup = 128;
 
-// The program's data folder: beside the executable when it is there, else the build's.
-std::vector<std::string> DataFolders() {
-  return {QCoreApplication::applicationDirPath().toStdString() + "/data", GLYPHCRATE_DATA_DIR};
-}
+// The program's data folder: share/glyphcrate of an installed tree, else the build's.
+std::vector<std::string> DataFolders() { return {ProgramDataFolder()}; }
 
 bool IsFile(const std::string& path) { return QFileInfo(QString::fromStdString(path)).isFile(); }
 

@@ -4,6 +4,7 @@
 // its end; one that writes them all is silent.
 #include <string>
 
+#include "document/batch_file_names.h"
 #include "document/document_texts.h"
 #include "document/glyphcrate_doc.h"
 #include "document/path_text.h"
@@ -15,10 +16,6 @@
 
 namespace glyph {
 namespace {
-
-std::string BatchFileName(const CSaveImagesDlg& dialog, int32_t number, const char* extension) {
-  return dialog.folder + dialog.prefix + std::to_string(number) + extension;
-}
 
 // A name the user gave ending in ".png", in any case, asks for a PNG file.
 bool NamesPng(std::string_view path) {
@@ -42,13 +39,14 @@ void CGlyphcrateDoc::WritePng(const ImageItem& item, const std::string& path, Sa
   ui_.FileWritten(path, result);
 }
 
-void CGlyphcrateDoc::WriteNumbered(const ImageItem& item, int32_t number, SaveTally& tally) {
+void CGlyphcrateDoc::WriteNumbered(const ImageItem& item, int32_t number, BatchFileNamer& names,
+                                   SaveTally& tally) {
   if (saveDialog->savePng) {
-    WritePng(item, BatchFileName(*saveDialog, number, ".png"), tally);
+    WritePng(item, names.ForItem(item, number, ".png"), tally);
     return;
   }
   const char* extension = item.kind == ImageKind::Bitmap ? ".bmp" : ".ico";
-  WriteOne(item, BatchFileName(*saveDialog, number, extension), tally);
+  WriteOne(item, names.ForItem(item, number, extension), tally);
 }
 
 void CGlyphcrateDoc::WriteIconList(const ImageItemList& list, const std::string& path,
@@ -120,7 +118,8 @@ void CGlyphcrateDoc::OnSaveSelectedGroup() {
   {
     WaitCursor busy(ui_);
     const ImageItemList group = CollectSelectedGroup();
-    for (int32_t i = 0; i < group.Count(); ++i) WriteNumbered(group.At(i), i + 1, tally);
+    BatchFileNamer names(*saveDialog);
+    for (int32_t i = 0; i < group.Count(); ++i) WriteNumbered(group.At(i), i + 1, names, tally);
   }
   ReportSave(tally);
 }
@@ -144,16 +143,17 @@ void CGlyphcrateDoc::OnSaveIconsGrouped() {
     WaitCursor busy(ui_);
     // Every unbroken run of equal group numbers becomes one file.
     int32_t number = 1;
+    BatchFileNamer names(*saveDialog);
     ImageItemList pending;
     for (const ImageItem& item : *list) {
       if (pending.Count() > 0 && item.groupIndex != pending.Back().groupIndex) {
-        WriteIconList(pending, BatchFileName(*saveDialog, number++, ".ico"), tally);
+        WriteIconList(pending, names.ForGroup(pending.At(0), number++), tally);
         pending.Clear();
       }
       pending.Append(item);
     }
     if (pending.Count() > 0) {
-      WriteIconList(pending, BatchFileName(*saveDialog, number, ".ico"), tally);
+      WriteIconList(pending, names.ForGroup(pending.At(0), number), tally);
     }
   }
   ReportSave(tally);
@@ -170,7 +170,8 @@ void CGlyphcrateDoc::OnSaveAll() {
       for (const ImageItem& item : *list) shown.Append(item);
     }
     // One numbering through the whole list: bitmaps continue the icons' numbers.
-    for (int32_t i = 0; i < shown.Count(); ++i) WriteNumbered(shown.At(i), i + 1, tally);
+    BatchFileNamer names(*saveDialog);
+    for (int32_t i = 0; i < shown.Count(); ++i) WriteNumbered(shown.At(i), i + 1, names, tally);
   }
   ReportSave(tally);
 }

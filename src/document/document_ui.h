@@ -76,6 +76,9 @@ class DocumentUi : public MessageSink {
   // failed or appended nothing, the reader's reason (empty when there is none).
   virtual void FileLoaded(const std::string& /*path*/, bool /*result*/, int32_t /*added*/,
                           const std::string& /*reason*/) {}
+  // A module without pictures was read from the file actual in its place (a system module's
+  // SystemResources/NAME.mun); called before FileLoaded.
+  virtual void FileReadInstead(const std::string& /*path*/, const std::string& /*actual*/) {}
   // After each write of a save command, with the writer's result and, on failure, its reason.
   virtual void FileWritten(const std::string& /*path*/, const WriteResult& /*result*/) {}
 };

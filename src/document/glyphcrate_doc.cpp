@@ -7,6 +7,7 @@
 #include "app/command_ids.h"
 #include "win32/images/image_handles.h"
 #include "win32/modules/module_loader.h"
+#include "win32/modules/module_path.h"
 #include "sources/bitmap_file_reader.h"
 #include "sources/icon_file_reader.h"
 #include "sources/module_bitmaps.h"
@@ -35,7 +36,7 @@ CGlyphcrateDoc::~CGlyphcrateDoc() {
 
 void CGlyphcrateDoc::SetPathName(const std::string& path, bool addToRecent) {
   pathName_ = path;
-  ui_.SetPathName(path);
+  ui_.SetPathName(path == readInstead_.first ? readInstead_.second : path);
   if (addToRecent) ui_.AddToRecentFileList(path);
 }
 
@@ -54,6 +55,23 @@ bool CGlyphcrateDoc::LoadFile(const std::string& path, LoadBudget* budget) {
     ReadIconFile(path, icons, standardIcons, &loadProblem_, &pixels);
     return true;
   }
+  const int32_t before = icons.Count() + bitmaps.Count();
+  if (!ReadModule(path, pixels)) return false;
+  if (icons.Count() + bitmaps.Count() != before) return true;
+  // A system module of Windows 10 and later whose pictures live in a resource file of their own.
+  const std::optional<std::string> instead = systemResourcesModule(path);
+  if (!instead) return true;
+  if (!ReadModule(*instead, pixels)) {
+    loadProblem_.clear();  // the module itself was read; what it lacks is not that file's fault
+    return true;
+  }
+  readInstead_ = {path, *instead};
+  ui_.FileReadInstead(path, *instead);
+  if (path == pathName_) ui_.SetPathName(*instead);
+  return true;
+}
+
+bool CGlyphcrateDoc::ReadModule(const std::string& path, LoadBudget& pixels) {
   const int32_t iconsBefore = icons.Count();
   const int32_t standardBefore = standardIcons.Count();
   const int32_t bitmapsBefore = bitmaps.Count();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/display_filter.h"
@@ -22,6 +23,7 @@
 namespace glyph {
 
 class SaveTally;
+class BatchFileNamer;
 
 class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
  public:
@@ -126,17 +128,24 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   void WriteOne(const ImageItem& item, const std::string& path, SaveTally& tally);
   void WritePng(const ImageItem& item, const std::string& path, SaveTally& tally);
   // One picture of a batch, numbered, as PNG when the batch dialog asks for it.
-  void WriteNumbered(const ImageItem& item, int32_t number, SaveTally& tally);
+  void WriteNumbered(const ImageItem& item, int32_t number, BatchFileNamer& names, SaveTally& tally);
   void WriteIconList(const ImageItemList& list, const std::string& path, SaveTally& tally);
   // After a save command: tells the user when it wrote fewer files than it should.
   void ReportSave(const SaveTally& tally);
   // Removes the converted icon's records from icons and standardIcons, then releases it.
   void DropIconRecords(HICON icon);
 
+  // Icons, standard icons and bitmaps of the module at path, stamped with path; false, with
+  // the reason in loadProblem_, when it is no module.
+  bool ReadModule(const std::string& path, LoadBudget& pixels);
+
   DocumentUi& ui_;
   std::string pathName_;
   // Why the last LoadFile failed or read nothing, for the FileLoaded hook; empty otherwise.
   std::string loadProblem_;
+  // The last module read from another file in its place, and that file: the caption names
+  // the file actually read.
+  std::pair<std::string, std::string> readInstead_;
   LoadBudget lastLoad_{0};
   // After a batch: tells the user what it left out, if anything.
   void ReportLeftOut(const LoadBudget& budget);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "document/batch_file_names.h"
+
 namespace glyph {
 
 class MessageSink;
@@ -21,6 +23,9 @@ class CSaveImagesDlg {
   // The "保存为 PNG 图像" box: the commands that save one file per picture write PNG files.
   // Taken back only on an accepted OK, like the values above.
   bool savePng = false;
+  // How the batch commands name their files. The window always numbers them; the
+  // command-line tool may ask for names after the pictures' sources.
+  BatchNames names = BatchNames::Numbers;
 
   // The OK button: refuses a prefix that holds a '/', trims folderText, gives it a final '/', and checks that the folder exists
   // or (when createChecked) creates its last level. On success stores folder, prefix and

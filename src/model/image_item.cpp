@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "model/utf8_text.h"
+
 namespace glyph {
 
 void ImageItem::SetBitCountFromColors(int32_t colors) {
@@ -14,12 +16,7 @@ void ImageItem::SetBitCountFromColors(int32_t colors) {
 }
 
 void ImageItem::SetSourcePath(std::string_view path) {
-  size_t length = path.size();
-  if (length > limits::kMaxPathBytes) {
-    length = limits::kMaxPathBytes;
-    // Step back over continuation bytes (10xxxxxx) so no character is cut in two.
-    while (length > 0 && (static_cast<unsigned char>(path[length]) & 0xC0) == 0x80) --length;
-  }
+  const size_t length = Utf8PrefixLength(path, limits::kMaxPathBytes);
   std::memcpy(sourcePath, path.data(), length);
   sourcePath[length] = '\0';
 }

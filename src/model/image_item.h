@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "formats/bytes/limits.h"
+#include "model/image_origin.h"
 #include "win32/win_types.h"
 
 namespace glyph {
@@ -28,6 +29,7 @@ struct ImageItem {
   int32_t groupIndex = 0;
   int32_t drawX = 0;
   int32_t drawY = 0;
+  ImageOrigin origin;  // where in its source file the picture was stored
 
   // 2 gives 1, 16 gives 4, 256 gives 8; every other count (0 and negative ones too) 32.
   void SetBitCountFromColors(int32_t colors);

@@ -115,8 +115,10 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
         NoteEntryProblem(&problem, i, "no icon handle is left");
         continue;
       }
+      item.origin.storedAsPng = seen.png;
       if (seen.png) item.bitCount = 32;
       item.handle = seen.copy;
+      item.origin.indexInGroup = static_cast<int32_t>(i);
       icons.Append(item);
       continue;
     }
@@ -152,10 +154,11 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
     }
     // A PNG image always becomes a 32-bit picture with alpha, whatever its entry says;
     // recording less would make a later save drop its alpha.
-    const bool png = isPngData(image);
-    made.NoteMade(entry->dwImageOffset, size, icon, png);
-    if (png) item.bitCount = 32;
+    item.origin.storedAsPng = isPngData(image);
+    made.NoteMade(entry->dwImageOffset, size, icon, item.origin.storedAsPng);
+    if (item.origin.storedAsPng) item.bitCount = 32;
     item.handle = icon;
+    item.origin.indexInGroup = static_cast<int32_t>(i);
     icons.Append(item);
   }
 

@@ -8,6 +8,7 @@
 #include "formats/modules/resource_table.h"
 #include "formats/modules/resource_types.h"
 #include "sources/bitmap_header_fields.h"
+#include "sources/resource_origin.h"
 #include "win32/images/image_handles.h"
 
 namespace glyph {
@@ -48,6 +49,7 @@ bool LoadModuleBitmaps(HMODULE module, ImageItemList& bitmaps, LoadBudget* budge
     item.handle = *bitmap;
     if (item.bitCount == 0) item.SetBitCountFromColors(fields->colorsUsed);
     if (item.planes == 0) item.planes = 1;
+    item.origin = BitmapOrigin(record);
     bitmaps.Append(item);
   }
   return true;

@@ -12,6 +12,7 @@
 #include "model/icon_from_bits.h"
 #include "sources/group_icon_dir.h"
 #include "sources/icon_image_cache.h"
+#include "sources/resource_origin.h"
 
 namespace glyph {
 namespace {
@@ -134,7 +135,8 @@ HICON iconFor(ByteView image, ModuleLoad& load) {
   return icon;
 }
 
-bool loadIconGroup(ByteView group, ImageItemList& icons, ImageItem* best, ModuleLoad& load) {
+bool loadIconGroup(const ResourceName& groupName, ByteView group, ImageItemList& icons,
+                   ImageItem* best, ModuleLoad& load) {
   if (group.empty()) return false;
 
   const int32_t before = icons.Count();
@@ -142,7 +144,9 @@ bool loadIconGroup(ByteView group, ImageItemList& icons, ImageItem* best, Module
   item.kind = ImageKind::Icon;
 
   const uint64_t granted = load.limits.takeEntries(claimedGroupIconEntries(group));
+  int32_t entryIndex = -1;
   for (const GRPICONDIRENTRY& entry : parseGroupIconDir(group, granted)) {
+    ++entryIndex;
     item.width = iconEntrySide(entry.bWidth);
     item.height = iconEntrySide(entry.bHeight);
     item.planes = entry.wPlanes;
@@ -151,13 +155,21 @@ bool loadIconGroup(ByteView group, ImageItemList& icons, ImageItem* best, Module
     if (item.bitCount == 0) item.SetBitCountFromColors(entry.bColorCount);
     if (item.planes == 0) item.planes = 1;
 
-    const ByteView resource = resourceBytes(load.table, RT_ICON, ResourceName::Number(entry.nId));
+    const ResourceRecord* imageRecord = load.table.find(RT_ICON, ResourceName::Number(entry.nId));
+    const ByteView resource = imageRecord != nullptr && imageRecord->readable ? imageRecord->payload : ByteView();
     if (resource.empty()) continue;
-    // The entry's length, but never past the end of the resource that holds the image.
-    const ByteView image = resource.clamp(0, entry.dwBytesInRes);
+    // The entry's length; a length of 0, or more than the resource holds, gives the
+    // resource's own bytes, as the system's loader reads such files.
+    const ByteView image = entry.dwBytesInRes == 0 || entry.dwBytesInRes > resource.size()
+                               ? resource
+                               : resource.clamp(0, entry.dwBytesInRes);
     const HICON icon = iconFor(image, load);
     if (icon == 0) continue;
+    // A PNG image always becomes a 32-bit picture with alpha, whatever its entry says;
+    // recording less would make a later save drop its alpha.
+    if (isPngData(image)) item.bitCount = 32;
     item.handle = icon;
+    item.origin = IconImageOrigin(imageRecord, groupName, entry.nId, entryIndex, image);
     icons.Append(item);
   }
 
@@ -181,7 +193,7 @@ bool LoadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icon
   if (table == nullptr) return false;
   LoadBudget own;
   ModuleLoad load{*table, GroupLimits(*table), {}, budget != nullptr ? *budget : own};
-  const bool added = loadIconGroup(resourceBytes(*table, RT_GROUP_ICON, name), icons, best, load);
+  const bool added = loadIconGroup(name, resourceBytes(*table, RT_GROUP_ICON, name), icons, best, load);
   load.limits.report(load.budget);
   return added;
 }
@@ -207,7 +219,7 @@ bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standa
     ImageItem best;
     best.handle = 0;
     const ByteView bytes = group.readable ? group.payload : ByteView();
-    const bool added = loadIconGroup(bytes, icons, &best, load);
+    const bool added = loadIconGroup(group.name, bytes, icons, &best, load);
     for (int32_t i = start; i < icons.Count(); ++i) icons.At(i).groupIndex = groupIndex;
     if (added && best.handle != 0) {
       best.groupIndex = groupIndex;

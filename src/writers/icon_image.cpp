@@ -119,6 +119,8 @@ ICONDIRENTRY PngIconDirEntry(uint32_t width, uint32_t height, uint32_t bytes, ui
 }
 
 bool StorePackedHeader(DibHeader& header, std::span<uint8_t> out) {
+  // Written files carry 0 in each palette entry's fourth byte, whatever the source held.
+  for (RgbQuad& entry : header.palette()) entry.reserved = 0;
   std::span<const uint8_t> block = header.Pack();
   const bool fits = !block.empty() && block.size() == out.size();
   if (fits) std::copy(block.begin(), block.end(), out.begin());

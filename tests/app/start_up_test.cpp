@@ -163,7 +163,7 @@ TEST_F(ShellTest, DroppedFilesAreLoadedInDropOrderFoldersSkipped) {
   EXPECT_FALSE(refused.isAccepted());
 }
 
-TEST_F(ShellTest, F1OpensTheReadmeBesideTheProgramWhateverTheCurrentFolder) {
+TEST_F(ShellTest, F1OpensTheReadmeOfTheDataFolderWhateverTheCurrentFolder) {
   ASSERT_TRUE(Start());
   OpenedUrls opened;
   const std::filesystem::path before = std::filesystem::current_path();
@@ -173,12 +173,13 @@ TEST_F(ShellTest, F1OpensTheReadmeBesideTheProgramWhateverTheCurrentFolder) {
   std::filesystem::current_path(before);
   EXPECT_TRUE(ran);
   ASSERT_EQ(opened.urls.size(), 1u);
-  EXPECT_EQ(opened.urls[0].toLocalFile().toStdString(), programFolder + "Readme.rtf");
+  // The tests run from the build tree, so the data folder is the build's.
+  EXPECT_EQ(opened.urls[0].toLocalFile().toStdString(), std::string(GLYPHCRATE_DATA_DIR) + "/Readme.rtf");
   EXPECT_EQ(programFolder, QCoreApplication::applicationDirPath().toStdString() + "/");
 }
 
-TEST(Readme, TheBuildPutsAReadmeBesideTheProgram) {
-  std::ifstream readme(binaryDir() / "Readme.rtf");
+TEST(Readme, TheBuildPutsTheReadmeIntoItsDataFolder) {
+  std::ifstream readme(std::filesystem::path(GLYPHCRATE_DATA_DIR) / "Readme.rtf");
   ASSERT_TRUE(readme.good());
   std::string start(6, '\0');
   readme.read(start.data(), 6);

@@ -162,7 +162,7 @@ TEST_F(Cli, TheReaderReasonFollowsThePath) {
     std::string path;
     std::string reason;
   } cases[] = {
-      {dir.write("notes.txt", {'h', 'i'}), "DOS header"},
+      {dir.write("notes.txt", {'h', 'i'}), ": not a PE or NE module"},
       {dir.file("missing.dll"), ": No such file or directory"},
       {dir.file("folder.dll"), ": is a folder"},
       {dir.file("missing.ico"), ": No such file or directory"},
@@ -199,13 +199,13 @@ TEST_F(Cli, SaveAllWritesNumberedFilesThatDecode) {
   const fs::path missing = dir.path() / "missing";
   const CliRun refused = RunCli({"save-all", "--folder", missing.string(), modulePath});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("目录不存在: " + missing.string() + "/"), std::string::npos);
+  EXPECT_NE(refused.err.find(missing.string() + "/: folder does not exist"), std::string::npos);
   EXPECT_FALSE(fs::exists(missing));
   // --create makes one level only.
   const CliRun deep = RunCli({"save-all", "--folder", (missing / "deeper").string(), "--create",
                               modulePath});
   EXPECT_EQ(deep.status, 1);
-  EXPECT_NE(deep.err.find("创建目录失败: "), std::string::npos);
+  EXPECT_NE(deep.err.find(": cannot create folder"), std::string::npos);
 }
 
 // A prefix names files: one that holds a '/' is refused before anything is made or written.
@@ -238,7 +238,7 @@ TEST_F(Cli, CannotWriteGivesTheReasonAndLinksAreReplacedNotFollowed) {
   EXPECT_NE(run.err.find("cannot write " + (out / "2.ico").string() + ": Is a directory"),
             std::string::npos)
       << run.err;
-  EXPECT_NE(run.err.find("保存失败: 已保存 4 个文件, 共 5 个。"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("saved 4 of 5 files; the first that failed: "), std::string::npos) << run.err;
   EXPECT_EQ(readFile(victim), std::vector<unsigned char>{'v'});
   EXPECT_FALSE(fs::exists(dir.path() / "dangling.txt"));
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out / "1.ico")));
@@ -306,7 +306,7 @@ TEST_F(Cli, SaveOneFileWritesEveryShownIcon) {
 TEST_F(Cli, BitmapsToIconsRunsBeforeTheCommand) {
   const CliRun run = RunCli({"list", "--bitmaps-to-icons", modulePath, kNsisBitmap});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.err.find("转化个数: 2"), std::string::npos);
+  EXPECT_NE(run.err.find("bitmaps turned into icons: 2"), std::string::npos);
   std::vector<std::string> icons;
   for (const std::string& line : run.lines()) {
     const auto fields = Fields(line);

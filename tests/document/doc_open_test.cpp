@@ -259,7 +259,7 @@ TEST_F(DocOpen, FailedOpensCarryTheReason) {
   ui.loadReasons.clear();
   doc->LoadDroppedFiles({dir.file("text.dll"), dir.file("cursor.ico"), dir.file("good.ico")});
   ASSERT_EQ(ui.loadReasons.size(), 3u);
-  EXPECT_NE(ui.loadReasons[0].find("DOS header"), std::string::npos) << ui.loadReasons[0];
+  EXPECT_EQ(ui.loadReasons[0], "not a PE or NE module");
   EXPECT_EQ(ui.loadReasons[1], "not an icon file (reserved field 0, type 2)");
   EXPECT_EQ(ui.loadReasons[2], "");
   EXPECT_EQ(ui.messages.size(), 3u);  // a load that reads nothing stays silent, as before

@@ -60,6 +60,9 @@ class ScriptedUi : public DocumentUi {
   void FileLoaded(const std::string& path, bool result, int32_t added,
                   const std::string& reason) override;
   std::vector<std::string> loadReasons;  // the reason given with each FileLoaded
+  void FileReadInstead(const std::string& path, const std::string& actual) override {
+    events.push_back("read " + actual + " for " + path);
+  }
   void FileWritten(const std::string& path, const WriteResult& result) override;
 };
 

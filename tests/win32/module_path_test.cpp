@@ -73,3 +73,29 @@ TEST_F(ModulePathTest, WhatIsNoModuleGivesNoHandle) {
 
 }  // namespace
 }  // namespace glyph::test
+
+namespace glyph::test {
+namespace {
+
+// SystemResources/NAME.mun beside the module's folder, both names matched without regard to
+// case; nothing when it is missing or is not a file.
+TEST(SystemResourcesModule, FoundBesideTheModulesFolderWithoutRegardToCase) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("Windows/System32"));
+  std::filesystem::create_directories(dir.file("Windows/SystemResources/imageres.dll.mun"));
+  const std::string module = dir.write("Windows/System32/shell32.dll", moduleBytes(1));
+  dir.write("Windows/System32/imageres.dll", moduleBytes(2));
+  EXPECT_EQ(systemResourcesModule(module), std::nullopt);
+  const std::string mun = dir.write("Windows/SystemResources/SHELL32.DLL.MUN", moduleBytes(3));
+  EXPECT_EQ(systemResourcesModule(module), mun);
+  EXPECT_EQ(systemResourcesModule(dir.file("Windows/system32/SHELL32.dll")), std::nullopt)
+      << "only the last name of the module's own path is matched without regard to case";
+  EXPECT_EQ(systemResourcesModule(dir.file("Windows/System32/Shell32.DLL")),
+            dir.file("Windows/SystemResources/SHELL32.DLL.MUN"))
+      << "the name looked for is the module's own, as it stands in its folder";
+  EXPECT_EQ(systemResourcesModule(dir.file("Windows/System32/imageres.dll")), std::nullopt) << "a folder";
+  EXPECT_EQ(systemResourcesModule(dir.file("Windows/System32/missing.dll")), std::nullopt);
+}
+
+}  // namespace
+}  // namespace glyph::test

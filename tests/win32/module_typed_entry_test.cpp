@@ -29,7 +29,7 @@ TEST_F(ModuleTypedEntry, RefusalsCarryTheReaderReasonAndLeaveNothingLive) {
       {"missing.dll", "No such file or directory"},
       {"folder.dll", "is a folder"},
       {"empty.dll", "empty file"},
-      {"text.dll", "DOS"},
+      {"text.dll", "not a PE or NE module"},
       {"cut.dll", "header"},
   };
   const size_t live = LiveModuleCount();

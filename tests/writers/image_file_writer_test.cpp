@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "writers/conversions.h"
 #include "writers/writer_fixtures.h"
 
 namespace glyph {
@@ -202,6 +203,25 @@ INSTANTIATE_TEST_SUITE_P(BitmapDepths, BitmapLayoutTest,
                          [](const testing::TestParamInfo<BitmapCase>& param) {
                            return std::to_string(param.param.width) + "px" + std::to_string(param.param.bitCount) + "bit";
                          });
+
+// A source whose palette entries carry something in their fourth byte: every writer stores
+// 0 there, and the colours themselves unchanged.
+TEST_F(ImageFileWriterTest, PaletteEntriesAreWrittenWithZeroInTheirFourthByte) {
+  IconPicture picture = wtest::patternIcon(8, 8, 4, 6);
+  for (RgbQuad& entry : picture.palette) entry.reserved = 0xA5;
+  OwnedIcon icon(picture);
+  ASSERT_NE(icon.get(), 0u);
+  const std::string iconPath = dir.file("reserved.ico");
+  ASSERT_TRUE(WriteIconFile(icon.get(), 4, iconPath));
+  EXPECT_EQ(slice(readFile(iconPath), 62, 4 * picture.palette.size()), paletteBytes(picture.palette));
+  // The icon's colour image as a bitmap keeps the source's palette bytes until written.
+  ImageItem item = wtest::iconItem(icon.get(), 4, 8, 8);
+  ASSERT_TRUE(IconToBitmap(item));
+  OwnedBitmap colour(item.handle);
+  const std::string bitmapPath = dir.file("reserved.bmp");
+  ASSERT_TRUE(WriteBitmapFile(item, bitmapPath));
+  EXPECT_EQ(slice(readFile(bitmapPath), 54, 4 * picture.palette.size()), paletteBytes(picture.palette));
+}
 
 TEST_F(ImageFileWriterTest, AnExistingFileIsReplacedWhole) {
   const std::string path = dir.write("old.bmp", Bytes(100000, 0xAB));

@@ -21,6 +21,12 @@ std::optional<DisplayFilter> FilterNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<BatchNames> NamesNamed(std::string_view name) {
+  if (name == "numbers") return BatchNames::Numbers;
+  if (name == "source") return BatchNames::Source;
+  return std::nullopt;
+}
+
 bool TakesFolder(Command command) {
   return command == Command::SaveAll || command == Command::SaveGrouped;
 }
@@ -39,6 +45,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (arg == "--help" || arg == "-h") {
       ParseResult result;
       result.help = true;
+      return result;
+    }
+    if (arg == "--version") {
+      ParseResult result;
+      result.version = true;
       return result;
     }
   }
@@ -68,7 +79,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     const bool wantsValue =
         name == "--filter" || name == "--folder" || name == "--prefix" || name == "--output" ||
-        name == "--format";
+        name == "--format" || name == "--names";
     if (wantsValue && !value) {
       if (i + 1 >= args.size()) return Refuse("option " + name + " needs a value");
       value = args[++i];
@@ -88,6 +99,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       options.prefix = *value;
     } else if (name == "--create" && TakesFolder(*command)) {
       options.create = true;
+    } else if (name == "--names" && TakesFolder(*command)) {
+      const std::optional<BatchNames> names = NamesNamed(*value);
+      if (!names) return Refuse("unknown --names: " + *value + " (numbers or source)");
+      options.names = *names;
+    } else if (name == "--json" && *command == Command::List) {
+      options.json = true;
     } else if (name == "--output" && *command == Command::SaveOneFile) {
       options.output = *value;
     } else if (name == "--format" && *command == Command::SaveAll) {
@@ -111,6 +128,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 
 const char* HelpText() {
   return R"(Usage: glyphcrate-cli COMMAND [OPTIONS] FILE...
+       glyphcrate-cli --help | --version
 
 Reads the icons and bitmaps of Windows modules (.exe, .dll and any other PE file), icon files
 (.ico, .ICO) and bitmap files (.bmp, .BMP, .dib, .DIB), and lists or saves them. The extension
@@ -118,18 +136,23 @@ is matched with its case; any other file is read as a module. Files are read in 
 given, one after the other; nothing is cleared between them.
 
 Commands:
-  list [--filter F] FILE...
+  list [--filter F] [--json] FILE...
       One line per picture, fields separated by a tab:
         LIST INDEX KIND WIDTH HEIGHT PLANES BITCOUNT GROUPINDEX SOURCEPATH
       LIST is icons, standard or bitmaps; INDEX counts from 0 within its list; KIND is Icon
       or Bitmap. Without --filter all three lists are listed (icons, standard icons,
       bitmaps); with it, the lists that filter F shows, in the order it shows them.
-  save-all --folder DIR [--prefix P] [--create] [--filter F] [--format ico|png]
+      With --json, one JSON object per line instead (JSON Lines), with the same fields and
+      where the picture was stored: resourceType (3 icon, 2 bitmap; null outside a
+      module), resourceName, language, group (numbers or texts; null where there is
+      none), indexInGroup (the image's entry in its group or icon file, or null) and png.
+  save-all --folder DIR [--prefix P] [--create] [--names N] [--filter F] [--format ico|png]
            [--png-icons] FILE...
       Saves every picture that filter F shows, each to its own file, numbered from 1:
       DIR/P1.ico, DIR/P2.ico, ..., bitmaps as .bmp, continuing the numbers of the icons.
       With --format png every picture is a PNG file instead: DIR/P1.png, DIR/P2.png, ...
-  save-grouped --folder DIR [--prefix P] [--create] [--filter F] [--png-icons] FILE...
+  save-grouped --folder DIR [--prefix P] [--create] [--names N] [--filter F] [--png-icons]
+               FILE...
       Saves the icons that filter F shows, one icon file per run of icons of one group:
       DIR/P1.ico, DIR/P2.ico, ...
   save-one-file --output PATH [--filter F] [--png-icons] FILE...
@@ -143,6 +166,14 @@ Options:
   --create            create DIR when it is missing (only its last level)
   --prefix P          the file-name prefix of the numbered files (default: none); it
                       cannot contain a slash
+  --names N           numbers (the default) or source: name each file after where its
+                      picture came from, STEM-GROUP-INDEX.ico for an icon of a module's
+                      group (STEM-GROUP.ico for save-grouped), STEM-NAME.bmp for a module's
+                      bitmap, STEM-INDEX.ico for an icon file's image and STEM.bmp for a
+                      bitmap file, where STEM is the source file's name without its
+                      extension; characters that file systems refuse become '_', and a
+                      name that the same run used already gets -2, -3, ...
+  --json              list: write JSON Lines
   --output PATH       the icon file that save-one-file writes
   --format ico|png    save-all: icon and bitmap files (ico, the default), or PNG files
                       (png): straight RGBA at the picture's own size, alpha from the icon's
@@ -151,6 +182,7 @@ Options:
                       side) as PNG, as Windows does since Vista; smaller images stay as they are
   --bitmaps-to-icons  after reading, turn every bitmap into an icon before the command runs
   --help              show this text
+  --version           show the version of the program and of the libraries it uses
 
 Existing files are replaced without asking. A file is written under a temporary name and
 takes the place of the old one only once complete; a symbolic link in the way is replaced

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "document/batch_file_names.h"
 #include "document/display_filter.h"
 
 namespace glyph::cli {
@@ -21,11 +22,14 @@ struct Options {
   bool bitmapsToIcons = false;
   bool png = false;       // save-all --format png
   bool pngIcons = false;  // --png-icons: large icon images stored as PNG in icon files
+  bool json = false;                          // list: JSON Lines instead of tab-separated lines
+  BatchNames names = BatchNames::Numbers;     // save-all, save-grouped: how files are named
 };
 
 struct ParseResult {
   std::optional<Options> options;  // set when the command line is sound
   bool help = false;               // --help was asked for
+  bool version = false;            // --version was asked for
   std::string error;               // why the command line was refused
 };
 

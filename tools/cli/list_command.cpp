@@ -1,6 +1,7 @@
 #include <ostream>
 
 #include "commands.h"
+#include "json_lines.h"
 
 namespace glyph::cli {
 namespace {
@@ -31,11 +32,15 @@ const char* KindName(ImageKind kind) {
   return "";
 }
 
-void ListOne(const CGlyphcrateDoc& doc, ImageListId id, std::ostream& out) {
+void ListOne(const CGlyphcrateDoc& doc, ImageListId id, bool json, std::ostream& out) {
   const ImageItemList* list = doc.ListOf(id);
   if (list == nullptr) return;
   for (int32_t i = 0; i < list->Count(); ++i) {
     const ImageItem& item = list->At(i);
+    if (json) {
+      WriteJsonLine(out, ListName(id), i, KindName(item.kind), item);
+      continue;
+    }
     out << ListName(id) << '\t' << i << '\t' << KindName(item.kind) << '\t' << item.width << '\t'
         << item.height << '\t' << item.planes << '\t' << item.bitCount << '\t' << item.groupIndex
         << '\t' << item.SourcePath() << '\n';
@@ -47,11 +52,11 @@ void ListOne(const CGlyphcrateDoc& doc, ImageListId id, std::ostream& out) {
 void ListItems(const CGlyphcrateDoc& doc, const Options& options, std::ostream& out) {
   if (!options.filter) {
     for (ImageListId id : {ImageListId::Icons, ImageListId::StandardIcons, ImageListId::Bitmaps}) {
-      ListOne(doc, id, out);
+      ListOne(doc, id, options.json, out);
     }
     return;
   }
-  for (ImageListId id : SectionsOf(*options.filter).both()) ListOne(doc, id, out);
+  for (ImageListId id : SectionsOf(*options.filter).both()) ListOne(doc, id, options.json, out);
 }
 
 }  // namespace glyph::cli

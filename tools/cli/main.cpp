@@ -6,6 +6,7 @@
 #include "cli_options.h"
 #include "commands.h"
 #include "app/command_ids.h"
+#include "version.h"
 
 int main(int argc, char** argv) {
   using namespace glyph;
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
   const ParseResult parsed = ParseCommandLine(args);
   if (parsed.help) {
     std::cout << HelpText();
+    return 0;
+  }
+  if (parsed.version) {
+    std::cout << VersionText();
     return 0;
   }
   if (!parsed.options) {
@@ -27,6 +32,7 @@ int main(int argc, char** argv) {
   if (options.folder) ui.SetBatchFolder(*options.folder, options.prefix, options.create);
   if (options.output) ui.SetOutputPath(*options.output);
   ui.SetBatchPng(options.png);
+  ui.SetBatchNames(options.names);
 
   CGlyphcrateDoc doc(ui);
   doc.iconFileOptions.pngLargeImages = options.pngIcons;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "document/batch_file_names.h"
 #include "document/document_ui.h"
 
 namespace glyph::cli {
@@ -19,6 +20,8 @@ class TerminalUi : public DocumentUi {
   void SetBatchPng(bool png) { png_ = png; }
   // What the save-file dialog answers.
   void SetOutputPath(std::string path) { output_ = std::move(path); }
+  // How the batch commands name their files.
+  void SetBatchNames(BatchNames names) { names_ = names; }
   // Marks the run as failed and names the reason on standard error.
   void Fail(const std::string& message);
   bool failed() const { return failed_; }
@@ -38,6 +41,7 @@ class TerminalUi : public DocumentUi {
   void UpdateAllViews() override {}
   void FileLoaded(const std::string& path, bool result, int32_t added,
                   const std::string& reason) override;
+  void FileReadInstead(const std::string& path, const std::string& actual) override;
   void FileWritten(const std::string& path, const WriteResult& result) override;
 
  private:
@@ -46,6 +50,7 @@ class TerminalUi : public DocumentUi {
   std::string prefix_;
   bool create_ = false;
   bool png_ = false;
+  BatchNames names_ = BatchNames::Numbers;
   std::optional<std::string> output_;
   bool failed_ = false;
 };

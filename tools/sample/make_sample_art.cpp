@@ -443,5 +443,14 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // The program's icon for the desktop's icon theme: icon 128's art, drawn at each size.
+  for (const int side : {16, 32, 48, 256}) {
+    const std::filesystem::path path = outDir / ("glyphcrate-" + std::to_string(side) + ".png");
+    const Bytes png = pngImage(render(crate, side, side));
+    if (png.empty() || !writeFile(path, png)) {
+      std::fprintf(stderr, "make_sample_art: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
   return 0;
 }

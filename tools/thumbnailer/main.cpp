@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/images/png_library.h"
 #include "thumbnail.h"
 #include "writers/output_file.h"
 
@@ -14,10 +15,11 @@ constexpr uint32_t kDefaultSize = 128;
 constexpr uint32_t kMaxSize = 1024;
 
 const char* const kUsage = R"(Usage: glyphcrate-thumbnailer [-s SIZE] INPUT OUTPUT
+       glyphcrate-thumbnailer --help | --version
 
-Writes a PNG thumbnail of INPUT to OUTPUT: for a Windows module (.exe, .dll, any PE file)
-its first icon group, the program's icon; for an icon file its images; for a bitmap file
-the bitmap. Of the images it takes the smallest that is at least SIZE pixels on its longer
+Writes a PNG thumbnail of INPUT to OUTPUT: for a Windows module (.exe, .dll, .icl, any PE
+or NE file) its first icon group, the program's icon; for an icon file its images; for a
+bitmap file the bitmap. Of the images it takes the smallest that is at least SIZE pixels on its longer
 side, the deepest of those, otherwise the largest. Larger pictures are scaled down to SIZE
 on their longer side by area averaging; smaller ones are scaled up only by whole factors
 (pixel for pixel), so small pictures stay crisp and may stay below SIZE.
@@ -25,6 +27,7 @@ on their longer side by area averaging; smaller ones are scaled up only by whole
 Options:
   -s SIZE   the thumbnail's size in pixels, 1 to 1024 (default 128)
   --help    show this text
+  --version show the version of the program and of the PNG library
 
 Exit status: 0 when the thumbnail was written; 1 when INPUT cannot be read or holds no
 icon (nothing is written); 2 for a command line that is not understood.
@@ -54,6 +57,10 @@ int main(int argc, char** argv) {
     const std::string& arg = args[i];
     if (!optionsEnded && (arg == "--help" || arg == "-h")) {
       std::cout << kUsage;
+      return 0;
+    }
+    if (!optionsEnded && arg == "--version") {
+      std::cout << "glyphcrate-thumbnailer " << GLYPHCRATE_VERSION << "\nlibpng " << glyph::LibpngVersion() << '\n';
       return 0;
     }
     if (!optionsEnded && arg == "--") {

@@ -66,7 +66,11 @@ Result<RgbaPixels> modulePicture(const std::string& path, uint32_t size) {
       candidates.push_back({iconEntrySide(entry.bWidth), iconEntrySide(entry.bHeight),
                             entryDepth(entry.wBitCount, entry.bColorCount)});
       const ResourceRecord* image = table.find(RT_ICON, ResourceName::Number(entry.nId));
-      images.push_back(image != nullptr && image->readable ? image->payload.clamp(0, entry.dwBytesInRes) : ByteView());
+      ByteView bytes = image != nullptr && image->readable ? image->payload : ByteView();
+      // As the module's icon lists: an entry whose length is 0 or more than the resource
+      // holds has the resource's own bytes.
+      if (entry.dwBytesInRes != 0 && entry.dwBytesInRes <= bytes.size()) bytes = bytes.clamp(0, entry.dwBytesInRes);
+      images.push_back(bytes);
     }
     auto picture = firstDecodable(candidates, images, size);
     if (picture) return picture;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "win32/files/data_folder.h"
+
 namespace glyph {
 namespace {
 
@@ -52,7 +54,7 @@ std::string GetSystemDirectory() {
   for (const std::string& candidate : candidates) {
     if (FolderExists(candidate)) return WithoutFinalSlashes(candidate);
   }
-  return WithoutFinalSlashes(GLYPHCRATE_DATA_DIR);
+  return ProgramDataFolder();
 }
 
 }  // namespace glyph

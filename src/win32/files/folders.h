@@ -16,7 +16,7 @@ bool IsFolderOrUnreadable(std::string_view path);
 bool CreateDirectory(std::string_view path);
 // The system folder without a final '/': the first existing of $GLYPHCRATE_SYSTEM_DIR,
 // $WINEPREFIX/drive_c/windows/system32, ~/.wine/drive_c/windows/system32 and the program's
-// data folder (the last one also when none exists).
+// data folder (the last one also when none exists; see data_folder.h).
 std::string GetSystemDirectory();
 
 }  // namespace glyph

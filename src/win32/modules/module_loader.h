@@ -1,9 +1,10 @@
 #pragma once
-// The module services: a PE32 or PE32+ file of any machine type read into memory, its
-// resource directory read once, in file order, when the module is loaded. Nothing in the
-// module is run, relocated or imported. Broken headers refuse the module; a broken part of
-// the resource tree is left out alone (a broken type or name is not listed, a listed name
-// whose data cannot be read gives no HGLOBAL). Types named by text are not read.
+// The module services: a PE32 or PE32+ file of any machine type, or a 16-bit NE module,
+// read into memory, its resource directory (or NE resource table) read once, in file order,
+// when the module is loaded. Nothing in the module is run, relocated or imported. Broken
+// headers refuse the module; a broken part of the resource tree is left out alone (a broken
+// type or name is not listed, a listed name whose data cannot be read gives no HGLOBAL).
+// Types named by text are not read.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -34,7 +35,7 @@ Result<HMODULE> LoadModuleFromBytes(ByteView bytes);
 // Valid until the module is released.
 const ResourceTable* ModuleResources(HMODULE module);
 
-// The module at path, or nullptr when the file is missing, is not a PE module, or has
+// The module at path, or nullptr when the file is missing, is not a PE or NE module, or has
 // broken headers. When the exact path does not exist, the one file in the same folder
 // whose name matches it without regard to case is taken.
 // A path that names no regular file, or of which several case variants exist, gives nullptr.

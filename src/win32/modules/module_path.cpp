@@ -52,4 +52,23 @@ Result<std::string> findModulePath(std::string_view path) {
   return std::move(*found);
 }
 
+std::optional<std::string> systemResourcesModule(std::string_view path) {
+  namespace fs = std::filesystem;
+  const auto module = resolveModulePath(path);
+  if (!module) return std::nullopt;
+  const fs::path modulePath(*module);
+  fs::path folder = modulePath.parent_path();
+  if (folder.empty()) folder = ".";
+  // The folder above, written without ".." where the path names it.
+  const fs::path above = folder.has_relative_path() && folder.filename() != "." && folder.filename() != ".."
+                             ? folder.parent_path()
+                             : folder / "..";
+  const auto resources = resolveModulePath((above / "SystemResources").string());
+  if (!resources) return std::nullopt;
+  const auto mun = resolveModulePath((fs::path(*resources) / (modulePath.filename().string() + ".mun")).string());
+  std::error_code error;
+  if (!mun || !fs::is_regular_file(*mun, error)) return std::nullopt;
+  return mun;
+}
+
 }  // namespace glyph
