@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "formats/bytes/checked_alloc.h"
 #include "formats/bytes/byte_reader.h"
 #include "formats/images/icon_image_decoder.h"
 #include "win32/images/image_handles.h"
@@ -32,7 +33,7 @@ HICON IconFromBits(const uint8_t* bits, uint32_t size, std::string* why) {
       auto decoded = decodeIconImage(ByteView(bits, size));
       *why = decoded ? "no icon handle is left" : decoded.error().message;
     } catch (const std::bad_alloc&) {
-      *why = "out of memory for its pixels";
+      *why = kOutOfMemoryForPixels;
     }
   }
   return icon;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/bytes/byte_reader.h"
+#include "formats/bytes/checked_alloc.h"
 #include "formats/bytes/limits.h"
 #include "formats/images/dib_decoder.h"
 #include "formats/modules/resource_name.h"
@@ -115,6 +116,7 @@ bool ReadBitmapFile(const std::string& path, ImageItem& item, std::string* why, 
   const Result<HBITMAP> bitmap = BitmapFromFileBytes(file);
   if (!bitmap) {
     own.ReturnPixels(cost);
+    if (bitmap.error().message == kOutOfMemoryForPixels) own.NoteOutOfMemory("the bitmap");
     Tell(why, bitmap.error().message);
     return false;
   }

@@ -148,6 +148,7 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
     const HICON icon = IconFromBits(buffer->data(), size, &decodeProblem);
     if (icon == 0) {
       pixels.ReturnPixels(cost);
+      if (decodeProblem == kOutOfMemoryForPixels) pixels.NoteOutOfMemory("image " + std::to_string(i + 1));
       made.NoteRefused(entry->dwImageOffset, size);
       NoteEntryProblem(&problem, i, decodeProblem);
       continue;

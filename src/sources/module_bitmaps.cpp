@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formats/bytes/byte_reader.h"
+#include "formats/bytes/checked_alloc.h"
 #include "formats/images/dib_decoder.h"
 #include "formats/modules/resource_table.h"
 #include "formats/modules/resource_types.h"
@@ -44,6 +45,7 @@ bool LoadModuleBitmaps(HMODULE module, ImageItemList& bitmaps, LoadBudget* budge
     const Result<HBITMAP> bitmap = BitmapFromPackedDib(bytes);
     if (!bitmap) {
       own.ReturnPixels(cost);
+      if (bitmap.error().message == kOutOfMemoryForPixels) own.NoteOutOfMemory("bitmap " + record.name.describe());
       continue;
     }
     item.handle = *bitmap;

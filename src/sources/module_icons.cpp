@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/bytes/checked_alloc.h"
 #include "formats/images/icon_file_format.h"
 #include "formats/images/icon_image_decoder.h"
 #include "formats/modules/resource_table.h"
@@ -125,9 +126,11 @@ HICON iconFor(ByteView image, ModuleLoad& load) {
     load.budget.ReturnPixels(cost);
     return 0;
   }
-  const HICON icon = IconFromBits(image.data(), static_cast<uint32_t>(image.size()));
+  std::string why;
+  const HICON icon = IconFromBits(image.data(), static_cast<uint32_t>(image.size()), &why);
   if (icon == 0) {
     load.budget.ReturnPixels(cost);
+    if (why == kOutOfMemoryForPixels) load.budget.NoteOutOfMemory("an icon image");
     load.made.NoteRefused(addressOf(image), image.size());
     return 0;
   }

@@ -2,6 +2,7 @@
 // Both paths end in the pure decoders and then in the handle table.
 #include <new>
 
+#include "formats/bytes/checked_alloc.h"
 #include "formats/bytes/limits.h"
 #include "formats/images/dib_decoder.h"
 #include "win32/files/posix_file.h"
@@ -44,7 +45,7 @@ Result<HBITMAP> decodeToHandle(Decode decode) {
   try {
     return handleFor(decode());
   } catch (const std::bad_alloc&) {
-    return Error{ErrorCode::OverLimit, "out of memory for its pixels"};
+    return Error{ErrorCode::OverLimit, kOutOfMemoryForPixels};
   }
 }
 
