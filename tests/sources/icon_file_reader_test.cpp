@@ -15,7 +15,7 @@ using wtest::IcoEntry;
 class IconFileReaderTest : public wtest::WriterTest {
  protected:
   void TearDown() override {
-    wtest::destroyIcons(icons);
+    wtest::DestroyIcons(icons);
     standard.Clear();
     wtest::WriterTest::TearDown();
   }
@@ -103,7 +103,7 @@ TEST_F(IconFileReaderTest, DirectoryClaimingMoreEntriesThanTheFileHoldsKeepsTheC
   ASSERT_TRUE(read(file));
   EXPECT_EQ(icons.Count(), 2);
   ASSERT_EQ(standard.Count(), 1);
-  wtest::destroyIcons(icons);
+  wtest::DestroyIcons(icons);
   standard.Clear();
 
   Bytes cut = head;  // directory and entries, then ten bytes of a third entry
@@ -137,7 +137,7 @@ TEST_F(IconFileReaderTest, ImagePastTheEndOfTheFileIsRefusedAlone) {
     changed.imageOffset = c.offset;
     ASSERT_EQ(read(wtest::icoFile({a, changed})), c.expected > 0) << c.name;
     EXPECT_EQ(icons.Count(), c.expected) << c.name;
-    wtest::destroyIcons(icons);
+    wtest::DestroyIcons(icons);
     standard.Clear();
   }
 }
@@ -168,9 +168,9 @@ TEST_F(IconFileReaderTest, EntriesNamingOneImageShareItAndDistinctOnesCannotOutg
   const uint64_t single = LiveImageBytes() - before - shared;
   EXPECT_GT(single, 0u);
   EXPECT_EQ(shared, single) << "the 2000 items hold one decoded picture between them";
-  wtest::destroyIcons(one);
+  wtest::DestroyIcons(one);
 
-  wtest::destroyIcons(icons);
+  wtest::DestroyIcons(icons);
   const Bytes lengths = share(100, true);
   ASSERT_TRUE(read(lengths));
   EXPECT_GE(icons.Count(), 1);

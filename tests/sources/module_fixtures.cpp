@@ -140,17 +140,4 @@ Bytes bitmapFile(const BitmapSpec& form) {
   return out;
 }
 
-int ReleaseAll(ImageItemList& icons, ImageItemList& bitmaps) {
-  int failures = 0;
-  for (const ImageItem& item : icons) {
-    if (item.handle != 0 && !DestroyIcon(item.handle)) ++failures;
-  }
-  for (const ImageItem& item : bitmaps) {
-    if (item.handle != 0 && !DeleteObject(item.handle)) ++failures;
-  }
-  icons.Clear();
-  bitmaps.Clear();
-  return failures;
-}
-
 }  // namespace glyph::test

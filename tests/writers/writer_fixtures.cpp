@@ -148,32 +148,6 @@ OwnedIcon::OwnedIcon(const IconPicture& picture) {
   icon_ = IconFromBits(bits.data(), static_cast<uint32_t>(bits.size()));
 }
 
-ImageItem iconItem(HICON icon, uint16_t bitCount, uint16_t width, uint16_t height) {
-  ImageItem item;
-  item.handle = icon;
-  item.kind = ImageKind::Icon;
-  item.bitCount = bitCount;
-  item.planes = 1;
-  item.width = width;
-  item.height = height;
-  return item;
-}
-
-ImageItem bitmapItem(HBITMAP bitmap, uint16_t bitCount) {
-  ImageItem item;
-  item.handle = bitmap;
-  item.kind = ImageKind::Bitmap;
-  item.bitCount = bitCount;
-  item.planes = 1;
-  item.groupIndex = -1;
-  return item;
-}
-
-void destroyIcons(ImageItemList& icons) {
-  for (const ImageItem& item : icons) EXPECT_TRUE(DestroyIcon(item.handle));
-  icons.Clear();
-}
-
 void WriterTest::SetUp() {
   objects_ = LiveObjectCount();
   files_ = OpenFileHandleCount();

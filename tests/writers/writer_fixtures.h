@@ -13,6 +13,7 @@
 #include "win32/images/image_handles.h"
 #include "support/byte_builder.h"
 #include "support/ico_builder.h"
+#include "support/item_builders.h"
 #include "support/temp_dir.h"
 
 namespace glyph::wtest {
@@ -85,11 +86,10 @@ class OwnedBitmap {
   HBITMAP bitmap_;
 };
 
-ImageItem iconItem(HICON icon, uint16_t bitCount, uint16_t width = 0, uint16_t height = 0);
-ImageItem bitmapItem(HBITMAP bitmap, uint16_t bitCount);
-
-// Releases the icon handles of a list that owns them.
-void destroyIcons(ImageItemList& icons);
+// Items and their release: the shared builders.
+using test::BitmapItemOf;
+using test::DestroyIcons;
+using test::IconItemOf;
 
 // Every test leaves the live image objects and open file handles as it found them.
 class WriterTest : public testing::Test {
