@@ -8,10 +8,6 @@
 namespace glyph::test {
 namespace {
 
-uint32_t Stride(int32_t width, uint32_t bits) {
-  return ((static_cast<uint32_t>(width) * bits + 31u) / 32u) * 4u;
-}
-
 void PutInfoHeader(std::vector<unsigned char>& out, int32_t width, int32_t height, uint32_t bits) {
   put32(out, 40);
   put32(out, static_cast<uint32_t>(width));
@@ -24,13 +20,9 @@ void PutInfoHeader(std::vector<unsigned char>& out, int32_t width, int32_t heigh
 }  // namespace
 
 std::vector<unsigned char> BmpFileBytes(int32_t width, int32_t height, uint8_t shade) {
-  const uint32_t pixels = Stride(width, 24) * static_cast<uint32_t>(height);
+  const uint32_t pixels = strideOf(24, static_cast<uint32_t>(width)) * static_cast<uint32_t>(height);
   std::vector<unsigned char> out;
-  out.push_back('B');
-  out.push_back('M');
-  put32(out, 14 + 40 + pixels);
-  put32(out, 0);
-  put32(out, 14 + 40);
+  putBitmapFileHeader(out, 14 + 40 + pixels, 14 + 40);
   PutInfoHeader(out, width, height, 24);
   out.insert(out.end(), pixels, shade);
   return out;
@@ -41,8 +33,8 @@ std::vector<unsigned char> IcoFileBytes(const std::vector<int32_t>& sizes) {
   for (int32_t side : sizes) {
     IcoEntry& e = entries.emplace_back();
     PutInfoHeader(e.image, side, side * 2, 24);
-    e.image.insert(e.image.end(), Stride(side, 24) * static_cast<uint32_t>(side), static_cast<unsigned char>(side));
-    e.image.insert(e.image.end(), Stride(side, 1) * static_cast<uint32_t>(side), 0);
+    e.image.insert(e.image.end(), strideOf(24, static_cast<uint32_t>(side)) * static_cast<uint32_t>(side), static_cast<unsigned char>(side));
+    e.image.insert(e.image.end(), strideOf(1, static_cast<uint32_t>(side)) * static_cast<uint32_t>(side), 0);
     e.width = e.height = icoSide(side);
     e.bitCount = 24;
   }

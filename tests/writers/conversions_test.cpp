@@ -145,7 +145,7 @@ IconPicture withMaskBit(IconPicture picture, uint32_t x, uint32_t y) {
 
 // Rows padded to 4 bytes carry filler bits: they are no pixels and never count.
 IconPicture withPaddingBitsSet(IconPicture picture) {
-  const uint32_t stride = wtest::rowBytes(1, static_cast<uint32_t>(picture.width));
+  const uint32_t stride = wtest::strideOf(1, static_cast<uint32_t>(picture.width));
   for (size_t row = 0; row < picture.mask.size(); row += stride) picture.mask[row + stride - 1] = 0x0F;
   return picture;
 }

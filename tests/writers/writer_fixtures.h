@@ -27,7 +27,8 @@ using test::get16;
 using test::get32;
 using test::put16;
 using test::put32;
-uint32_t rowBytes(uint32_t bitCount, uint32_t width);
+using test::putBitmapFileHeader;
+using test::strideOf;
 
 // One icon image as icon files store it.
 struct IconPicture {
