@@ -351,6 +351,7 @@ TEST_F(Cli, SaveAllFormatPngWritesNumberedPngFiles) {
 }
 
 TEST_F(Cli, PngIconsStoreLargeImagesAsPng) {
+  GLYPHCRATE_NEEDS_CORPUS();
   const std::string pillow = (sharedCorpus() / "ico/pillow.ico").string();
   const std::string plain = dir.file("plain.ico");
   const std::string packed = dir.file("packed.ico");

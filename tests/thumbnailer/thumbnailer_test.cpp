@@ -151,6 +151,7 @@ class Thumbnailer : public testing::Test {
 };
 
 TEST_F(Thumbnailer, ModulesIconFilesAndBitmapsGiveThumbnails) {
+  GLYPHCRATE_NEEDS_CORPUS();
   struct Case {
     std::string input;
     std::vector<std::string> options;
@@ -204,6 +205,7 @@ TEST_F(Thumbnailer, TheModuleShowsItsFirstGroup) {
 }
 
 TEST_F(Thumbnailer, FilesWithoutIconsAreRefusedAndNothingIsWritten) {
+  GLYPHCRATE_NEEDS_CORPUS();
   test::ModuleBuilder builder(test::ModuleArch::x64);
   builder.bitmapFile(ResourceName::Number(1), test::readFile((test::sharedCorpus() / "bmpsuite/g/pal8.bmp").string()));
   const std::string bitmapsOnly = builder.build(dir, "bitmaps.dll");

@@ -142,6 +142,7 @@ class PngWriterTest : public wtest::ReferenceRoundTripTest {
 };
 
 TEST_F(PngWriterTest, EveryIconOfRealIconFilesKeepsItsPixels) {
+  GLYPHCRATE_NEEDS_CORPUS();
   std::vector<std::string> files = wtest::filesIn(wtest::sharedCorpus() / "ico");
   for (const std::string& f : wtest::filesIn(kNsisIcons)) files.push_back(f);
   for (const std::string& path : files) {
@@ -166,6 +167,7 @@ TEST_F(PngWriterTest, EveryIconAndBitmapOfRealModulesKeepsItsPixels) {
 }
 
 TEST_F(PngWriterTest, EveryGoodBitmapFileKeepsItsPixels) {
+  GLYPHCRATE_NEEDS_CORPUS();
   for (const std::string& path : wtest::filesIn(wtest::sharedCorpus() / "bmpsuite/g")) {
     SCOPED_TRACE(path);
     ImageItem item;
@@ -179,6 +181,7 @@ TEST_F(PngWriterTest, EveryGoodBitmapFileKeepsItsPixels) {
 
 // PNG images inside icon files come out as the same RGBA, the colour of clear pixels too.
 TEST_F(PngWriterTest, PngImagesComeOutAsTheSameRgba) {
+  GLYPHCRATE_NEEDS_CORPUS();
   int found = 0;
   for (const char* name : {"hopper_draw.ico", "pillow.ico"}) {
     const std::string path = (wtest::sharedCorpus() / "ico" / name).string();
@@ -297,6 +300,7 @@ class PngIconsTest : public PngWriterTest {
 };
 
 TEST_F(PngIconsTest, AnIconFileWithA256PixelImageShrinks) {
+  GLYPHCRATE_NEEDS_CORPUS();
   const std::string path = (wtest::sharedCorpus() / "ico/pillow.ico").string();
   ImageItemList icons, standard;
   ASSERT_TRUE(ReadIconFile(path, icons, standard));
@@ -323,6 +327,7 @@ TEST_F(PngIconsTest, AnIconFileWithA256PixelImageShrinks) {
 }
 
 TEST_F(PngIconsTest, AModuleWithA256PixelIconShrinksAndSmallerIconsStayAsTheyAre) {
+  GLYPHCRATE_NEEDS_CORPUS();
   test::ModuleBuilder builder(test::ModuleArch::x64);
   builder.iconFile(ResourceName::Number(1), readFile((wtest::sharedCorpus() / "ico/pillow.ico").string()));
   // A large image that was never a PNG, beside a small one.
