@@ -156,5 +156,21 @@ TEST_F(DocLoadBudget, AValidModuleWhoseGroupsShareOneIconKeepsThemAll) {
   EXPECT_EQ(LeftOutMessage(), nullptr);
 }
 
+// What the budget takes for a picture, worked out from its header, is what the picture
+// then holds: checked on every icon and bitmap of the sample module and of icon and bitmap
+// files of every depth.
+TEST_F(DocLoadBudget, TheBudgetTakesWhatThePicturesHold) {
+  const std::string sample = (binaryDir() / "data" / "SHELL32.dll").string();
+  dir.write("a.ico", IcoFileBytes({16, 32, 48}));
+  dir.write("b.bmp", BmpFileBytes(20, 10));
+  doc->fileBatch.folder.clear();
+  doc->fileBatch.names = {sample, Folder() + "a.ico", Folder() + "b.bmp"};
+  doc->LoadFileBatch();
+  ASSERT_GT(doc->icons.Count(), 10);
+  ASSERT_GT(doc->bitmaps.Count(), 1);
+  EXPECT_EQ(HeldBytes(), doc->LastLoad().used());
+  EXPECT_EQ(doc->LastLoad().skippedPictures(), 0);
+}
+
 }  // namespace
 }  // namespace glyph::test
