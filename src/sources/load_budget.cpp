@@ -16,10 +16,14 @@ constexpr uint64_t kFallbackBytes = 1024 * kMiB;
 }  // namespace
 
 uint64_t DefaultPixelBudgetBytes() {
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long pageSize = sysconf(_SC_PAGE_SIZE);
-  if (pages <= 0 || pageSize <= 0) return kFallbackBytes;
-  return static_cast<uint64_t>(pages) / 4 * static_cast<uint64_t>(pageSize);
+  // Asked once: every source that is given no budget makes one of its own.
+  static const uint64_t bytes = [] {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0) return kFallbackBytes;
+    return static_cast<uint64_t>(pages) / 4 * static_cast<uint64_t>(pageSize);
+  }();
+  return bytes;
 }
 
 bool LoadBudget::TakePixels(uint64_t bytes) {

@@ -21,7 +21,8 @@ struct IconLayout {
   uint32_t width = 0;
   uint32_t height = 0;  // the icon's, half the stored height
   ChannelMasks masks;
-  std::vector<RgbQuad> palette;
+  std::vector<RgbQuad> palette;  // left empty above 1 bit when only the size is wanted
+  uint64_t paletteEntries = 0;   // the entries kept
   ByteView colour;  // exactly stride * height bytes
   ByteView mask;    // up to maskStride * height bytes; shorter when the data ends early
   uint32_t maskStride = 0;
@@ -48,7 +49,9 @@ Status readMasks(ByteReader& reader, const BitmapInfoHeader& header, ChannelMask
   return Ok();
 }
 
-Result<IconLayout> planLayout(ByteView data) {
+// sizeOnly: the layout is wanted for its sizes alone, so palettes that cannot make a
+// monochrome icon (more than 1 bit) are counted, not read.
+Result<IconLayout> planLayout(ByteView data, bool sizeOnly = false) {
   ByteReader reader(data);
   auto parsed = parseBitmapInfoHeader(reader);
   if (!parsed) return fail(ErrorCode::Truncated, parsed.error().message);
@@ -86,7 +89,8 @@ Result<IconLayout> planLayout(ByteView data) {
   if (bpp <= 8) {
     ByteReader entries(*table);
     const uint64_t kept = std::min<uint64_t>(announced, 1u << bpp);
-    for (uint64_t i = 0; i < kept; ++i) {
+    layout.paletteEntries = kept;
+    for (uint64_t i = 0; i < (sizeOnly && bpp > 1 ? 0 : kept); ++i) {
       auto quad = entries.bytes(4);
       if (!quad) return fail(ErrorCode::Truncated, quad.error().message);
       ByteReader q(*quad);
@@ -244,10 +248,10 @@ uint64_t decodedBytes(const IconImage& icon) {
 
 uint64_t iconImageDecodedBytes(ByteView data) {
   if (isPngData(data)) return pngDecodedBytes(data);
-  auto layout = planLayout(data);
+  auto layout = planLayout(data, true);
   if (!layout) return 0;
   if (isMonochrome(*layout)) return maskRowsBytes(layout->width, uint64_t{layout->height} * 2) + kMaskPaletteBytes;
-  return layout->colour.size() + layout->palette.size() * sizeof(RgbQuad) +
+  return layout->colour.size() + layout->paletteEntries * sizeof(RgbQuad) +
          maskRowsBytes(layout->width, layout->height) + kMaskPaletteBytes;
 }
 
