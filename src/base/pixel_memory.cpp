@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
@@ -125,6 +126,22 @@ Arena& arena() {
   return *instance;
 }
 
+// bytes from the plain operator new, aligned to kAlignment by hand; the heap's own pointer
+// is kept just in front of the aligned start.
+void* alignedFromHeap(size_t bytes) {
+  auto* raw = static_cast<uint8_t*>(::operator new(bytes + kAlignment));
+  const uintptr_t start = roundUp(reinterpret_cast<uintptr_t>(raw) + sizeof(void*), kAlignment);
+  void* aligned = reinterpret_cast<void*>(start);
+  std::memcpy(static_cast<uint8_t*>(aligned) - sizeof(void*), &raw, sizeof raw);
+  return aligned;
+}
+
+void releaseToHeap(void* aligned) {
+  void* raw = nullptr;
+  std::memcpy(&raw, static_cast<uint8_t*>(aligned) - sizeof(void*), sizeof raw);
+  ::operator delete(raw);
+}
+
 enum class Source { Heap, Arena, OwnMapping };
 
 Source sourceFor(size_t bytes) {
@@ -144,9 +161,13 @@ void* allocatePixelMemory(size_t bytes) {
       block = arena().allocate(bytes);
       break;
     case Source::OwnMapping: {
-      const size_t mapped = roundUp(bytes, kHugePage);
-      block = mapAligned(mapped, kHugePage);
-      if (block != nullptr) adviseHugePages(block, mapped);
+      // From the heap, which maps a buffer this large on its own and unmaps it when it is
+      // freed (and where a test's replacement of operator new sees it); the huge pages are
+      // asked for over the part of it that whole huge pages cover.
+      block = alignedFromHeap(bytes);
+      const uintptr_t start = roundUp(reinterpret_cast<uintptr_t>(block), kHugePage);
+      const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) / kHugePage * kHugePage;
+      if (end > start) adviseHugePages(reinterpret_cast<void*>(start), end - start);
       break;
     }
   }
@@ -164,7 +185,7 @@ void releasePixelMemory(void* block, size_t bytes) noexcept {
       arena().release(block, bytes);
       break;
     case Source::OwnMapping:
-      ::munmap(block, roundUp(bytes, kHugePage));
+      releaseToHeap(block);
       break;
   }
 }

@@ -2,6 +2,7 @@
 // for a file name or for folder and prefix, and hand the items to the writers. They never
 // change the document. A command that writes fewer files than it should says so once, at
 // its end; one that writes them all is silent.
+#include <new>
 #include <string>
 
 #include "document/batch_file_names.h"
@@ -25,16 +26,27 @@ bool NamesPng(std::string_view path) {
   return lower(extension[0]) == 'p' && lower(extension[1]) == 'n' && lower(extension[2]) == 'g';
 }
 
+// Memory that runs out while one file is written fails that file alone; the writers remove
+// what they left unfinished as the failure unwinds them.
+template <class Write>
+WriteResult Guarded(Write write) {
+  try {
+    return write();
+  } catch (const std::bad_alloc&) {
+    return WriteResult::Failure(write_failure::kNoMemory);
+  }
+}
+
 }  // namespace
 
 void CGlyphcrateDoc::WriteOne(const ImageItem& item, const std::string& path, SaveTally& tally) {
-  const WriteResult result = WriteImageFile(item, path, iconFileOptions);
+  const WriteResult result = Guarded([&] { return WriteImageFile(item, path, iconFileOptions); });
   tally.Note(path, result);
   ui_.FileWritten(path, result);
 }
 
 void CGlyphcrateDoc::WritePng(const ImageItem& item, const std::string& path, SaveTally& tally) {
-  const WriteResult result = WritePngFile(item, path);
+  const WriteResult result = Guarded([&] { return WritePngFile(item, path); });
   tally.Note(path, result);
   ui_.FileWritten(path, result);
 }
@@ -51,7 +63,7 @@ void CGlyphcrateDoc::WriteNumbered(const ImageItem& item, int32_t number, BatchF
 
 void CGlyphcrateDoc::WriteIconList(const ImageItemList& list, const std::string& path,
                                    SaveTally& tally) {
-  const WriteResult result = WriteMultiIconFile(list, path, iconFileOptions);
+  const WriteResult result = Guarded([&] { return WriteMultiIconFile(list, path, iconFileOptions); });
   tally.Note(path, result);
   ui_.FileWritten(path, result);
 }

@@ -27,6 +27,9 @@ inline constexpr const char* kSavedCountMiddle = " 个文件, 共 ";
 inline constexpr const char* kSavedCountAfter = " 个。";
 // A picture file or a document that cannot be opened for reading.
 inline constexpr const char* kCannotOpenFile = "无法打开文件: ";
+// After a load that left pictures out (too many pixels for one open, memory that ran out,
+// a file that names more than it holds); the reason follows on a line of its own.
+inline constexpr const char* kPicturesLeftOut = "部分图片未能载入。";
 inline constexpr const char* kSystemModuleName = "SHELL32.dll";
 
 }  // namespace glyph::text

@@ -1,20 +1,22 @@
 #include "document/glyphcrate_doc.h"
 
-#include <algorithm>
-#include <exception>
-#include <variant>
-
-#include "base/worker_pool.h"
-#include "document/prepared_file.h"
+#include <new>
 
 #include "document/document_texts.h"
 #include "document/file_kind.h"
 #include "app/command_ids.h"
 #include "win32/images/image_handles.h"
+#include "win32/modules/module_loader.h"
 #include "win32/modules/module_path.h"
+#include "sources/bitmap_file_reader.h"
+#include "sources/icon_file_reader.h"
+#include "sources/module_bitmaps.h"
+#include "sources/module_icons.h"
 
 namespace glyph {
 namespace {
+
+constexpr const char* kOutOfMemory = "out of memory";
 
 void StampSourcePath(ImageItemList& list, int32_t from, std::string_view path) {
   for (int32_t i = from; i < list.Count(); ++i) list.At(i).SetSourcePath(path);
@@ -38,30 +40,28 @@ void CGlyphcrateDoc::SetPathName(const std::string& path, bool addToRecent) {
   if (addToRecent) ui_.AddToRecentFileList(path);
 }
 
-bool CGlyphcrateDoc::LoadFile(const std::string& path) {
-  PreparedFile prepared = PrepareFile(path);
-  return AddPreparedFile(prepared);
-}
-
-bool CGlyphcrateDoc::AddPreparedFile(PreparedFile& prepared) {
+bool CGlyphcrateDoc::LoadFile(const std::string& path, LoadBudget* budget) {
   loadProblem_.clear();
-  const std::string& path = prepared.path;
-  if (auto* bitmapFile = std::get_if<PreparedBitmapFile>(&prepared.contents)) {
+  LoadBudget own(pixelBudgetBytes);
+  LoadBudget& pixels = budget != nullptr ? *budget : own;
+  pixels.BeginFile(path);
+  const FileKind kind = KindOfPath(path);
+  if (kind == FileKind::BitmapFile) {
     ImageItem item;
-    if (AddPreparedBitmapFile(*bitmapFile, item, &loadProblem_)) bitmaps.Append(item);
+    if (ReadBitmapFile(path, item, &loadProblem_, &pixels)) bitmaps.Append(item);
     return true;
   }
-  if (auto* iconFile = std::get_if<PreparedIconFile>(&prepared.contents)) {
-    AddPreparedIconFile(*iconFile, icons, standardIcons, &loadProblem_);
+  if (kind == FileKind::IconFile) {
+    ReadIconFile(path, icons, standardIcons, &loadProblem_, &pixels);
     return true;
   }
   const int32_t before = icons.Count() + bitmaps.Count();
-  if (!AddPreparedModule(std::get<PreparedModule>(prepared.contents), path)) return false;
+  if (!ReadModule(path, pixels)) return false;
   if (icons.Count() + bitmaps.Count() != before) return true;
   // A system module of Windows 10 and later whose pictures live in a resource file of their own.
   const std::optional<std::string> instead = systemResourcesModule(path);
   if (!instead) return true;
-  if (!ReadModule(*instead)) {
+  if (!ReadModule(*instead, pixels)) {
     loadProblem_.clear();  // the module itself was read; what it lacks is not that file's fault
     return true;
   }
@@ -71,22 +71,26 @@ bool CGlyphcrateDoc::AddPreparedFile(PreparedFile& prepared) {
   return true;
 }
 
-bool CGlyphcrateDoc::ReadModule(const std::string& path) {
-  PreparedModule module = PrepareModule(path);
-  return AddPreparedModule(module, path);
-}
-
-bool CGlyphcrateDoc::AddPreparedModule(PreparedModule& module, const std::string& path) {
-  if (module.failure) std::rethrow_exception(module.failure);
-  if (module.refused) {
-    loadProblem_ = *module.refused;
-    return false;
-  }
+bool CGlyphcrateDoc::ReadModule(const std::string& path, LoadBudget& pixels) {
   const int32_t iconsBefore = icons.Count();
   const int32_t standardBefore = standardIcons.Count();
   const int32_t bitmapsBefore = bitmaps.Count();
-  AddModuleIcons(module.icons, icons, standardIcons);
-  AddModuleBitmaps(module.bitmaps, bitmaps);
+  const Result<HMODULE> loaded = LoadModule(path);
+  if (!loaded) {
+    loadProblem_ = loaded.error().message;
+    return false;
+  }
+  HMODULE module = *loaded;
+  // Memory that runs out ends this module's pictures; what it gave so far stays, released
+  // with the module and named by its path like the rest.
+  try {
+    LoadModuleIcons(module, icons, standardIcons, &pixels);
+    LoadModuleBitmaps(module, bitmaps, &pixels);
+  } catch (const std::bad_alloc&) {
+    loadProblem_ = kOutOfMemory;
+    pixels.NoteOutOfMemory("its pictures");
+  }
+  FreeLibrary(module);
   StampSourcePath(icons, iconsBefore, path);
   StampSourcePath(standardIcons, standardBefore, path);
   StampSourcePath(bitmaps, bitmapsBefore, path);
@@ -111,35 +115,46 @@ void CGlyphcrateDoc::LoadFileBatch() {
   // Appending may move the items, so no pointer into the lists survives the load.
   selected = nullptr;
   ui_.BeginWaitCursor();
-  const auto finish = [this] {
+  // One budget for every picture of the batch.
+  LoadBudget budget(pixelBudgetBytes);
+  const auto finish = [this, &budget] {
     selected = nullptr;
+    lastLoad_ = budget;
     ui_.UpdateAllViews();
     ui_.EndWaitCursor();
+    ReportLeftOut(budget);
   };
   try {
     // A copy: a hook called below may not pull the names away from under the loop.
     const FileBatch batch = fileBatch;
-    // As many files at a time as there are threads are read and decoded together; their
-    // handles and items are then made file by file in batch order, as loading them one by
-    // one does. A file that cannot be opened ends the batch there, as it always did.
-    const size_t window = workerThreadCount();
-    for (size_t start = 0; start < batch.names.size(); start += window) {
-      std::vector<PreparedFile> prepared(std::min(window, batch.names.size() - start));
-      parallelFor(prepared.size(), [&](size_t i) {
-        prepared[i] = PrepareFile(batch.folder + batch.names[start + i]);
-      });
-      for (PreparedFile& file : prepared) {
-        const int32_t before = icons.Count() + standardIcons.Count() + bitmaps.Count();
-        const bool result = AddPreparedFile(file);
-        const int32_t added = icons.Count() + standardIcons.Count() + bitmaps.Count() - before;
-        ui_.FileLoaded(file.path, result, added, loadProblem_);
+    for (const std::string& name : batch.names) {
+      const std::string path = batch.folder + name;
+      const int32_t before = icons.Count() + standardIcons.Count() + bitmaps.Count();
+      bool result = true;
+      try {
+        result = LoadFile(path, &budget);
+      } catch (const std::bad_alloc&) {  // this file alone; the next one may fit
+        loadProblem_ = kOutOfMemory;
+        budget.NoteOutOfMemory("the file");
       }
+      const int32_t added = icons.Count() + standardIcons.Count() + bitmaps.Count() - before;
+      ui_.FileLoaded(path, result, added, loadProblem_);
     }
   } catch (...) {
     finish();
     throw;
   }
   finish();
+}
+
+void CGlyphcrateDoc::ReportLeftOut(const LoadBudget& budget) {
+  if (!budget.LeftSomethingOut()) return;
+  MessageRequest message;
+  message.text = text::kPicturesLeftOut;
+  message.detail = budget.Summary();
+  message.buttons = MessageButtons::Ok;
+  message.icon = MessageIcon::Warning;
+  ui_.ShowMessage(message);
 }
 
 void CGlyphcrateDoc::DestroyIcons() {

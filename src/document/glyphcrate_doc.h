@@ -16,13 +16,12 @@
 #include "document/file_batch.h"
 #include "document/save_images_dlg.h"
 #include "model/image_item_list.h"
+#include "sources/load_budget.h"
 #include "writers/icon_file_options.h"
 #include "win32/commands/command_target.h"
 
 namespace glyph {
 
-struct PreparedFile;
-struct PreparedModule;
 class SaveTally;
 class BatchFileNamer;
 
@@ -44,6 +43,9 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   std::unique_ptr<CSaveImagesDlg> saveDialog;
   // How the save commands write icon files (large images as PNG or not).
   IconFileOptions iconFileOptions;
+  // The decoded bytes that the pictures of one open may hold together (all the files of one
+  // batch); a picture that would pass it is skipped. A quarter of the machine's memory.
+  uint64_t pixelBudgetBytes = DefaultPixelBudgetBytes();
 
   // --- Framework overrides ---------------------------------------------------------------
   bool OnNewDocument() { return true; }
@@ -59,12 +61,16 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   // --- Loading ---------------------------------------------------------------------------
   // By extension (text after the last '.' of the whole path, case-sensitive): bmp/BMP/dib/DIB
   // bitmap files, ico/ICO icon files, anything else a module. False only when a module cannot
-  // be loaded. Raises FileOpenError when a picture file cannot be opened.
-  bool LoadFile(const std::string& path);
+  // be loaded. Raises FileOpenError when a picture file cannot be opened. The pictures count
+  // against budget, or against one of pixelBudgetBytes for this file alone.
+  bool LoadFile(const std::string& path, LoadBudget* budget = nullptr);
   // Loads fileBatch, offering once to clear what is loaded. A FileOpenError ends the batch at
   // that file and leaves this function after the selection is cleared, the views are updated
-  // and the busy cursor is removed.
+  // and the busy cursor is removed. Memory that runs out fails the file it ran out in alone.
+  // When pictures were left out, says how many and why, once, after the batch.
   void LoadFileBatch();
+  // What the last batch took and left out.
+  const LoadBudget& LastLoad() const { return lastLoad_; }
   void DestroyIcons();
   void DestroyBitmaps();
   void OnDeleteAll();
@@ -118,8 +124,6 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   // Runs an opening path and shows a picture file that cannot be opened to the user.
   template <class Fn>
   void RunLoad(Fn&& load);
-  // LoadFile's second half: the handles and items of a file read and decoded ahead.
-  bool AddPreparedFile(PreparedFile& prepared);
   void ReportOpenError(const std::string& path, const std::string& reason);
   void WriteOne(const ImageItem& item, const std::string& path, SaveTally& tally);
   void WritePng(const ImageItem& item, const std::string& path, SaveTally& tally);
@@ -133,9 +137,7 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
 
   // Icons, standard icons and bitmaps of the module at path, stamped with path; false, with
   // the reason in loadProblem_, when it is no module.
-  bool ReadModule(const std::string& path);
-  // ReadModule's second half: the handles and items of a module read and decoded ahead.
-  bool AddPreparedModule(PreparedModule& module, const std::string& path);
+  bool ReadModule(const std::string& path, LoadBudget& pixels);
 
   DocumentUi& ui_;
   std::string pathName_;
@@ -144,6 +146,9 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   // The last module read from another file in its place, and that file: the caption names
   // the file actually read.
   std::pair<std::string, std::string> readInstead_;
+  LoadBudget lastLoad_{0};
+  // After a batch: tells the user what it left out, if anything.
+  void ReportLeftOut(const LoadBudget& budget);
 };
 
 }  // namespace glyph

@@ -1,5 +1,8 @@
 #include "model/icon_from_bits.h"
 
+#include <new>
+
+#include "formats/bytes/checked_alloc.h"
 #include "formats/bytes/byte_reader.h"
 #include "formats/images/icon_image_decoder.h"
 #include "win32/images/image_handles.h"
@@ -26,8 +29,12 @@ HICON IconFromBits(const uint8_t* bits, uint32_t size, std::string* why) {
   }
   // Asked again only on failure, and only when the caller wants to know why.
   if (icon == 0 && why != nullptr) {
-    auto decoded = decodeIconImage(ByteView(bits, size));
-    *why = decoded ? "no icon handle is left" : decoded.error().message;
+    try {
+      auto decoded = decodeIconImage(ByteView(bits, size));
+      *why = decoded ? "no icon handle is left" : decoded.error().message;
+    } catch (const std::bad_alloc&) {
+      *why = kOutOfMemoryForPixels;
+    }
   }
   return icon;
 }

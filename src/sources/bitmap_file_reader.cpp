@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/bytes/byte_reader.h"
+#include "formats/bytes/checked_alloc.h"
 #include "formats/bytes/limits.h"
 #include "formats/images/dib_decoder.h"
 #include "formats/modules/resource_name.h"
@@ -61,8 +62,13 @@ std::optional<std::vector<uint8_t>> ReadBytes(ReadOnlyFile& file) {
   return bytes;
 }
 
-// Everything up to the handle. Gives the reason when there is no bitmap.
-std::optional<std::string> ReadAndDecode(const std::string& path, PreparedBitmapFile& prepared) {
+void Tell(std::string* why, const std::string& reason) {
+  if (why != nullptr) *why = reason;
+}
+
+}  // namespace
+
+bool ReadBitmapFile(const std::string& path, ImageItem& item, std::string* why, LoadBudget* budget) {
   std::optional<std::vector<uint8_t>> bytes;
   uint64_t fileSize = 0;
   {
@@ -70,13 +76,21 @@ std::optional<std::string> ReadAndDecode(const std::string& path, PreparedBitmap
     fileSize = file.Size();
     bytes = ReadBytes(file);
   }  // closed before anything is decoded
-  if (!bytes) return "out of memory for " + std::to_string(fileSize) + " bytes";
+  if (!bytes) {
+    Tell(why, "out of memory for " + std::to_string(fileSize) + " bytes");
+    return false;
+  }
   const ByteView file(bytes->data(), bytes->size());
-  if (const Status header = CheckFileHeader(file); !header) return header.error().message;
+  if (const Status header = CheckFileHeader(file); !header) {
+    Tell(why, header.error().message);
+    return false;
+  }
   const std::optional<BitmapHeaderFields> fields = ReadInfoHeader(file);
-  if (!fields) return "bitmap info header runs past the end of the file";
+  if (!fields) {
+    Tell(why, "bitmap info header runs past the end of the file");
+    return false;
+  }
 
-  ImageItem& item = prepared.item;
   item.SetSourcePath(path);
   item.kind = ImageKind::Bitmap;
   item.width = fields->width;
@@ -86,50 +100,28 @@ std::optional<std::string> ReadAndDecode(const std::string& path, PreparedBitmap
   item.groupIndex = -1;
   if (item.bitCount == 0) item.SetBitCountFromColors(fields->colorsUsed);
   if (item.planes == 0) item.planes = 1;
+
   item.handle = 0;
-  prepared.headersRead = true;
-
-  if (fileSize > limits::kMaxBufferBytes) return "larger than the 256 MiB limit";
-  auto decoded = decodeBitmapFile(file);
-  if (!decoded) return decoded.error().message;
-  prepared.bitmap = std::move(decoded).value();
-  return std::nullopt;
-}
-
-}  // namespace
-
-PreparedBitmapFile PrepareBitmapFile(const std::string& path) {
-  PreparedBitmapFile prepared;
-  try {
-    prepared.refused = ReadAndDecode(path, prepared);
-  } catch (...) {
-    prepared.failure = std::current_exception();
+  if (fileSize > limits::kMaxBufferBytes) {
+    Tell(why, "larger than the 256 MiB limit");
+    return false;
   }
-  return prepared;
-}
-
-bool AddPreparedBitmapFile(PreparedBitmapFile& prepared, ImageItem& item, std::string* why) {
-  if (prepared.failure) std::rethrow_exception(prepared.failure);
-  // The fields are the caller's once the headers were read, whether or not a handle is made.
-  if (prepared.headersRead) item = prepared.item;
-  std::optional<std::string> reason = prepared.refused;
-  if (!reason) {
-    // What BitmapFromFileBytes does once the pixels are decoded.
-    const HBITMAP handle = CreateBitmapHandle(std::move(*prepared.bitmap));
-    prepared.bitmap.reset();
-    if (handle != 0) {
-      item.handle = handle;
-      return true;
-    }
-    reason = "no bitmap handle is left";
+  LoadBudget fallback;
+  LoadBudget& own = budget != nullptr ? *budget : fallback;
+  const uint64_t cost = bitmapFileDecodedBytes(file);
+  if (!own.TakePixels(cost)) {
+    Tell(why, "its " + std::to_string(cost) + " bytes of pixels would pass the limit for one open");
+    return false;
   }
-  if (why != nullptr) *why = *reason;
-  return false;
-}
-
-bool ReadBitmapFile(const std::string& path, ImageItem& item, std::string* why) {
-  PreparedBitmapFile prepared = PrepareBitmapFile(path);
-  return AddPreparedBitmapFile(prepared, item, why);
+  const Result<HBITMAP> bitmap = BitmapFromFileBytes(file);
+  if (!bitmap) {
+    own.ReturnPixels(cost);
+    if (bitmap.error().message == kOutOfMemoryForPixels) own.NoteOutOfMemory("the bitmap");
+    Tell(why, bitmap.error().message);
+    return false;
+  }
+  item.handle = *bitmap;
+  return true;
 }
 
 }  // namespace glyph

@@ -21,15 +21,22 @@ Result<GRPICONDIRENTRY> parseGroupIconDirEntry(ByteReader& reader) {
   return entry;
 }
 
-std::vector<GRPICONDIRENTRY> parseGroupIconDir(ByteView resource) {
+uint16_t claimedGroupIconEntries(ByteView resource) {
+  ByteReader reader(resource, 4);  // behind idReserved and idType, which are not examined
+  const Result<uint16_t> count = reader.u16le();
+  return count ? *count : 0;
+}
+
+std::vector<GRPICONDIRENTRY> parseGroupIconDir(ByteView resource, uint64_t maxEntries) {
   std::vector<GRPICONDIRENTRY> entries;
   ByteReader reader(resource);
   if (!reader.skip(4)) return entries;  // idReserved, idType: not examined
   const Result<uint16_t> count = reader.u16le();
   if (!count) return entries;
+  const uint64_t wanted = std::min<uint64_t>(*count, maxEntries);
   const uint64_t complete = reader.remaining() / sizeof(GRPICONDIRENTRY);
-  entries.reserve(static_cast<size_t>(std::min<uint64_t>(*count, complete)));
-  for (uint16_t i = 0; i < *count; ++i) {
+  entries.reserve(static_cast<size_t>(std::min(wanted, complete)));
+  for (uint64_t i = 0; i < wanted; ++i) {
     Result<GRPICONDIRENTRY> entry = parseGroupIconDirEntry(reader);
     if (!entry) break;
     entries.push_back(*entry);

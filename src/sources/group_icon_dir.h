@@ -24,9 +24,12 @@ static_assert(sizeof(GRPICONDIRENTRY) == 14);
 
 inline constexpr uint64_t kGrpIconDirHeaderSize = 6;
 
-// The entries of a group resource. A resource shorter than its entry count promises holds
-// only its complete entries; one too short for the 6-byte directory holds none.
-std::vector<GRPICONDIRENTRY> parseGroupIconDir(ByteView resource);
+// The entries of a group resource, at most maxEntries of them. A resource shorter than its
+// entry count promises holds only its complete entries; one too short for the 6-byte
+// directory holds none.
+std::vector<GRPICONDIRENTRY> parseGroupIconDir(ByteView resource, uint64_t maxEntries = UINT64_MAX);
+// The entry count the directory claims (0 when the resource is too short for it).
+uint16_t claimedGroupIconEntries(ByteView resource);
 Result<GRPICONDIRENTRY> parseGroupIconDirEntry(ByteReader& reader);
 
 }  // namespace glyph

@@ -1,30 +1,14 @@
 #pragma once
 // Bitmap resources of a loaded module into ImageItems.
-#include <optional>
-#include <vector>
-
-#include "formats/images/dib.h"
 #include "model/image_item_list.h"
+#include "sources/load_budget.h"
 #include "win32/modules/module_loader.h"
 
 namespace glyph {
 
-// A module's bitmaps in directory order, decoded, before any handle is made.
-struct PreparedModuleBitmaps {
-  struct Picture {
-    ImageItem item;                // everything but the handle
-    std::optional<Dib> bitmap;     // none when it cannot be decoded
-  };
-  std::vector<Picture> pictures;
-  bool listed = false;  // false only for a null module
-};
-
-// Every bitmap of the module into bitmaps. False only when module is null.
-bool LoadModuleBitmaps(HMODULE module, ImageItemList& bitmaps);
-
-// LoadModuleBitmaps in two steps, as PrepareModuleIcons and AddModuleIcons: the first makes
-// no handle and decodes on all threads, the second makes the handles in directory order.
-PreparedModuleBitmaps PrepareModuleBitmaps(HMODULE module);
-bool AddModuleBitmaps(PreparedModuleBitmaps& prepared, ImageItemList& bitmaps);
+// Every bitmap of the module into bitmaps. False only when module is null. Each bitmap's
+// decoded pixels (an RLE stream's by the pixels it describes) are counted against budget,
+// or against a default one of its own when none is given; one that would pass it is skipped.
+bool LoadModuleBitmaps(HMODULE module, ImageItemList& bitmaps, LoadBudget* budget = nullptr);
 
 }  // namespace glyph

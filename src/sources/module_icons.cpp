@@ -1,18 +1,23 @@
 #include "sources/module_icons.h"
 
 #include <algorithm>
-#include <optional>
 #include <cstdint>
+#include <map>
+#include <new>
+#include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
+#include "base/worker_pool.h"
+#include "formats/bytes/checked_alloc.h"
 #include "formats/images/icon_file_format.h"
 #include "formats/images/icon_image_decoder.h"
 #include "formats/modules/resource_table.h"
 #include "formats/modules/resource_types.h"
-#include "base/worker_pool.h"
 #include "model/icon_from_bits.h"
 #include "sources/group_icon_dir.h"
+#include "sources/icon_image_cache.h"
 #include "sources/resource_origin.h"
 
 namespace glyph {
@@ -25,63 +30,221 @@ ByteView resourceBytes(const ResourceTable& table, uint16_t type, const Resource
   return record != nullptr && record->readable ? record->payload : ByteView();
 }
 
-// How many times over the groups of one module may use the bytes of its icon images. Groups
-// may share an image now and then; entries that name the same image again and again (a few
-// bytes of group directory each) would otherwise make a small module fill memory.
+// Where bytes lie, as a key: all the payloads of one module lie in its one buffer.
+uint64_t addressOf(ByteView bytes) { return reinterpret_cast<uintptr_t>(bytes.data()); }
+
+// The bytes that the readable resources of type cover, overlapping ones counted once, so
+// that many names for the same data do not widen what is derived from it.
+uint64_t coveredBytes(const ResourceTable& table, uint16_t type) {
+  const std::vector<uint32_t>* names = table.namesOf(type);
+  if (names == nullptr) return 0;
+  std::vector<std::pair<uint64_t, uint64_t>> ranges;
+  ranges.reserve(names->size());
+  for (uint32_t index : *names) {
+    const ResourceRecord& record = table.record(index);
+    const ByteView bytes = record.readable ? record.payload : ByteView();
+    if (!bytes.empty()) ranges.emplace_back(addressOf(bytes), addressOf(bytes) + bytes.size());
+  }
+  std::sort(ranges.begin(), ranges.end());
+  uint64_t covered = 0;
+  uint64_t reached = 0;
+  for (const auto& [start, end] : ranges) {
+    const uint64_t from = std::max(reached, start);
+    if (end > from) covered += end - from;
+    reached = std::max(reached, end);
+  }
+  return covered;
+}
+
+// How many times over the distinct images of one module may use the bytes of its icon
+// resources. Different images may overlap now and then; entries that name ever other
+// lengths of the same resource (a few bytes of group directory each) would otherwise make a
+// small module decode without end. An image named again costs nothing here.
 constexpr uint64_t kSharedImageUses = 16;
 
-// The image bytes that the groups of one module may still hand on: kSharedImageUses times
-// the bytes that the module's icon resources cover. Resources whose bytes overlap are
-// counted once, so that many names for the same data do not widen the budget.
-class IconBudget {
+// What the groups of one module may still do: hand on image bytes (kSharedImageUses times
+// what the icon resources cover) and read group entries (no more than the group resources
+// can hold, an entry read again through another group counted as a new one), so that the
+// work of loading stays a small multiple of the file's size.
+class GroupLimits {
  public:
-  explicit IconBudget(const ResourceTable& table) {
-    const std::vector<uint32_t>* names = table.namesOf(RT_ICON);
-    if (names == nullptr) return;
-    // All of them lie in the one module, so their addresses can be compared.
-    std::vector<std::pair<const uint8_t*, const uint8_t*>> ranges;
-    ranges.reserve(names->size());
-    for (uint32_t index : *names) {
-      const ResourceRecord& record = table.record(index);
-      const ByteView bytes = record.readable ? record.payload : ByteView();
-      if (!bytes.empty()) ranges.emplace_back(bytes.data(), bytes.data() + bytes.size());
+  explicit GroupLimits(const ResourceTable& table)
+      : imageBytesLeft_(coveredBytes(table, RT_ICON) * kSharedImageUses),
+        groupBytes_(coveredBytes(table, RT_GROUP_ICON)),
+        entriesLeft_(groupBytes_ / sizeof(GRPICONDIRENTRY)) {}
+
+  bool takeImageBytes(uint64_t bytes) {
+    if (bytes > imageBytesLeft_) {
+      imagesRefused_ = true;
+      return false;
     }
-    std::sort(ranges.begin(), ranges.end());
-    uint64_t covered = 0;
-    const uint8_t* reached = nullptr;
-    for (const auto& [start, end] : ranges) {
-      const uint8_t* from = reached != nullptr && reached > start ? reached : start;
-      if (end > from) covered += static_cast<uint64_t>(end - from);
-      if (reached == nullptr || end > reached) reached = end;
-    }
-    left_ = covered * kSharedImageUses;
+    imageBytesLeft_ -= bytes;
+    return true;
+  }
+  // How many of the claimed entries of one group may still be read; the rest are counted.
+  uint64_t takeEntries(uint64_t claimed) {
+    claimed_ += claimed;
+    const uint64_t granted = std::min(claimed, entriesLeft_);
+    entriesLeft_ -= granted;
+    read_ += granted;
+    return granted;
   }
 
-  bool take(uint64_t bytes) {
-    if (bytes > left_) return false;
-    left_ -= bytes;
-    return true;
+  // Tells budget what was left out, once for the module.
+  void report(LoadBudget& budget) const {
+    if (claimed_ > read_) {
+      budget.NoteStopped("its icon groups name " + std::to_string(claimed_) +
+                         " entries, more than their " + std::to_string(groupBytes_) +
+                         " bytes can hold; reading stopped after " + std::to_string(read_));
+    }
+    if (imagesRefused_) {
+      budget.NoteStopped("its icon groups name more image data than its icon resources hold; the rest was left out");
+    }
   }
 
  private:
-  uint64_t left_ = 0;
+  uint64_t imageBytesLeft_;
+  uint64_t groupBytes_;
+  uint64_t entriesLeft_;
+  uint64_t claimed_ = 0;
+  uint64_t read_ = 0;
+  bool imagesRefused_ = false;
 };
 
-using Picture = PreparedModuleIcons::Picture;
+// The icon images of a module decoded ahead, on all threads, keyed as the cache keys them.
+// The ordered walk below takes each picture where it would decode it, so that handles,
+// lists, the budget and every note come out exactly as decoding one by one gives them; what
+// it finds missing here (a picture only the ordered walk reaches) it decodes itself.
+class DecodedAhead {
+ public:
+  void add(ByteView image) {
+    if (index_.emplace(key(image), images_.size()).second) images_.push_back(image);
+  }
 
-// Adds one group's pictures to prepared, passing over entries as loading does: an entry whose
-// image cannot be read, or whose bytes the budget no longer covers, has no picture. Every
-// other entry takes its bytes from the budget whether or not they decode.
-void planIconGroup(const ResourceName& groupName, ByteView group, const ResourceTable& table,
-                   IconBudget& budget, PreparedModuleIcons& prepared) {
-  prepared.groupStarts.push_back(prepared.pictures.size());
-  if (group.empty()) return;
+  void decodeAll() {
+    decoded_.resize(images_.size());
+    uint64_t bytes = 0;
+    for (ByteView image : images_) bytes += iconImageDecodedBytes(image);
+    parallelForIf(bytes >= kParallelDecodePixels * 4, images_.size(), [this](size_t i) {
+      try {
+        decoded_[i] = DecodeIconBits(images_[i].data(), static_cast<uint32_t>(images_[i].size()));
+      } catch (const std::bad_alloc&) {
+        // Left to the ordered walk, which reports the want of memory as it always did.
+      }
+    });
+  }
 
+  // The picture decoded from image, taken out; nothing when it was not decoded ahead.
+  std::optional<Result<IconImage>> take(ByteView image) {
+    auto it = index_.find(key(image));
+    if (it == index_.end() || !decoded_[it->second]) return std::nullopt;
+    std::optional<Result<IconImage>> taken = std::move(decoded_[it->second]);
+    decoded_[it->second].reset();
+    return taken;
+  }
+
+ private:
+  static std::pair<uint64_t, uint64_t> key(ByteView image) {
+    return {reinterpret_cast<uintptr_t>(image.data()), image.size()};
+  }
+
+  std::vector<ByteView> images_;
+  std::map<std::pair<uint64_t, uint64_t>, size_t> index_;
+  std::vector<std::optional<Result<IconImage>>> decoded_;
+};
+
+// Everything the groups of one module share while they load.
+struct ModuleLoad {
+  const ResourceTable& table;
+  GroupLimits limits;
+  IconImageCache made;
+  LoadBudget& budget;
+  DecodedAhead ahead;
+};
+
+// The image an entry names: its length; a length of 0, or more than the resource holds,
+// gives the resource's own bytes, as the system's loader reads such files. Empty when the
+// entry names no readable image.
+ByteView entryImage(const GRPICONDIRENTRY& entry, const ResourceRecord* imageRecord) {
+  const ByteView resource = imageRecord != nullptr && imageRecord->readable ? imageRecord->payload : ByteView();
+  if (resource.empty()) return resource;
+  return entry.dwBytesInRes == 0 || entry.dwBytesInRes > resource.size() ? resource
+                                                                         : resource.clamp(0, entry.dwBytesInRes);
+}
+
+// Walks the groups as LoadModuleIcons will, with copies of its limits and of the room left
+// in the budget, and decodes ahead every image it would decode while no earlier picture has
+// failed. The room bounds what is decoded ahead, so this never holds more than loading may.
+void decodeAhead(const std::vector<uint32_t>& groups, ModuleLoad& load) {
+  GroupLimits limits = load.limits;
+  uint64_t room = load.budget.limit() > load.budget.used() ? load.budget.limit() - load.budget.used() : 0;
+  std::set<std::pair<uint64_t, uint64_t>> seen;
+  for (uint32_t index : groups) {
+    const ResourceRecord& record = load.table.record(index);
+    const ByteView group = record.readable ? record.payload : ByteView();
+    if (group.empty()) continue;
+    const uint64_t granted = limits.takeEntries(claimedGroupIconEntries(group));
+    for (const GRPICONDIRENTRY& entry : parseGroupIconDir(group, granted)) {
+      const ByteView image = entryImage(entry, load.table.find(RT_ICON, ResourceName::Number(entry.nId)));
+      if (image.empty() || !seen.insert({addressOf(image), image.size()}).second) continue;
+      const uint64_t cost = iconImageDecodedBytes(image);
+      if (cost > room) continue;  // the budget refuses it, and tries it again when named again
+      if (!limits.takeImageBytes(image.size())) continue;
+      room -= cost;
+      load.ahead.add(image);
+    }
+  }
+  load.ahead.decodeAll();
+}
+
+// IconFromBits for image, from the picture decoded ahead when there is one.
+HICON makeIcon(ByteView image, ModuleLoad& load, std::string* why) {
+  std::optional<Result<IconImage>> decoded = load.ahead.take(image);
+  if (!decoded) return IconFromBits(image.data(), static_cast<uint32_t>(image.size()), why);
+  if (!*decoded) {
+    *why = decoded->error().message;
+    return 0;
+  }
+  const HICON icon = IconFromDecoded(std::move(*decoded).value());
+  if (icon == 0) *why = "no icon handle is left";
+  return icon;
+}
+
+// The icon for image: a copy of the one made from the same bytes before, or a new one when
+// the limits and the budget allow it. 0 when there is none.
+HICON iconFor(ByteView image, ModuleLoad& load) {
+  const IconImageCache::Lookup seen = load.made.Find(addressOf(image), image.size());
+  if (seen.seen == IconImageCache::Seen::Made) return seen.copy;
+  if (seen.seen == IconImageCache::Seen::Refused) return 0;
+  const uint64_t cost = iconImageDecodedBytes(image);
+  if (!load.budget.TakePixels(cost)) return 0;  // tried again when named again
+  if (!load.limits.takeImageBytes(image.size())) {
+    load.budget.ReturnPixels(cost);
+    return 0;
+  }
+  std::string why;
+  const HICON icon = makeIcon(image, load, &why);
+  if (icon == 0) {
+    load.budget.ReturnPixels(cost);
+    if (why == kOutOfMemoryForPixels) load.budget.NoteOutOfMemory("an icon image");
+    load.made.NoteRefused(addressOf(image), image.size());
+    return 0;
+  }
+  load.made.NoteMade(addressOf(image), image.size(), icon, false);
+  return icon;
+}
+
+bool loadIconGroup(const ResourceName& groupName, ByteView group, ImageItemList& icons,
+                   ImageItem* best, ModuleLoad& load) {
+  if (group.empty()) return false;
+
+  const int32_t before = icons.Count();
   ImageItem item;
   item.kind = ImageKind::Icon;
 
+  const uint64_t granted = load.limits.takeEntries(claimedGroupIconEntries(group));
   int32_t entryIndex = -1;
-  for (const GRPICONDIRENTRY& entry : parseGroupIconDir(group)) {
+  for (const GRPICONDIRENTRY& entry : parseGroupIconDir(group, granted)) {
     ++entryIndex;
     item.width = iconEntrySide(entry.bWidth);
     item.height = iconEntrySide(entry.bHeight);
@@ -91,55 +254,16 @@ void planIconGroup(const ResourceName& groupName, ByteView group, const Resource
     if (item.bitCount == 0) item.SetBitCountFromColors(entry.bColorCount);
     if (item.planes == 0) item.planes = 1;
 
-    const ResourceRecord* imageRecord = table.find(RT_ICON, ResourceName::Number(entry.nId));
-    const ByteView image = imageRecord != nullptr && imageRecord->readable ? imageRecord->payload : ByteView();
+    const ResourceRecord* imageRecord = load.table.find(RT_ICON, ResourceName::Number(entry.nId));
+    const ByteView image = entryImage(entry, imageRecord);
     if (image.empty()) continue;
-    // The entry's length; a length of 0, or more than the resource holds, gives the
-    // resource's own bytes, as the system's loader reads such files.
-    const uint32_t size = entry.dwBytesInRes == 0 || entry.dwBytesInRes > image.size()
-                              ? static_cast<uint32_t>(image.size())
-                              : entry.dwBytesInRes;
-    if (!budget.take(size)) continue;
-    const ByteView bits = image.clamp(0, size);
-    Picture& picture = prepared.pictures.emplace_back();
-    picture.item = item;
+    const HICON icon = iconFor(image, load);
+    if (icon == 0) continue;
     // A PNG image always becomes a 32-bit picture with alpha, whatever its entry says;
     // recording less would make a later save drop its alpha.
-    if (isPngData(bits)) picture.item.bitCount = 32;
-    picture.item.origin = IconImageOrigin(imageRecord, groupName, entry.nId, entryIndex, bits);
-    picture.bits = bits;
-  }
-}
-
-// Every planned picture, decoded ahead on all threads.
-void decodePictures(PreparedModuleIcons& prepared) {
-  uint64_t pixels = 0;  // as the entries state them: only a measure of the work
-  for (const Picture& picture : prepared.pictures) pixels += uint64_t{picture.item.width} * picture.item.height;
-  parallelForIf(pixels >= kParallelDecodePixels, prepared.pictures.size(), [&prepared](size_t i) {
-    Picture& picture = prepared.pictures[i];
-    auto icon = DecodeIconBits(picture.bits.data(), static_cast<uint32_t>(picture.bits.size()));
-    if (icon) picture.icon = std::move(icon).value();
-  });
-}
-
-size_t groupEnd(const PreparedModuleIcons& prepared, size_t group) {
-  return group + 1 < prepared.groupStarts.size() ? prepared.groupStarts[group + 1]
-                                                 : prepared.pictures.size();
-}
-
-// Makes the handles of one prepared group in entry order and appends its items; when best is
-// given and the group added items, reports the group's standard icon through it (handle 0
-// when it has none). True when at least one item was appended.
-bool addIconGroup(PreparedModuleIcons& prepared, size_t group, ImageItemList& icons, ImageItem* best) {
-  const int32_t before = icons.Count();
-  for (size_t i = prepared.groupStarts[group]; i < groupEnd(prepared, group); ++i) {
-    Picture& picture = prepared.pictures[i];
-    if (!picture.icon) continue;
-    const HICON icon = IconFromDecoded(std::move(*picture.icon));
-    picture.icon.reset();
-    if (icon == 0) continue;
-    ImageItem item = picture.item;
+    if (isPngData(image)) item.bitCount = 32;
     item.handle = icon;
+    item.origin = IconImageOrigin(imageRecord, groupName, entry.nId, entryIndex, image);
     icons.Append(item);
   }
 
@@ -157,57 +281,48 @@ bool addIconGroup(PreparedModuleIcons& prepared, size_t group, ImageItemList& ic
 
 }  // namespace
 
-bool LoadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icons, ImageItem* best) {
+bool LoadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icons, ImageItem* best,
+                   LoadBudget* budget) {
   const ResourceTable* table = ModuleResources(module);
   if (table == nullptr) return false;
-  IconBudget budget(*table);
-  PreparedModuleIcons prepared;
-  planIconGroup(name, resourceBytes(*table, RT_GROUP_ICON, name), *table, budget, prepared);
-  decodePictures(prepared);
-  return addIconGroup(prepared, 0, icons, best);
+  LoadBudget own;
+  ModuleLoad load{*table, GroupLimits(*table), {}, budget != nullptr ? *budget : own, {}};
+  const bool added = loadIconGroup(name, resourceBytes(*table, RT_GROUP_ICON, name), icons, best, load);
+  load.limits.report(load.budget);
+  return added;
 }
 
-PreparedModuleIcons PrepareModuleIcons(HMODULE module) {
-  PreparedModuleIcons prepared;
-  if (module == nullptr) return prepared;
-  prepared.listed = true;
+bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standardIcons,
+                     LoadBudget* budget) {
+  if (module == nullptr) return false;
   const ResourceTable* table = ModuleResources(module);
-  if (table == nullptr) return prepared;  // a handle that is not live lists nothing
+  if (table == nullptr) return true;  // a handle that is not live lists nothing
   const std::vector<uint32_t>* groups = table->namesOf(RT_GROUP_ICON);
-  if (groups == nullptr) return prepared;
-  IconBudget budget(*table);  // one for all the groups of the module
+  if (groups == nullptr) return true;
+  const int32_t base = icons.Count();
+  LoadBudget own;
+  ModuleLoad load{*table, GroupLimits(*table), {}, budget != nullptr ? *budget : own, {}};
+  decodeAhead(*groups, load);
 
-  // The group records in directory order, each read once.
+  // The group records in directory order, each read once. Every listed group takes a
+  // number, including the ones that yield nothing.
+  int32_t position = 0;
   for (uint32_t index : *groups) {
     const ResourceRecord& group = table->record(index);
-    planIconGroup(group.name, group.readable ? group.payload : ByteView(), *table, budget, prepared);
-  }
-  decodePictures(prepared);
-  return prepared;
-}
-
-bool AddModuleIcons(PreparedModuleIcons& prepared, ImageItemList& icons, ImageItemList& standardIcons) {
-  if (!prepared.listed) return false;
-  const int32_t base = icons.Count();
-  // Every listed group takes a number, including the ones that yield nothing.
-  for (size_t group = 0; group < prepared.groupStarts.size(); ++group) {
-    const int32_t groupIndex = base + static_cast<int32_t>(group);
+    const int32_t groupIndex = base + position++;
     const int32_t start = icons.Count();
     ImageItem best;
     best.handle = 0;
-    const bool added = addIconGroup(prepared, group, icons, &best);
+    const ByteView bytes = group.readable ? group.payload : ByteView();
+    const bool added = loadIconGroup(group.name, bytes, icons, &best, load);
     for (int32_t i = start; i < icons.Count(); ++i) icons.At(i).groupIndex = groupIndex;
     if (added && best.handle != 0) {
       best.groupIndex = groupIndex;
       standardIcons.Append(best);
     }
   }
+  load.limits.report(load.budget);
   return true;
-}
-
-bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standardIcons) {
-  PreparedModuleIcons prepared = PrepareModuleIcons(module);
-  return AddModuleIcons(prepared, icons, standardIcons);
 }
 
 }  // namespace glyph

@@ -48,6 +48,13 @@ class NumberedHandles {
     return taken;
   }
 
+  // Calls visit(object) for every live object, under the lock.
+  template <class Visit>
+  void ForEach(Visit visit) {
+    std::lock_guard guard(lock_);
+    for (auto& [handle, object] : objects_) visit(object);
+  }
+
   size_t Size() {
     std::lock_guard guard(lock_);
     return objects_.size();

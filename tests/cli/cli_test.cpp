@@ -9,6 +9,7 @@
 #include "document/doc_fixtures.h"
 #include "support/module_builder.h"
 #include "support/reference_decoder.h"
+#include "support/resource_bombs.h"
 #include "support/temp_dir.h"
 
 namespace glyph::test {
@@ -377,6 +378,23 @@ TEST_F(Cli, FormatAndPngIconsBelongToTheirCommands) {
   const std::string help = RunCli({"--help"}).out;
   EXPECT_NE(help.find("--format ico|png"), std::string::npos);
   EXPECT_NE(help.find("--png-icons"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace glyph::test
+
+namespace glyph::test {
+namespace {
+
+TEST_F(Cli, ALoadThatLeavesPicturesOutSaysSoOnStandardError) {
+  const std::vector<uint8_t> ico = IcoFileBytes({32});
+  const std::string bomb =
+      dir.write("groups.dll", moduleOfSharedGroups(std::vector<uint8_t>(ico.begin() + 22, ico.end()), 500, 2000));
+  const CliRun run = RunCli({"list", bomb});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("部分图片未能载入。: " + bomb + ": its icon groups name 1000000 entries"), std::string::npos)
+      << run.err;
+  EXPECT_LE(run.lines().size(), 2001u);
 }
 
 }  // namespace

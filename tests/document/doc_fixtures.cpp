@@ -8,20 +8,6 @@
 namespace glyph::test {
 namespace {
 
-Dib SolidDib(int32_t width, int32_t height, uint16_t bitCount, uint8_t fill) {
-  Dib dib;
-  dib.width = width;
-  dib.height = height;
-  dib.bitCount = bitCount;
-  if (bitCount == 1) dib.palette = {RgbQuad{0, 0, 0, 0}, RgbQuad{255, 255, 255, 0}};
-  dib.bits.assign(static_cast<size_t>(dib.stride()) * static_cast<size_t>(height), fill);
-  return dib;
-}
-
-uint32_t Stride(int32_t width, uint32_t bits) {
-  return ((static_cast<uint32_t>(width) * bits + 31u) / 32u) * 4u;
-}
-
 void PutInfoHeader(std::vector<unsigned char>& out, int32_t width, int32_t height, uint32_t bits) {
   put32(out, 40);
   put32(out, static_cast<uint32_t>(width));
@@ -33,59 +19,10 @@ void PutInfoHeader(std::vector<unsigned char>& out, int32_t width, int32_t heigh
 
 }  // namespace
 
-ImageItem MakeBitmapItem(int32_t width, int32_t height, uint8_t shade) {
-  ImageItem item;
-  item.kind = ImageKind::Bitmap;
-  item.handle = CreateBitmapHandle(SolidDib(width, height, 24, shade));
-  item.width = static_cast<uint16_t>(width);
-  item.height = static_cast<uint16_t>(height);
-  item.planes = 1;
-  item.bitCount = 24;
-  item.SetSourcePath("/made/in/memory.bmp");
-  return item;
-}
-
-ImageItem MakeIconItem(int32_t width, int32_t height, int32_t groupIndex, bool transparentPixel) {
-  IconImage icon;
-  icon.color = SolidDib(width, height, 24, 0x33);
-  icon.mask = SolidDib(width, height, 1, 0);
-  if (transparentPixel) icon.mask.bits[0] = 0x80;
-  ImageItem item;
-  item.kind = ImageKind::Icon;
-  item.handle = CreateIconHandle(std::move(icon));
-  item.width = static_cast<uint16_t>(width);
-  item.height = static_cast<uint16_t>(height);
-  item.planes = 1;
-  item.bitCount = 24;
-  item.groupIndex = groupIndex;
-  item.SetSourcePath("/made/in/memory.ico");
-  return item;
-}
-
-ImageItem MakeMonochromeIconItem(int32_t width, int32_t height, int32_t groupIndex) {
-  IconImage icon;
-  icon.mask = SolidDib(width, height * 2, 1, 0);
-  // Some transparent AND bits, so that the conversion warns first.
-  icon.mask.bits.back() = 0xFF;
-  ImageItem item;
-  item.kind = ImageKind::Icon;
-  item.handle = CreateIconHandle(std::move(icon));
-  item.width = static_cast<uint16_t>(width);
-  item.height = static_cast<uint16_t>(height);
-  item.planes = 1;
-  item.bitCount = 1;
-  item.groupIndex = groupIndex;
-  return item;
-}
-
 std::vector<unsigned char> BmpFileBytes(int32_t width, int32_t height, uint8_t shade) {
-  const uint32_t pixels = Stride(width, 24) * static_cast<uint32_t>(height);
+  const uint32_t pixels = strideOf(24, static_cast<uint32_t>(width)) * static_cast<uint32_t>(height);
   std::vector<unsigned char> out;
-  out.push_back('B');
-  out.push_back('M');
-  put32(out, 14 + 40 + pixels);
-  put32(out, 0);
-  put32(out, 14 + 40);
+  putBitmapFileHeader(out, 14 + 40 + pixels, 14 + 40);
   PutInfoHeader(out, width, height, 24);
   out.insert(out.end(), pixels, shade);
   return out;
@@ -96,8 +33,8 @@ std::vector<unsigned char> IcoFileBytes(const std::vector<int32_t>& sizes) {
   for (int32_t side : sizes) {
     IcoEntry& e = entries.emplace_back();
     PutInfoHeader(e.image, side, side * 2, 24);
-    e.image.insert(e.image.end(), Stride(side, 24) * static_cast<uint32_t>(side), static_cast<unsigned char>(side));
-    e.image.insert(e.image.end(), Stride(side, 1) * static_cast<uint32_t>(side), 0);
+    e.image.insert(e.image.end(), strideOf(24, static_cast<uint32_t>(side)) * static_cast<uint32_t>(side), static_cast<unsigned char>(side));
+    e.image.insert(e.image.end(), strideOf(1, static_cast<uint32_t>(side)) * static_cast<uint32_t>(side), 0);
     e.width = e.height = icoSide(side);
     e.bitCount = 24;
   }

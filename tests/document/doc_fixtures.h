@@ -1,21 +1,14 @@
 #pragma once
-// Pictures for the document's tests: handles made directly in the image table, and small
-// icon and bitmap files built in code.
+// Small icon and bitmap files built in code for the document's tests; the items made
+// directly in the image table come from the shared builders.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "model/image_item.h"
+#include "support/item_builders.h"  // the items themselves
 
 namespace glyph::test {
-
-// A 24-bit bitmap item of the given size whose pixels all have one colour.
-ImageItem MakeBitmapItem(int32_t width, int32_t height, uint8_t shade = 0x40);
-// A 24-bit icon item; with transparentPixel one mask bit is set.
-ImageItem MakeIconItem(int32_t width, int32_t height, int32_t groupIndex = 0,
-                       bool transparentPixel = false);
-// A monochrome icon item (no colour bitmap), which cannot become a bitmap.
-ImageItem MakeMonochromeIconItem(int32_t width, int32_t height, int32_t groupIndex = 0);
 
 // A .bmp file: 24 bits, bottom-up, one colour.
 std::vector<unsigned char> BmpFileBytes(int32_t width, int32_t height, uint8_t shade = 0x80);

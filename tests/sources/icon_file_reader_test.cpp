@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "win32/files/file_error.h"
+#include "win32/images/image_handles.h"
 #include "writers/writer_fixtures.h"
 
 namespace glyph {
@@ -14,7 +15,7 @@ using wtest::IcoEntry;
 class IconFileReaderTest : public wtest::WriterTest {
  protected:
   void TearDown() override {
-    wtest::destroyIcons(icons);
+    wtest::DestroyIcons(icons);
     standard.Clear();
     wtest::WriterTest::TearDown();
   }
@@ -102,7 +103,7 @@ TEST_F(IconFileReaderTest, DirectoryClaimingMoreEntriesThanTheFileHoldsKeepsTheC
   ASSERT_TRUE(read(file));
   EXPECT_EQ(icons.Count(), 2);
   ASSERT_EQ(standard.Count(), 1);
-  wtest::destroyIcons(icons);
+  wtest::DestroyIcons(icons);
   standard.Clear();
 
   Bytes cut = head;  // directory and entries, then ten bytes of a third entry
@@ -136,24 +137,44 @@ TEST_F(IconFileReaderTest, ImagePastTheEndOfTheFileIsRefusedAlone) {
     changed.imageOffset = c.offset;
     ASSERT_EQ(read(wtest::icoFile({a, changed})), c.expected > 0) << c.name;
     EXPECT_EQ(icons.Count(), c.expected) << c.name;
-    wtest::destroyIcons(icons);
+    wtest::DestroyIcons(icons);
     standard.Clear();
   }
 }
 
-// A small file whose entries all point at the same image data would otherwise make
-// thousands of pictures: together the entries may claim no more bytes than the file holds.
-TEST_F(IconFileReaderTest, EntriesCannotClaimTheSameDataOverAndOver) {
+// Entries that name one image again and again all list it, sharing one decoded picture;
+// entries that name ever other lengths of the same data (each a distinct image) may claim
+// no more bytes together than the file holds.
+TEST_F(IconFileReaderTest, EntriesNamingOneImageShareItAndDistinctOnesCannotOutgrowTheFile) {
   const IcoEntry image = entry(32, 32);
-  std::vector<IcoEntry> entries(2000, image);
-  const uint32_t dataAt = 6 + 16 * 2000;
-  for (IcoEntry& e : entries) e.imageOffset = dataAt;
-  Bytes file = wtest::icoFile(entries);
-  file.resize(dataAt);
-  file.insert(file.end(), image.image.begin(), image.image.end());
-  ASSERT_TRUE(read(file));
-  EXPECT_LE(static_cast<size_t>(icons.Count()) * image.image.size(), file.size());
+  const auto share = [&](int count, bool everOtherLength) {
+    std::vector<IcoEntry> entries(static_cast<size_t>(count), image);
+    const uint32_t dataAt = 6 + 16 * static_cast<uint32_t>(count);
+    for (size_t i = 0; i < entries.size(); ++i) {
+      entries[i].imageOffset = dataAt;
+      if (everOtherLength) entries[i].bytesInRes = static_cast<int64_t>(image.image.size() - i);
+    }
+    Bytes file = wtest::icoFile(entries);
+    file.resize(dataAt);
+    file.insert(file.end(), image.image.begin(), image.image.end());
+    return file;
+  };
+  const uint64_t before = LiveImageBytes();
+  ASSERT_TRUE(read(share(2000, false)));
+  EXPECT_EQ(icons.Count(), 2000) << "a valid file that names one image twice keeps both";
+  const uint64_t shared = LiveImageBytes() - before;
+  ImageItemList one, oneStandard;
+  ASSERT_TRUE(ReadIconFile(dir.write("one.ico", wtest::icoFile({image})), one, oneStandard));
+  const uint64_t single = LiveImageBytes() - before - shared;
+  EXPECT_GT(single, 0u);
+  EXPECT_EQ(shared, single) << "the 2000 items hold one decoded picture between them";
+  wtest::DestroyIcons(one);
+
+  wtest::DestroyIcons(icons);
+  const Bytes lengths = share(100, true);
+  ASSERT_TRUE(read(lengths));
   EXPECT_GE(icons.Count(), 1);
+  EXPECT_LE(static_cast<size_t>(icons.Count()) * (image.image.size() - 100), lengths.size());
 }
 
 TEST_F(IconFileReaderTest, BrokenImageIsLostAloneAndPngIsAlways32Bits) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/images/icon_image_decoder.h"
 #include "win32/images/image_handles.h"
 #include "sources/module_bitmaps.h"
 #include "sources/module_fixtures.h"
@@ -262,24 +263,48 @@ TEST_F(ModuleExtractTest, BytesPastAnIconResourceAreNeverRead) {
   }
 }
 
-// A few bytes of group directory per entry must not make one image into thousands of
-// pictures; groups that share an image now and then keep every icon.
-TEST_F(ModuleExtractTest, EntriesCannotUseTheSameImageOverAndOver) {
+// Groups that name one image again and again keep every icon, all sharing one decoded
+// picture; entries that name ever other lengths of it (each a distinct image, a few bytes
+// of group directory apiece) may use its bytes no more than 16 times over, and say so.
+TEST_F(ModuleExtractTest, EntriesNamingOneImageShareItAndDistinctLengthsAreBounded) {
   const test::Bytes image = test::dibIconImage(32, 8);
   const auto size = static_cast<uint32_t>(image.size());
   const std::vector<test::GroupIconEntry> repeated(3000, test::groupEntry(32, 32, 8, size, 100));
-  ModuleBuilder builder;
-  builder.iconImage(100, image)
-      .iconImage(101, test::dibIconImage(16, 4))
-      .iconGroup(number(1), {test::groupEntry(16, 16, 4, 0xFFFF, 101)})
-      .iconGroup(number(2), {test::groupEntry(16, 16, 4, 0xFFFF, 101)})
-      .iconGroup(number(3), {test::groupEntry(16, 16, 4, 0xFFFF, 101)})
-      .iconGroup(number(4), repeated);
-  ASSERT_NO_FATAL_FAILURE(extract(builder));
-  ASSERT_GE(icons.Count(), 4);
+  std::vector<test::GroupIconEntry> lengths;
+  for (uint32_t i = 0; i < 120; ++i) lengths.push_back(test::groupEntry(32, 32, 8, size - i, 100));
+  const auto build = [&](const std::vector<test::GroupIconEntry>& big) {
+    ModuleBuilder builder;
+    builder.iconImage(100, image)
+        .iconImage(101, test::dibIconImage(16, 4))
+        .iconGroup(number(1), {test::groupEntry(16, 16, 4, 0xFFFF, 101)})
+        .iconGroup(number(2), {test::groupEntry(16, 16, 4, 0xFFFF, 101)})
+        .iconGroup(number(3), {test::groupEntry(16, 16, 4, 0xFFFF, 101)})
+        .iconGroup(number(4), big);
+    return builder;
+  };
+  const uint64_t before = LiveImageBytes();
+  ASSERT_NO_FATAL_FAILURE(extract(build(repeated)));
+  ASSERT_EQ(icons.Count(), 3 + 3000);
   for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(icons.At(i).groupIndex, i) << "shared image of group " << i + 1;
-  // 16 uses of the bytes of both images at the most: 3 small ones, 17 of the 32x32 one.
-  EXPECT_LE(icons.Count(), 3 + 17) << "the 32x32 image was made into too many icons";
+  EXPECT_EQ(LiveImageBytes() - before,
+            iconImageDecodedBytes(ByteView(image.data(), image.size())) +
+                iconImageDecodedBytes(ByteView(test::dibIconImage(16, 4).data(), test::dibIconImage(16, 4).size())))
+      << "3003 items, two decoded pictures";
+  EXPECT_EQ(test::ReleaseAll(icons, bitmaps), 0);
+  standardIcons.Clear();
+
+  HMODULE module = LoadLibraryA(build(lengths).build(dir, "lengths.dll"));
+  ASSERT_NE(module, nullptr);
+  LoadBudget budget;
+  EXPECT_TRUE(LoadModuleIcons(module, icons, standardIcons, &budget));
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_GE(icons.Count(), 4);
+  // 16 uses of the bytes of both images at the most: 3 small ones, the rest of the 32x32 one.
+  const uint64_t covered = size + test::dibIconImage(16, 4).size();
+  EXPECT_LE(static_cast<uint64_t>(icons.Count()), 3 + 16 * covered / (size - 119))
+      << "the 32x32 image was made into too many icons";
+  ASSERT_EQ(budget.notes().size(), 1u);
+  EXPECT_NE(budget.notes()[0].find("more image data"), std::string::npos) << budget.notes()[0];
 }
 
 TEST_F(ModuleExtractTest, BrokenBitmapsAreSkippedAndTheRestKept) {

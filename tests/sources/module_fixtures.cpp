@@ -8,8 +8,6 @@
 namespace glyph::test {
 namespace {
 
-size_t strideOf(uint32_t width, uint32_t bitCount) { return (width * bitCount + 31) / 32 * 4; }
-
 // Palette entries written for a depth: the full 2^n up to 8 bits, none above.
 uint32_t paletteSize(uint16_t bitCount, uint32_t colorsUsed) {
   if (bitCount > 8) return 0;
@@ -18,7 +16,7 @@ uint32_t paletteSize(uint16_t bitCount, uint32_t colorsUsed) {
 
 // Rows of a diagonal pattern, so that no two neighbouring pixels share a value.
 void appendPixels(Bytes& out, uint32_t width, uint32_t rows, uint16_t bitCount, uint32_t paletteEntries) {
-  const size_t stride = strideOf(width, bitCount);
+  const size_t stride = strideOf(bitCount, width);
   for (uint32_t y = 0; y < rows; ++y) {
     Bytes row(stride, 0);
     for (uint32_t x = 0; x < width; ++x) {
@@ -59,11 +57,11 @@ Bytes dibIconImage(int side, uint16_t bitCount) {
   put16(out, 1);
   put16(out, bitCount);
   put32(out, 0);
-  put32(out, static_cast<uint32_t>((strideOf(w, bitCount) + strideOf(w, 1)) * w));
+  put32(out, static_cast<uint32_t>((strideOf(bitCount, w) + strideOf(1, w)) * w));
   for (int i = 0; i < 4; ++i) put32(out, 0);
   appendPalette(out, entries, 4);
   appendPixels(out, w, w, bitCount, entries == 0 ? 1 : entries);
-  out.resize(out.size() + strideOf(w, 1) * w, 0);  // AND mask: every pixel opaque
+  out.resize(out.size() + strideOf(1, w) * w, 0);  // AND mask: every pixel opaque
   return out;
 }
 
@@ -117,7 +115,7 @@ Bytes packedBitmap(const BitmapSpec& form) {
     put16(out, 1);
     put16(out, form.bitCount);
     put32(out, 0);
-    put32(out, static_cast<uint32_t>(strideOf(w, form.bitCount) * rows));
+    put32(out, static_cast<uint32_t>(strideOf(form.bitCount, w) * rows));
     put32(out, 0);
     put32(out, 0);
     put32(out, form.colorsUsed);
@@ -132,25 +130,11 @@ Bytes packedBitmap(const BitmapSpec& form) {
 Bytes bitmapFile(const BitmapSpec& form) {
   const Bytes packed = packedBitmap(form);
   const uint32_t entries = paletteSize(form.bitCount, form.colorsUsed);
-  Bytes out = {'B', 'M'};
-  put32(out, static_cast<uint32_t>(14 + packed.size()));
-  put32(out, 0);
-  put32(out, 14 + form.headerSize + entries * (form.headerSize == 12 ? 3 : 4));
+  Bytes out;
+  putBitmapFileHeader(out, static_cast<uint32_t>(14 + packed.size()),
+                      14 + form.headerSize + entries * (form.headerSize == 12 ? 3 : 4));
   out.insert(out.end(), packed.begin(), packed.end());
   return out;
-}
-
-int ReleaseAll(ImageItemList& icons, ImageItemList& bitmaps) {
-  int failures = 0;
-  for (const ImageItem& item : icons) {
-    if (item.handle != 0 && !DestroyIcon(item.handle)) ++failures;
-  }
-  for (const ImageItem& item : bitmaps) {
-    if (item.handle != 0 && !DeleteObject(item.handle)) ++failures;
-  }
-  icons.Clear();
-  bitmaps.Clear();
-  return failures;
 }
 
 }  // namespace glyph::test

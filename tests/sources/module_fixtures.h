@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/image_item_list.h"
+#include "support/item_builders.h"  // ReleaseAll
 
 namespace glyph::test {
 
@@ -39,8 +40,5 @@ Bytes packedBitmap(const BitmapSpec& form);
 // The same behind a 14-byte file header.
 Bytes bitmapFile(const BitmapSpec& form);
 
-// Releases what the lists own: every icon handle of icons, every bitmap handle of bitmaps.
-// Returns how many releases failed (0 when each handle was live exactly once).
-int ReleaseAll(ImageItemList& icons, ImageItemList& bitmaps);
 
 }  // namespace glyph::test

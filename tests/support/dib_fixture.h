@@ -66,10 +66,9 @@ inline std::vector<uint8_t> packedDib(const DibSpec& s) {
 // A .bmp file; offBits defaults to the first byte behind the palette.
 inline std::vector<uint8_t> bitmapFile(const DibSpec& s, std::optional<uint32_t> offBits = {}) {
   const std::vector<uint8_t> head = dibHead(s);
-  std::vector<uint8_t> out = {'B', 'M'};
-  put32(out, static_cast<uint32_t>(14 + head.size() + s.pixels.size()));
-  put32(out, 0);
-  put32(out, offBits.value_or(static_cast<uint32_t>(14 + head.size())));
+  std::vector<uint8_t> out;
+  putBitmapFileHeader(out, static_cast<uint32_t>(14 + head.size() + s.pixels.size()),
+                      offBits.value_or(static_cast<uint32_t>(14 + head.size())));
   out.insert(out.end(), head.begin(), head.end());
   out.insert(out.end(), s.pixels.begin(), s.pixels.end());
   return out;

@@ -8,12 +8,9 @@
 #include "formats/bytes/checked_math.h"
 #include "formats/images/bitmap_info_header.h"
 #include "formats/images/dib.h"
+#include "support/byte_builder.h"
 
 namespace glyph::test {
-
-inline uint32_t strideOf(uint32_t bitCount, uint32_t width) {
-  return static_cast<uint32_t>(*checkedStride(bitCount, width));
-}
 
 // Bytes that look like pixels: the same for the same seed.
 inline std::vector<uint8_t> patternBytes(size_t count, uint32_t seed) {

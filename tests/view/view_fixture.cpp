@@ -7,36 +7,6 @@
 #include "win32/images/image_handles.h"
 
 namespace glyph::test {
-namespace {
-
-Dib solidDib(int width, int height, uint32_t rgb) {
-  Dib dib;
-  dib.width = width;
-  dib.height = height;
-  dib.bitCount = 24;
-  dib.bits.assign(static_cast<size_t>(dib.stride()) * static_cast<size_t>(height), 0);
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = dib.bits.data() + static_cast<size_t>(y) * dib.stride();
-    for (int x = 0; x < width; ++x) {
-      row[x * 3 + 0] = static_cast<uint8_t>(rgb);
-      row[x * 3 + 1] = static_cast<uint8_t>(rgb >> 8);
-      row[x * 3 + 2] = static_cast<uint8_t>(rgb >> 16);
-    }
-  }
-  return dib;
-}
-
-Dib clearMask(int width, int height) {
-  Dib mask;
-  mask.width = width;
-  mask.height = height;
-  mask.bitCount = 1;
-  mask.palette = {RgbQuad{0, 0, 0, 0}, RgbQuad{255, 255, 255, 0}};
-  mask.bits.assign(static_cast<size_t>(mask.stride()) * static_cast<size_t>(height), 0);
-  return mask;
-}
-
-}  // namespace
 
 namespace {
 
@@ -69,15 +39,6 @@ QApplication& TestApp() {
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
   ownedApp() = std::make_unique<QApplication>(argc, argv);
   return *ownedApp();
-}
-
-HBITMAP MakeBitmap(int width, int height, uint32_t rgb) { return CreateBitmapHandle(solidDib(width, height, rgb)); }
-
-HICON MakeIcon(int width, int height, uint32_t rgb) {
-  IconImage icon;
-  icon.color = solidDib(width, height, rgb);
-  icon.mask = clearMask(width, height);
-  return CreateIconHandle(std::move(icon));
 }
 
 ViewTest::ViewTest() : liveAtStart(LiveObjectCount()) {

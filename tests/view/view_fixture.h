@@ -14,6 +14,7 @@
 #include "document/document_ui.h"
 #include "document/glyphcrate_doc.h"
 #include "win32/commands/command_target.h"
+#include "support/item_builders.h"
 #include "support/silent_document_ui.h"
 #include "view/glyphcrate_view.h"
 #include "view/status_sink.h"
@@ -70,10 +71,6 @@ inline constexpr uint32_t kGrey = 0x808080;
 inline constexpr uint32_t kSeparator = 0x646464;
 inline constexpr uint32_t kRed = 0xFF0000;
 
-// A 24-bit bitmap of one colour.
-HBITMAP MakeBitmap(int width, int height, uint32_t rgb);
-// A 24-bit icon of one colour; every pixel opaque (mask 0).
-HICON MakeIcon(int width, int height, uint32_t rgb);
 
 class ViewTest : public ::testing::Test {
  protected:

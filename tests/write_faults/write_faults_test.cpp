@@ -81,8 +81,8 @@ TEST_F(WriteFaultsTest, EachFailingStepLeavesTheOldFileAndSaysWhy) {
       {{Call::Rename, EACCES}, "Permission denied"},
   };
   ImageItemList list;
-  list.Append(wtest::iconItem(icon.get(), 32));
-  list.Append(wtest::iconItem(icon.get(), 8));
+  list.Append(wtest::IconItemOf(icon.get(), 32));
+  list.Append(wtest::IconItemOf(icon.get(), 8));
   for (const Case& c : cases) {
     const std::string single = dir.write("single.ico", old);
     const std::string multi = dir.write("multi.ico", old);
@@ -117,7 +117,7 @@ TEST_F(WriteFaultsTest, NewFilesAreNotFlushedReplacedOnesAre) {
 // finishes leaves the complete new file. Never a part of one.
 TEST_F(WriteFaultsTest, KilledWriterLeavesTheOldFileOrTheCompleteNewOne) {
   ImageItemList list;
-  for (const uint16_t depth : {uint16_t{32}, uint16_t{8}, uint16_t{4}}) list.Append(wtest::iconItem(icon.get(), depth));
+  for (const uint16_t depth : {uint16_t{32}, uint16_t{8}, uint16_t{4}}) list.Append(wtest::IconItemOf(icon.get(), depth));
   const std::string reference = dir.file("reference.ico");
   ASSERT_TRUE(WriteMultiIconFile(list, reference));
   const Bytes complete = readFile(reference);

@@ -25,7 +25,7 @@ class ConversionsTest : public wtest::WriterTest {
 };
 
 ImageItem recordedBitmap(HBITMAP bitmap, uint16_t bitCount, uint16_t width, uint16_t height) {
-  ImageItem item = wtest::bitmapItem(bitmap, bitCount);
+  ImageItem item = wtest::BitmapItemOf(bitmap, bitCount);
   item.width = width;
   item.height = height;
   item.groupIndex = 5;
@@ -78,7 +78,7 @@ TEST_F(ConversionsTest, TwentyFourBitBitmapBecomesAnIconWithoutPalette) {
 TEST_F(ConversionsTest, IconToBitmapKeepsTheColourImageAndTheIcon) {
   const IconPicture picture = wtest::patternIcon(32, 32, 8, 23);
   OwnedIcon icon(picture);
-  ImageItem item = wtest::iconItem(icon.get(), 8, 32, 32);
+  ImageItem item = wtest::IconItemOf(icon.get(), 8, 32, 32);
   item.groupIndex = 3;
   const size_t live = LiveObjectCount();
 
@@ -101,7 +101,7 @@ TEST_F(ConversionsTest, IconToBitmapKeepsTheColourImageAndTheIcon) {
 
 TEST_F(ConversionsTest, MonochromeIconStaysAnIcon) {
   OwnedIcon icon(wtest::monochromeIcon(16, 16, 24));
-  ImageItem item = wtest::iconItem(icon.get(), 1, 16, 16);
+  ImageItem item = wtest::IconItemOf(icon.get(), 1, 16, 16);
   const size_t live = LiveObjectCount();
   EXPECT_FALSE(IconToBitmap(item));
   EXPECT_EQ(item.kind, ImageKind::Icon);
@@ -112,8 +112,8 @@ TEST_F(ConversionsTest, MonochromeIconStaysAnIcon) {
 TEST_F(ConversionsTest, WrongKindsAndDeadHandlesChangeNothing) {
   OwnedIcon icon(wtest::patternIcon(16, 16, 8, 1));
   wtest::OwnedBitmap bitmap(wtest::makeBitmap(4, 4, 8, 1));
-  ImageItem asIcon = wtest::iconItem(icon.get(), 8, 16, 16);
-  ImageItem asBitmap = wtest::bitmapItem(bitmap.get(), 8);
+  ImageItem asIcon = wtest::IconItemOf(icon.get(), 8, 16, 16);
+  ImageItem asBitmap = wtest::BitmapItemOf(bitmap.get(), 8);
   EXPECT_FALSE(BitmapToIcon(asIcon));
   EXPECT_FALSE(IconToBitmap(asBitmap));
   ImageItem cursor = asIcon;
@@ -122,10 +122,10 @@ TEST_F(ConversionsTest, WrongKindsAndDeadHandlesChangeNothing) {
   EXPECT_FALSE(IconToBitmap(cursor));
   EXPECT_FALSE(IsBitmapCompatible(cursor));
 
-  ImageItem dead = wtest::bitmapItem(0, 8);
+  ImageItem dead = wtest::BitmapItemOf(0, 8);
   EXPECT_FALSE(BitmapToIcon(dead));
   EXPECT_EQ(dead.kind, ImageKind::Bitmap);
-  ImageItem deadIcon = wtest::iconItem(0, 8, 16, 16);
+  ImageItem deadIcon = wtest::IconItemOf(0, 8, 16, 16);
   EXPECT_FALSE(IconToBitmap(deadIcon));
   EXPECT_EQ(asIcon.handle, icon.get());
   EXPECT_EQ(asBitmap.handle, bitmap.get());
@@ -145,7 +145,7 @@ IconPicture withMaskBit(IconPicture picture, uint32_t x, uint32_t y) {
 
 // Rows padded to 4 bytes carry filler bits: they are no pixels and never count.
 IconPicture withPaddingBitsSet(IconPicture picture) {
-  const uint32_t stride = wtest::rowBytes(1, static_cast<uint32_t>(picture.width));
+  const uint32_t stride = wtest::strideOf(1, static_cast<uint32_t>(picture.width));
   for (size_t row = 0; row < picture.mask.size(); row += stride) picture.mask[row + stride - 1] = 0x0F;
   return picture;
 }
@@ -173,12 +173,12 @@ TEST_F(ConversionsTest, BitmapCompatibleExactlyWhenNoPixelIsTransparent) {
   for (const CompatibleCase& c : cases) {
     OwnedIcon icon(c.picture);
     ASSERT_NE(icon.get(), 0u) << c.name;
-    const ImageItem item = wtest::iconItem(icon.get(), c.picture.bitCount, 0, c.recordedHeight);
+    const ImageItem item = wtest::IconItemOf(icon.get(), c.picture.bitCount, 0, c.recordedHeight);
     EXPECT_EQ(IsBitmapCompatible(item), c.compatible) << c.name;
   }
   wtest::OwnedBitmap bitmap(wtest::makeBitmap(4, 4, 8, 1));
-  EXPECT_TRUE(IsBitmapCompatible(wtest::bitmapItem(bitmap.get(), 8)));
-  EXPECT_TRUE(IsBitmapCompatible(wtest::bitmapItem(0, 8))) << "a bitmap needs no look";
+  EXPECT_TRUE(IsBitmapCompatible(wtest::BitmapItemOf(bitmap.get(), 8)));
+  EXPECT_TRUE(IsBitmapCompatible(wtest::BitmapItemOf(0, 8))) << "a bitmap needs no look";
 }
 
 }  // namespace

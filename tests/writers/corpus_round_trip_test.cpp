@@ -83,7 +83,7 @@ TEST_F(CorpusRoundTripTest, EveryIconOfEveryIconFileKeepsItsPixels) {
       ASSERT_TRUE(expected && actual);
       EXPECT_EQ(differences(*expected, *actual), "") << "image " << i;
     }
-    wtest::destroyIcons(icons);
+    wtest::DestroyIcons(icons);
   }
   EXPECT_EQ(images, 11);
 }

@@ -176,7 +176,7 @@ TEST_P(BitmapLayoutTest, HeaderPaletteAndPaddedRowsAtTheirOffsets) {
   const IconPicture source = wtest::patternIcon(c.width, c.height, c.bitCount, 11, true);
   OwnedBitmap bitmap(wtest::makeBitmap(c.width, c.height, c.bitCount, 11));
   const std::string path = dir.file("one.bmp");
-  ASSERT_TRUE(WriteBitmapFile(wtest::bitmapItem(bitmap.get(), c.bitCount), path));
+  ASSERT_TRUE(WriteBitmapFile(wtest::BitmapItemOf(bitmap.get(), c.bitCount), path));
 
   const Bytes file = readFile(path);
   const uint32_t colourSize = c.rowBytes * static_cast<uint32_t>(c.height);
@@ -215,7 +215,7 @@ TEST_F(ImageFileWriterTest, PaletteEntriesAreWrittenWithZeroInTheirFourthByte) {
   ASSERT_TRUE(WriteIconFile(icon.get(), 4, iconPath));
   EXPECT_EQ(slice(readFile(iconPath), 62, 4 * picture.palette.size()), paletteBytes(picture.palette));
   // The icon's colour image as a bitmap keeps the source's palette bytes until written.
-  ImageItem item = wtest::iconItem(icon.get(), 4, 8, 8);
+  ImageItem item = wtest::IconItemOf(icon.get(), 4, 8, 8);
   ASSERT_TRUE(IconToBitmap(item));
   OwnedBitmap colour(item.handle);
   const std::string bitmapPath = dir.file("reserved.bmp");
@@ -226,23 +226,23 @@ TEST_F(ImageFileWriterTest, PaletteEntriesAreWrittenWithZeroInTheirFourthByte) {
 TEST_F(ImageFileWriterTest, AnExistingFileIsReplacedWhole) {
   const std::string path = dir.write("old.bmp", Bytes(100000, 0xAB));
   OwnedBitmap bitmap(wtest::makeBitmap(4, 4, 24, 1));
-  ASSERT_TRUE(WriteBitmapFile(wtest::bitmapItem(bitmap.get(), 24), path));
+  ASSERT_TRUE(WriteBitmapFile(wtest::BitmapItemOf(bitmap.get(), 24), path));
   EXPECT_EQ(readFile(path).size(), 54u + 48);
 
   OwnedIcon icon(wtest::patternIcon(16, 16, 4, 1));
-  ASSERT_TRUE(WriteImageFile(wtest::iconItem(icon.get(), 4), path));
+  ASSERT_TRUE(WriteImageFile(wtest::IconItemOf(icon.get(), 4), path));
   EXPECT_EQ(readFile(path).size(), 22u + 40 + 64 + 128 + 64);
 }
 
 TEST_F(ImageFileWriterTest, WriteImageFileGoesByKind) {
   OwnedIcon icon(wtest::patternIcon(16, 16, 8, 1));
   OwnedBitmap bitmap(wtest::makeBitmap(4, 4, 8, 1));
-  ASSERT_TRUE(WriteImageFile(wtest::iconItem(icon.get(), 8), dir.file("a")));
+  ASSERT_TRUE(WriteImageFile(wtest::IconItemOf(icon.get(), 8), dir.file("a")));
   EXPECT_EQ(get16(readFile(dir.file("a")), 2), 1) << "an icon file";
-  ASSERT_TRUE(WriteImageFile(wtest::bitmapItem(bitmap.get(), 8), dir.file("b")));
+  ASSERT_TRUE(WriteImageFile(wtest::BitmapItemOf(bitmap.get(), 8), dir.file("b")));
   EXPECT_EQ(get16(readFile(dir.file("b")), 0), 0x4D42) << "a bitmap file";
 
-  ImageItem cursor = wtest::iconItem(icon.get(), 8);
+  ImageItem cursor = wtest::IconItemOf(icon.get(), 8);
   cursor.kind = ImageKind::Cursor;
   EXPECT_FALSE(WriteImageFile(cursor, dir.file("c")));
   EXPECT_FALSE(std::filesystem::exists(dir.file("c")));
@@ -256,11 +256,11 @@ TEST_F(ImageFileWriterTest, UnreadableHandleLeavesNoFileAndTouchesNone) {
   const std::string kept = dir.write("kept.ico", Bytes(10, 7));
   for (const HANDLE32 handle : {HANDLE32{0}, dead, deadBitmap}) {
     EXPECT_FALSE(WriteIconFile(handle, 8, dir.file("x.ico")));
-    EXPECT_FALSE(WriteBitmapFile(wtest::bitmapItem(handle, 8), dir.file("x.bmp")));
+    EXPECT_FALSE(WriteBitmapFile(wtest::BitmapItemOf(handle, 8), dir.file("x.bmp")));
     EXPECT_FALSE(WriteIconFile(handle, 8, kept));
   }
   // A handle of the other kind is refused too.
-  EXPECT_FALSE(WriteBitmapFile(wtest::bitmapItem(icon.get(), 8), dir.file("x.bmp")));
+  EXPECT_FALSE(WriteBitmapFile(wtest::BitmapItemOf(icon.get(), 8), dir.file("x.bmp")));
   EXPECT_FALSE(std::filesystem::exists(dir.file("x.ico")));
   EXPECT_FALSE(std::filesystem::exists(dir.file("x.bmp")));
   EXPECT_EQ(readFile(kept), Bytes(10, 7));
@@ -271,7 +271,7 @@ TEST_F(ImageFileWriterTest, PathThatCannotBeCreatedGivesFalse) {
   OwnedBitmap bitmap(wtest::makeBitmap(4, 4, 8, 1));
   for (const std::string& path : {dir.file("missing/one.ico"), dir.path().string(), std::string()}) {
     EXPECT_FALSE(WriteIconFile(icon.get(), 8, path)) << path;
-    EXPECT_FALSE(WriteBitmapFile(wtest::bitmapItem(bitmap.get(), 8), path)) << path;
+    EXPECT_FALSE(WriteBitmapFile(wtest::BitmapItemOf(bitmap.get(), 8), path)) << path;
   }
   EXPECT_TRUE(std::filesystem::is_directory(dir.path()));
 }
@@ -303,7 +303,7 @@ TEST_F(ImageFileWriterTest, IncompleteWriteIsAFailureAndLeavesNoFile) {
   {
     FileSizeLimit limit(1000);
     EXPECT_FALSE(WriteIconFile(icon.get(), 8, dir.file("cut.ico")));
-    EXPECT_FALSE(WriteBitmapFile(wtest::bitmapItem(bitmap.get(), 8), dir.file("cut.bmp")));
+    EXPECT_FALSE(WriteBitmapFile(wtest::BitmapItemOf(bitmap.get(), 8), dir.file("cut.bmp")));
     EXPECT_TRUE(WriteIconFile(icon.get(), 1, dir.file("small.ico"))) << "304 + 22 bytes fit";
   }
   EXPECT_FALSE(std::filesystem::exists(dir.file("cut.ico")));

@@ -65,7 +65,7 @@ TEST_F(LargestPictureTest, AnIconOfTheLargestPngThatLoadsIsSaved) {
   const WriteResult result = WriteImageFile(icons.At(0), dir.file("out.ico"));
   EXPECT_TRUE(result.ok) << result.reason;
   ExpectIconFile(dir.file("out.ico"), kSide, 32);
-  wtest::destroyIcons(icons);
+  wtest::DestroyIcons(icons);
   standard.Clear();
 }
 

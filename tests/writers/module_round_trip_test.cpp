@@ -31,7 +31,7 @@ class ModuleRoundTripTest : public wtest::ReferenceRoundTripTest {
   }
 
   void releaseAll() {
-    wtest::destroyIcons(icons);
+    wtest::DestroyIcons(icons);
     standard.Clear();
     for (const ImageItem& item : bitmaps) EXPECT_TRUE(DeleteObject(item.handle));
     bitmaps.Clear();

@@ -43,9 +43,9 @@ TEST_F(MultiIconWriterTest, ImagesFollowOneAnotherAtTheOffsetsOfTheirEntries) {
   OwnedIcon b(wtest::patternIcon(32, 32, 8, 2));
   OwnedIcon c(wtest::patternIcon(32, 32, 32, 3));
   ImageItemList list;
-  list.Append(wtest::iconItem(a.get(), 4));
-  list.Append(wtest::iconItem(b.get(), 8));
-  list.Append(wtest::iconItem(c.get(), 32));
+  list.Append(wtest::IconItemOf(a.get(), 4));
+  list.Append(wtest::IconItemOf(b.get(), 8));
+  list.Append(wtest::IconItemOf(c.get(), 32));
   const std::string path = dir.file("three.ico");
   ASSERT_TRUE(WriteMultiIconFile(list, path));
 
@@ -78,9 +78,9 @@ TEST_F(MultiIconWriterTest, BitmapsAreSkippedAndCountNowhere) {
   OwnedBitmap bitmap(wtest::makeBitmap(16, 16, 8, 1));
   OwnedIcon b(wtest::patternIcon(16, 16, 32, 2));
   ImageItemList list;
-  list.Append(wtest::iconItem(a.get(), 8));
-  list.Append(wtest::bitmapItem(bitmap.get(), 8));
-  list.Append(wtest::iconItem(b.get(), 32));
+  list.Append(wtest::IconItemOf(a.get(), 8));
+  list.Append(wtest::BitmapItemOf(bitmap.get(), 8));
+  list.Append(wtest::IconItemOf(b.get(), 32));
   const std::string path = dir.file("two.ico");
   ASSERT_TRUE(WriteMultiIconFile(list, path));
 
@@ -96,8 +96,8 @@ TEST_F(MultiIconWriterTest, BitmapsAreSkippedAndCountNowhere) {
 TEST_F(MultiIconWriterTest, SameIconTwiceIsWrittenTwice) {
   OwnedIcon icon(wtest::patternIcon(24, 24, 24, 4));
   ImageItemList list;
-  list.Append(wtest::iconItem(icon.get(), 24));
-  list.Append(wtest::iconItem(icon.get(), 24));
+  list.Append(wtest::IconItemOf(icon.get(), 24));
+  list.Append(wtest::IconItemOf(icon.get(), 24));
   const std::string path = dir.file("twice.ico");
   ASSERT_TRUE(WriteMultiIconFile(list, path));
   const Bytes file = readFile(path);
@@ -110,8 +110,8 @@ TEST_F(MultiIconWriterTest, LargeAndMonochromeIconsKeepTheirForm) {
   OwnedIcon big(wtest::patternIcon(256, 256, 32, 5));
   OwnedIcon mono(wtest::monochromeIcon(16, 16, 6));
   ImageItemList list;
-  list.Append(wtest::iconItem(big.get(), 32));
-  list.Append(wtest::iconItem(mono.get(), 1));
+  list.Append(wtest::IconItemOf(big.get(), 32));
+  list.Append(wtest::IconItemOf(mono.get(), 1));
   const std::string path = dir.file("mixed.ico");
   ASSERT_TRUE(WriteMultiIconFile(list, path));
   const Bytes file = readFile(path);
@@ -131,13 +131,13 @@ TEST_F(MultiIconWriterTest, LargeAndMonochromeIconsKeepTheirForm) {
 TEST_F(MultiIconWriterTest, UnreadableIconOrPathLeavesNoFile) {
   OwnedIcon icon(wtest::patternIcon(16, 16, 8, 1));
   ImageItemList list;
-  list.Append(wtest::iconItem(icon.get(), 8));
-  list.Append(wtest::iconItem(0, 8));
+  list.Append(wtest::IconItemOf(icon.get(), 8));
+  list.Append(wtest::IconItemOf(0, 8));
   EXPECT_FALSE(WriteMultiIconFile(list, dir.file("broken.ico")));
   EXPECT_FALSE(std::filesystem::exists(dir.file("broken.ico")));
 
   ImageItemList good;
-  good.Append(wtest::iconItem(icon.get(), 8));
+  good.Append(wtest::IconItemOf(icon.get(), 8));
   EXPECT_FALSE(WriteMultiIconFile(good, dir.file("missing/x.ico")));
   EXPECT_FALSE(WriteMultiIconFile(ImageItemList(), dir.file("missing/x.ico")));
 }
@@ -146,7 +146,7 @@ TEST_F(MultiIconWriterTest, ReplacesAnExistingFileWhole) {
   const std::string path = dir.write("old.ico", Bytes(50000, 1));
   OwnedIcon icon(wtest::patternIcon(16, 16, 4, 1));
   ImageItemList list;
-  list.Append(wtest::iconItem(icon.get(), 4));
+  list.Append(wtest::IconItemOf(icon.get(), 4));
   ASSERT_TRUE(WriteMultiIconFile(list, path));
   EXPECT_EQ(readFile(path).size(), 22u + 40 + 64 + 128 + 64);
 }
@@ -154,8 +154,8 @@ TEST_F(MultiIconWriterTest, ReplacesAnExistingFileWhole) {
 TEST_F(MultiIconWriterTest, IncompleteWriteIsAFailureAndLeavesNoFile) {
   OwnedIcon icon(wtest::patternIcon(32, 32, 32, 1));
   ImageItemList list;
-  list.Append(wtest::iconItem(icon.get(), 32));
-  list.Append(wtest::iconItem(icon.get(), 32));
+  list.Append(wtest::IconItemOf(icon.get(), 32));
+  list.Append(wtest::IconItemOf(icon.get(), 32));
   rlimit saved{};
   ::getrlimit(RLIMIT_FSIZE, &saved);
   const sighandler_t previous = ::signal(SIGXFSZ, SIG_IGN);

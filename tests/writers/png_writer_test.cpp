@@ -133,7 +133,7 @@ class PngWriterTest : public wtest::ReferenceRoundTripTest {
       expectBitmapAsPng(item, bmp);
       EXPECT_TRUE(DeleteObject(item.handle));
     }
-    wtest::destroyIcons(icons);
+    wtest::DestroyIcons(icons);
     EXPECT_TRUE(FreeLibrary(module));
   }
 
@@ -150,7 +150,7 @@ TEST_F(PngWriterTest, EveryIconOfRealIconFilesKeepsItsPixels) {
     ImageItemList icons, standard;
     ASSERT_TRUE(ReadIconFile(path, icons, standard));
     for (const ImageItem& item : icons) expectIconAsPng(item);
-    wtest::destroyIcons(icons);
+    wtest::DestroyIcons(icons);
   }
   EXPECT_GE(pictures, 11 + 34);
 }
@@ -201,7 +201,7 @@ TEST_F(PngWriterTest, PngImagesComeOutAsTheSameRgba) {
       EXPECT_EQ(differences(*expected, *actual), "");
       EXPECT_EQ(expected->rgba, actual->rgba);
     }
-    wtest::destroyIcons(icons);
+    wtest::DestroyIcons(icons);
   }
   EXPECT_EQ(found, 2);
 }
@@ -216,7 +216,7 @@ TEST_F(PngWriterTest, InvertingPixelsBecomeTheirInverseOpaque) {
   }
   wtest::OwnedIcon icon(picture);
   const std::string png = dir.file("inverting.png");
-  ASSERT_TRUE(WritePngFile(wtest::iconItem(icon.get(), 4), png));
+  ASSERT_TRUE(WritePngFile(wtest::IconItemOf(icon.get(), 4), png));
   const auto seen = referenceDecode(png, ReferenceTool::Pillow);
   ASSERT_TRUE(seen);
   for (int x = 0; x < 8; ++x) {
@@ -231,7 +231,7 @@ TEST_F(PngWriterTest, OnlyIconsAndBitmapsAreWritten) {
   const std::string path = dir.file("cursor.png");
   EXPECT_FALSE(WritePngFile(cursor, path));
   EXPECT_FALSE(std::filesystem::exists(path));
-  ImageItem dead = wtest::iconItem(0, 32);
+  ImageItem dead = wtest::IconItemOf(0, 32);
   EXPECT_FALSE(WritePngFile(dead, path));
   EXPECT_FALSE(std::filesystem::exists(path));
 }
@@ -323,7 +323,7 @@ TEST_F(PngIconsTest, AnIconFileWithA256PixelImageShrinks) {
       EXPECT_EQ(readFile(packed), readFile(plain));
     }
   }
-  wtest::destroyIcons(icons);
+  wtest::DestroyIcons(icons);
 }
 
 TEST_F(PngIconsTest, AModuleWithA256PixelIconShrinksAndSmallerIconsStayAsTheyAre) {
@@ -360,7 +360,7 @@ TEST_F(PngIconsTest, AModuleWithA256PixelIconShrinksAndSmallerIconsStayAsTheyAre
   EXPECT_EQ(differences(a[0], c[0], {.colourWhereClear = false}), "");
   EXPECT_EQ(differences(a[1], c[1]), "");
   standard.Clear();
-  wtest::destroyIcons(icons);
+  wtest::DestroyIcons(icons);
   EXPECT_TRUE(FreeLibrary(module));
 }
 

@@ -58,7 +58,7 @@ bool storedAsWeWriteIt(const Bytes& image) {
   const auto width = static_cast<uint32_t>(get32(image, 4));
   const uint32_t height = get32(image, 8) / 2;
   const uint32_t palette = depth <= 8 ? 4u << depth : 0;
-  return image.size() == 40 + palette + (rowBytes(depth, width) + rowBytes(1, width)) * height;
+  return image.size() == 40 + palette + (strideOf(depth, width) + strideOf(1, width)) * height;
 }
 
 namespace {
@@ -86,7 +86,7 @@ void expectSameStoredBitmap(const Bytes& source, const Bytes& written) {
   if (headerSize < 40 || get32(source, 30) != 0 || height <= 0 || depth != get16(written, 28)) return;
   const uint32_t entries = depth > 8 ? 0 : paletteEntries(source, 14);
   EXPECT_EQ(range(written, 54, 4 * entries), range(source, 14 + headerSize, 4 * entries)) << "palette";
-  const size_t rows = rowBytes(depth, get32(source, 18)) * static_cast<uint32_t>(height);
+  const size_t rows = strideOf(depth, get32(source, 18)) * static_cast<uint32_t>(height);
   EXPECT_EQ(range(written, get32(written, 10), rows), range(source, get32(source, 10), rows)) << "rows";
 }
 
@@ -96,10 +96,7 @@ Bytes bitmapFileFromPacked(const Bytes& packed) {
   uint32_t colours = paletteEntries(packed, 0) * (core ? 3 : 4);
   if (!core && headerSize == 40 && get32(packed, 16) == 3) colours += 12;  // bit-field masks
   Bytes out;
-  put16(out, 0x4D42);
-  put32(out, 14 + static_cast<uint32_t>(packed.size()));
-  put32(out, 0);
-  put32(out, 14 + headerSize + colours);
+  putBitmapFileHeader(out, 14 + static_cast<uint32_t>(packed.size()), 14 + headerSize + colours);
   out.insert(out.end(), packed.begin(), packed.end());
   return out;
 }

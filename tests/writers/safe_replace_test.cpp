@@ -65,11 +65,11 @@ TEST_F(SafeReplaceTest, SymbolicLinkIsReplacedNeverFollowed) {
   fs::create_symlink("../victim.txt", dir.path() / "out" / "1.ico");
   fs::create_symlink("../dangling.txt", dir.path() / "out" / "2.bmp");
   ImageItemList list;
-  list.Append(wtest::iconItem(icon.get(), 8));
+  list.Append(wtest::IconItemOf(icon.get(), 8));
   fs::create_symlink("../victim.txt", dir.path() / "out" / "3.ico");
 
   ASSERT_TRUE(WriteIconFile(icon.get(), 8, dir.file("out/1.ico")));
-  ASSERT_TRUE(WriteBitmapFile(wtest::bitmapItem(bitmap.get(), 8), dir.file("out/2.bmp")));
+  ASSERT_TRUE(WriteBitmapFile(wtest::BitmapItemOf(bitmap.get(), 8), dir.file("out/2.bmp")));
   ASSERT_TRUE(WriteMultiIconFile(list, dir.file("out/3.ico")));
   for (const char* name : {"out/1.ico", "out/2.bmp", "out/3.ico"}) {
     EXPECT_TRUE(S_ISREG(ModeOf(dir.file(name)))) << name;
@@ -112,8 +112,8 @@ TEST_F(SafeReplaceTest, IncompleteWriteLeavesTheOldFileWhole) {
   OwnedIcon big(wtest::patternIcon(64, 64, 32, 1));
   OwnedBitmap bitmap(wtest::makeBitmap(64, 64, 24, 1));
   ImageItemList list;
-  list.Append(wtest::iconItem(big.get(), 32));
-  list.Append(wtest::iconItem(big.get(), 32));
+  list.Append(wtest::IconItemOf(big.get(), 32));
+  list.Append(wtest::IconItemOf(big.get(), 32));
   const Bytes old(3000, 5);
   const std::string ico = dir.write("1.ico", old);
   const std::string bmp = dir.write("2.bmp", old);
@@ -126,7 +126,7 @@ TEST_F(SafeReplaceTest, IncompleteWriteLeavesTheOldFileWhole) {
   lowered.rlim_cur = 10000;  // less than each new file, more than each old one
   ::setrlimit(RLIMIT_FSIZE, &lowered);
   const WriteResult results[] = {WriteIconFile(big.get(), 32, ico),
-                                 WriteBitmapFile(wtest::bitmapItem(bitmap.get(), 24), bmp),
+                                 WriteBitmapFile(wtest::BitmapItemOf(bitmap.get(), 24), bmp),
                                  WriteMultiIconFile(list, multi)};
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::signal(SIGXFSZ, previous);

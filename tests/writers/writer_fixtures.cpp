@@ -5,8 +5,6 @@
 
 namespace glyph::wtest {
 
-uint32_t rowBytes(uint32_t bitCount, uint32_t width) { return (bitCount * width + 31) / 32 * 4; }
-
 namespace {
 
 uint32_t nextValue(uint32_t& state) {
@@ -62,7 +60,7 @@ IconPicture patternIcon(int32_t width, int32_t height, uint16_t bitCount, uint32
                            static_cast<uint8_t>((i * 37 + seed) | 1), 0});
     }
   }
-  const uint32_t maskStride = rowBytes(1, w);
+  const uint32_t maskStride = strideOf(1, w);
   p.mask.assign(size_t{maskStride} * h, 0);
   if (!opaque) {
     for (uint32_t y = 0; y < h; ++y) {
@@ -71,7 +69,7 @@ IconPicture patternIcon(int32_t width, int32_t height, uint16_t bitCount, uint32
       }
     }
   }
-  const uint32_t stride = rowBytes(bitCount, w);
+  const uint32_t stride = strideOf(bitCount, w);
   p.colour.assign(size_t{stride} * h, 0);
   for (uint32_t y = 0; y < h; ++y) {
     const size_t row = size_t{y} * stride;
@@ -102,7 +100,7 @@ IconPicture monochromeIcon(int32_t width, int32_t height, uint32_t seed) {
 }
 
 void setMaskBit(IconPicture& p, uint32_t x, uint32_t y) {
-  storeBits(p.mask, size_t{y} * rowBytes(1, static_cast<uint32_t>(p.width)), x, 1, 1);
+  storeBits(p.mask, size_t{y} * strideOf(1, static_cast<uint32_t>(p.width)), x, 1, 1);
 }
 
 IcoEntry entryFor(const IconPicture& p) {
@@ -121,10 +119,7 @@ Bytes icoFile(const std::vector<IcoEntry>& entries, uint16_t type, int count) {
 Bytes bmpFile(const IconPicture& p) {
   const auto paletteBytes = static_cast<uint32_t>(p.palette.size() * 4);
   Bytes out;
-  put16(out, 0x4D42);
-  put32(out, 54 + paletteBytes + static_cast<uint32_t>(p.colour.size()));
-  put32(out, 0);
-  put32(out, 54 + paletteBytes);
+  putBitmapFileHeader(out, 54 + paletteBytes + static_cast<uint32_t>(p.colour.size()), 54 + paletteBytes);
   appendHeader(out, p.width, p.height, p.bitCount, static_cast<uint32_t>(p.palette.size()));
   appendPalette(out, p.palette);
   out.insert(out.end(), p.colour.begin(), p.colour.end());
@@ -146,32 +141,6 @@ HBITMAP makeBitmap(int32_t width, int32_t height, uint16_t bitCount, uint32_t se
 OwnedIcon::OwnedIcon(const IconPicture& picture) {
   const Bytes bits = picture.Encode();
   icon_ = IconFromBits(bits.data(), static_cast<uint32_t>(bits.size()));
-}
-
-ImageItem iconItem(HICON icon, uint16_t bitCount, uint16_t width, uint16_t height) {
-  ImageItem item;
-  item.handle = icon;
-  item.kind = ImageKind::Icon;
-  item.bitCount = bitCount;
-  item.planes = 1;
-  item.width = width;
-  item.height = height;
-  return item;
-}
-
-ImageItem bitmapItem(HBITMAP bitmap, uint16_t bitCount) {
-  ImageItem item;
-  item.handle = bitmap;
-  item.kind = ImageKind::Bitmap;
-  item.bitCount = bitCount;
-  item.planes = 1;
-  item.groupIndex = -1;
-  return item;
-}
-
-void destroyIcons(ImageItemList& icons) {
-  for (const ImageItem& item : icons) EXPECT_TRUE(DestroyIcon(item.handle));
-  icons.Clear();
 }
 
 void WriterTest::SetUp() {

@@ -13,6 +13,7 @@
 #include "win32/images/image_handles.h"
 #include "support/byte_builder.h"
 #include "support/ico_builder.h"
+#include "support/item_builders.h"
 #include "support/temp_dir.h"
 
 namespace glyph::wtest {
@@ -26,7 +27,8 @@ using test::get16;
 using test::get32;
 using test::put16;
 using test::put32;
-uint32_t rowBytes(uint32_t bitCount, uint32_t width);
+using test::putBitmapFileHeader;
+using test::strideOf;
 
 // One icon image as icon files store it.
 struct IconPicture {
@@ -85,11 +87,10 @@ class OwnedBitmap {
   HBITMAP bitmap_;
 };
 
-ImageItem iconItem(HICON icon, uint16_t bitCount, uint16_t width = 0, uint16_t height = 0);
-ImageItem bitmapItem(HBITMAP bitmap, uint16_t bitCount);
-
-// Releases the icon handles of a list that owns them.
-void destroyIcons(ImageItemList& icons);
+// Items and their release: the shared builders.
+using test::BitmapItemOf;
+using test::DestroyIcons;
+using test::IconItemOf;
 
 // Every test leaves the live image objects and open file handles as it found them.
 class WriterTest : public testing::Test {

@@ -10,48 +10,10 @@ program=$1
 build=$2
 module="$build/data/SHELL32.dll"
 
-if ! command -v Xvfb > /dev/null; then
-  echo "SKIP: Xvfb is not installed (package xvfb)"
-  exit 77
-fi
-for tool in xdotool import python3; do
-  command -v "$tool" > /dev/null || { echo "FAIL: $tool is missing (run tools/setup.sh)"; exit 1; }
-done
+source "$(dirname "$0")/lib/x_session.sh"
 [ -f "$module" ] || { echo "FAIL: the sample module $module is missing"; exit 1; }
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2> /dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
-  wait 2> /dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The server picks a free display number itself and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
-
-# The program's settings go to a folder of the test's own.
-mkdir -p "$work/config" "$work/runtime"
-chmod 700 "$work/runtime"
-env QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
-  "$program" "$module" > "$work/app.log" 2>&1 &
-app_pid=$!
-
-if ! timeout 30 xdotool search --sync --onlyvisible --name '^SHELL32\.dll - Glyphcrate$' > "$work/window"; then
-  echo "FAIL: no window captioned 'SHELL32.dll - Glyphcrate' appeared"
-  cat "$work/app.log"
-  exit 1
-fi
+x_session_begin xdotool import python3
+x_session_start_program '^SHELL32\.dll - Glyphcrate$' "$program" "$module"
 
 # The sizes of the first two pictures, in grid order (icons come first).
 "$build/glyphcrate-cli" list "$module" | awk -F'\t' '$1 == "icons" && $2 < 2 { print $4, $5 }' > "$work/sizes"

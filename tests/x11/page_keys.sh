@@ -7,49 +7,15 @@
 set -euo pipefail
 program=$1
 
-if ! command -v Xvfb > /dev/null; then
-  echo "SKIP: Xvfb is not installed (package xvfb)"
-  exit 77
-fi
-for tool in xdotool import convert python3; do
-  command -v "$tool" > /dev/null || { echo "FAIL: $tool is missing (run tools/setup.sh)"; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2> /dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
-  wait 2> /dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/lib/x_session.sh"
+x_session_begin xdotool import convert python3
 
 # An icon file of 300 images of 64 by 64, each of its own colour: several pages of pictures.
 colours=()
 for i in $(seq 0 299); do colours+=("xc:rgb($((i * 7 % 256)),$((i * 13 % 256)),$((i * 29 % 256)))"); done
 convert -size 64x64 "${colours[@]}" "$work/many.ico"
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
-
-mkdir -p "$work/config" "$work/runtime"
-chmod 700 "$work/runtime"
-env QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
-  "$program" "$work/many.ico" > "$work/app.log" 2>&1 &
-app_pid=$!
-if ! timeout 30 xdotool search --sync --onlyvisible --name '^many\.ico - Glyphcrate$' > /dev/null; then
-  echo "FAIL: no window captioned 'many.ico - Glyphcrate' appeared"
-  cat "$work/app.log"
-  exit 1
-fi
+x_session_start_program '^many\.ico - Glyphcrate$' "$program" "$work/many.ico"
 
 # Prints the grid's visible height and every shift dy for which the rows of the second shot
 # are those of the first moved up by dy.

@@ -10,6 +10,9 @@
 
 namespace glyph {
 
+// The reason given for a picture that memory could not hold.
+inline constexpr const char* kOutOfMemoryForPixels = "out of memory for its pixels";
+
 inline std::optional<std::vector<uint8_t>> tryAllocateBytes(size_t size) {
   try {
     return std::vector<uint8_t>(size);

@@ -73,7 +73,27 @@ Dib decodeBody(const DibFormat& format, const DibPlan& plan, std::vector<RgbQuad
   return dib;
 }
 
+// The pixel buffer the header plans and the largest palette it may keep.
+uint64_t plannedBytes(ByteView packed) {
+  auto format = parseDibFormat(packed);
+  if (!format) return 0;
+  auto plan = checkHeader(*format, UINT64_MAX);  // the data check comes with the decode
+  if (!plan) return 0;
+  const uint64_t palette = format->bitCount <= 8 ? announcedPaletteEntries(*format) : 0;
+  return plan->pixelBytes + palette * sizeof(RgbQuad);
+}
+
 }  // namespace
+
+uint64_t decodedBytes(const Dib& dib) {
+  return dib.bits.size() + dib.palette.size() * sizeof(RgbQuad);
+}
+
+uint64_t packedDibDecodedBytes(ByteView data) { return plannedBytes(data); }
+
+uint64_t bitmapFileDecodedBytes(ByteView data) {
+  return data.size() < kFileHeaderSize ? 0 : plannedBytes(data.clamp(kFileHeaderSize, data.size()));
+}
 
 Result<Dib> decodePackedDib(ByteView data) {
   auto format = parseDibFormat(data);

@@ -26,4 +26,14 @@ Result<Dib> decodePackedDib(ByteView data);
 // examined; the palette ends where the pixels begin when bfOffBits says it is shorter.
 Result<Dib> decodeBitmapFile(ByteView data);
 
+// The bytes a decoded bitmap holds: its pixel rows and its palette.
+uint64_t decodedBytes(const Dib& dib);
+
+// What decodePackedDib and decodeBitmapFile would hold for data, worked out from the header
+// alone before anything is allocated: never less than decodedBytes of the result. An RLE
+// stream counts by the pixels it describes, not by its own length. 0 when the header is
+// refused, since then nothing is decoded.
+uint64_t packedDibDecodedBytes(ByteView data);
+uint64_t bitmapFileDecodedBytes(ByteView data);
+
 }  // namespace glyph

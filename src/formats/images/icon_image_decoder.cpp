@@ -6,6 +6,7 @@
 #include "formats/bytes/byte_reader.h"
 #include "formats/bytes/checked_math.h"
 #include "formats/bytes/limits.h"
+#include "formats/images/dib_decoder.h"
 #include "formats/images/png_decoder.h"
 #include "formats/images/dib_compression.h"
 
@@ -20,7 +21,8 @@ struct IconLayout {
   uint32_t width = 0;
   uint32_t height = 0;  // the icon's, half the stored height
   ChannelMasks masks;
-  std::vector<RgbQuad> palette;
+  std::vector<RgbQuad> palette;  // left empty above 1 bit when only the size is wanted
+  uint64_t paletteEntries = 0;   // the entries kept
   ByteView colour;  // exactly stride * height bytes
   ByteView mask;    // up to maskStride * height bytes; shorter when the data ends early
   uint32_t maskStride = 0;
@@ -47,7 +49,9 @@ Status readMasks(ByteReader& reader, const BitmapInfoHeader& header, ChannelMask
   return Ok();
 }
 
-Result<IconLayout> planLayout(ByteView data) {
+// sizeOnly: the layout is wanted for its sizes alone, so palettes that cannot make a
+// monochrome icon (more than 1 bit) are counted, not read.
+Result<IconLayout> planLayout(ByteView data, bool sizeOnly = false) {
   ByteReader reader(data);
   auto parsed = parseBitmapInfoHeader(reader);
   if (!parsed) return fail(ErrorCode::Truncated, parsed.error().message);
@@ -85,7 +89,8 @@ Result<IconLayout> planLayout(ByteView data) {
   if (bpp <= 8) {
     ByteReader entries(*table);
     const uint64_t kept = std::min<uint64_t>(announced, 1u << bpp);
-    for (uint64_t i = 0; i < kept; ++i) {
+    layout.paletteEntries = kept;
+    for (uint64_t i = 0; i < (sizeOnly && bpp > 1 ? 0 : kept); ++i) {
       auto quad = entries.bytes(4);
       if (!quad) return fail(ErrorCode::Truncated, quad.error().message);
       ByteReader q(*quad);
@@ -217,7 +222,40 @@ IconImage colourIcon(IconLayout& layout) {
   return icon;
 }
 
+constexpr uint64_t kMaskPaletteBytes = 2 * sizeof(RgbQuad);
+
+uint64_t maskRowsBytes(uint64_t width, uint64_t rows) { return *checkedStride(1, width) * rows; }
+
+// A PNG's size from its IHDR chunk, which must come first: signature, chunk length, "IHDR",
+// then width and height, big-endian. 0 for a size that decodePng refuses.
+uint64_t pngDecodedBytes(ByteView data) {
+  auto ihdr = data.subview(sizeof kPngSignature, 16);
+  if (!ihdr || std::memcmp(ihdr->data() + 4, "IHDR", 4) != 0) return 0;
+  const auto bigEndian = [&](size_t at) {
+    const uint8_t* p = ihdr->data() + at;
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+  };
+  const uint64_t width = bigEndian(8);
+  const uint64_t height = bigEndian(12);
+  if (width == 0 || height == 0 || width > limits::kMaxImageSide || height > limits::kMaxImageSide) return 0;
+  return width * 4 * height + maskRowsBytes(width, height) + kMaskPaletteBytes;
+}
+
 }  // namespace
+
+uint64_t decodedBytes(const IconImage& icon) {
+  const uint64_t colour = icon.color ? decodedBytes(*icon.color) : 0;
+  return colour + decodedBytes(icon.mask);
+}
+
+uint64_t iconImageDecodedBytes(ByteView data) {
+  if (isPngData(data)) return pngDecodedBytes(data);
+  auto layout = planLayout(data, true);
+  if (!layout) return 0;
+  if (isMonochrome(*layout)) return maskRowsBytes(layout->width, uint64_t{layout->height} * 2) + kMaskPaletteBytes;
+  return layout->colour.size() + layout->paletteEntries * sizeof(RgbQuad) +
+         maskRowsBytes(layout->width, layout->height) + kMaskPaletteBytes;
+}
 
 bool isPngData(ByteView data) {
   auto head = data.subview(0, sizeof kPngSignature);

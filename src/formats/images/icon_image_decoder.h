@@ -22,6 +22,14 @@ namespace glyph {
 
 Result<IconImage> decodeIconImage(ByteView data);
 
+// The bytes a decoded icon holds: colour rows, mask rows and palettes.
+uint64_t decodedBytes(const IconImage& icon);
+
+// What decodeIconImage would hold for data, worked out from the header alone (a PNG's from
+// its IHDR) before anything is allocated: never less than decodedBytes of the result. 0 when
+// the header is refused, since then nothing is decoded.
+uint64_t iconImageDecodedBytes(ByteView data);
+
 // True when data begins with the eight bytes of the PNG signature.
 bool isPngData(ByteView data);
 

@@ -1,5 +1,7 @@
 // Icons made from stored icon images, and the copies of their bitmaps that GetIconInfo
 // hands out.
+#include <new>
+
 #include "formats/bytes/byte_reader.h"
 #include "formats/images/icon_image_decoder.h"
 #include "win32/images/image_handles.h"
@@ -19,9 +21,14 @@ HICON CreateIconFromResourceEx(const uint8_t* bits, uint32_t size, bool isIcon, 
     if (!image) return 0;
     data = *image;
   }
-  auto icon = decodeIconImage(data);
-  if (!icon) return 0;
-  return CreateIconHandle(std::move(icon).value());
+  // A picture that memory cannot hold fails alone, like a broken one.
+  try {
+    auto icon = decodeIconImage(data);
+    if (!icon) return 0;
+    return CreateIconHandle(std::move(icon).value());
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
 }
 
 HICON CreateIconFromResource(const uint8_t* bits, uint32_t size, bool isIcon, uint32_t version) {

@@ -19,6 +19,9 @@ using HMODULE = Module*;
 // --- The handle table -----------------------------------------------------------------
 HBITMAP CreateBitmapHandle(Dib bitmap);
 HICON CreateIconHandle(IconImage icon);
+// A new handle for the picture of a live icon, or 0. The two share the picture, which is
+// never changed, so the copy holds no pixels of its own; each handle is released alone.
+HICON CopyIcon(HICON icon);
 // The object behind a live handle, or nullptr. Valid until the handle is released.
 const Dib* FindBitmap(HBITMAP bitmap);
 const IconImage* FindIcon(HICON icon);
@@ -26,6 +29,8 @@ bool DestroyIcon(HICON icon);
 bool DeleteObject(HBITMAP bitmap);
 // Number of live bitmap and icon objects, for leak and double-release checks.
 size_t LiveObjectCount();
+// The decoded bytes (pixels and palettes) that live objects hold, a shared picture once.
+uint64_t LiveImageBytes();
 
 // The screen's drawing context: a token that GetDIBits takes. ReleaseDC gives it back.
 HDC GetDC(uint32_t window = 0);

@@ -1,5 +1,8 @@
 // LoadImageA for bitmaps: from a module's RT_BITMAP resource or from a .bmp / .dib file.
 // Both paths end in the pure decoders and then in the handle table.
+#include <new>
+
+#include "formats/bytes/checked_alloc.h"
 #include "formats/bytes/limits.h"
 #include "formats/images/dib_decoder.h"
 #include "win32/files/posix_file.h"
@@ -36,11 +39,25 @@ HBITMAP loadFromFile(const ResourceName& name) {
   return handleOrZero(BitmapFromFileBytes(ByteView(bytes->data(), bytes->size())));
 }
 
+// A picture that memory cannot hold fails alone, like a broken one.
+template <class Decode>
+Result<HBITMAP> decodeToHandle(Decode decode) {
+  try {
+    return handleFor(decode());
+  } catch (const std::bad_alloc&) {
+    return Error{ErrorCode::OverLimit, kOutOfMemoryForPixels};
+  }
+}
+
 }  // namespace
 
-Result<HBITMAP> BitmapFromPackedDib(ByteView packed) { return handleFor(decodePackedDib(packed)); }
+Result<HBITMAP> BitmapFromPackedDib(ByteView packed) {
+  return decodeToHandle([packed] { return decodePackedDib(packed); });
+}
 
-Result<HBITMAP> BitmapFromFileBytes(ByteView file) { return handleFor(decodeBitmapFile(file)); }
+Result<HBITMAP> BitmapFromFileBytes(ByteView file) {
+  return decodeToHandle([file] { return decodeBitmapFile(file); });
+}
 
 HBITMAP LoadImageA(HMODULE module, const ResourceName& name, uint32_t type, int32_t width,
                    int32_t height, uint32_t flags) {

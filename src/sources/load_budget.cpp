@@ -1,0 +1,66 @@
+#include "sources/load_budget.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace glyph {
+namespace {
+
+constexpr size_t kKeptNotes = 4;
+constexpr uint64_t kMiB = 1024 * 1024;
+
+// Without an answer from the system, 1 GiB.
+constexpr uint64_t kFallbackBytes = 1024 * kMiB;
+
+}  // namespace
+
+uint64_t DefaultPixelBudgetBytes() {
+  // Asked once: every source that is given no budget makes one of its own.
+  static const uint64_t bytes = [] {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0) return kFallbackBytes;
+    return static_cast<uint64_t>(pages) / 4 * static_cast<uint64_t>(pageSize);
+  }();
+  return bytes;
+}
+
+bool LoadBudget::TakePixels(uint64_t bytes) {
+  if (bytes > limit_ - used_) {
+    ++skipped_;
+    return false;
+  }
+  used_ += bytes;
+  peak_ = std::max(peak_, used_);
+  return true;
+}
+
+void LoadBudget::ReturnPixels(uint64_t bytes) { used_ -= std::min(bytes, used_); }
+
+void LoadBudget::NoteOutOfMemory(const std::string& what) { Note(what + ": out of memory"); }
+
+void LoadBudget::NoteStopped(const std::string& why) { Note(why); }
+
+void LoadBudget::Note(const std::string& text) {
+  ++noteCount_;
+  if (notes_.size() < kKeptNotes) notes_.push_back(file_.empty() ? text : file_ + ": " + text);
+}
+
+std::string LoadBudget::Summary() const {
+  std::string summary;
+  const auto add = [&summary](const std::string& part) {
+    if (!summary.empty()) summary += "; ";
+    summary += part;
+  };
+  if (skipped_ > 0) {
+    add(std::to_string(skipped_) + (skipped_ == 1 ? " picture" : " pictures") +
+        " skipped: their pixels would pass the limit of " + std::to_string(limit_ / kMiB) +
+        " MiB for one open");
+  }
+  for (const std::string& note : notes_) add(note);
+  if (noteCount_ > notes_.size()) add("and " + std::to_string(noteCount_ - notes_.size()) + " more");
+  return summary;
+}
+
+}  // namespace glyph

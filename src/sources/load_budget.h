@@ -1,0 +1,53 @@
+#pragma once
+// What one open may make the program hold, counted over every picture of every file it
+// names: the decoded bytes of its pictures against a limit (by default a quarter of the
+// machine's memory), and what had to be left out on the way, so that the load can say so.
+// A picture that would pass the limit is skipped like a broken one; the rest still load.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace glyph {
+
+// A quarter of the machine's physical memory.
+uint64_t DefaultPixelBudgetBytes();
+
+class LoadBudget {
+ public:
+  explicit LoadBudget(uint64_t pixelBytes = DefaultPixelBudgetBytes()) : limit_(pixelBytes) {}
+
+  // Takes what one picture will hold when it fits in what is left; otherwise counts the
+  // picture as skipped and takes nothing.
+  bool TakePixels(uint64_t bytes);
+  // Gives back what TakePixels took for a picture whose decode then failed.
+  void ReturnPixels(uint64_t bytes);
+  // The file that the notes from now on are about; they name it first.
+  void BeginFile(const std::string& path) { file_ = path; }
+  // A picture or file that could not be made for want of memory.
+  void NoteOutOfMemory(const std::string& what);
+  // A source that stopped reading a file before its end, and why.
+  void NoteStopped(const std::string& why);
+
+  uint64_t limit() const { return limit_; }
+  uint64_t used() const { return used_; }
+  uint64_t peak() const { return peak_; }
+  int32_t skippedPictures() const { return skipped_; }
+  // The reasons noted, the first few only.
+  const std::vector<std::string>& notes() const { return notes_; }
+  bool LeftSomethingOut() const { return skipped_ > 0 || noteCount_ > 0; }
+  // One line for the user: how many pictures were skipped and why, then the notes.
+  std::string Summary() const;
+
+ private:
+  void Note(const std::string& text);
+
+  uint64_t limit_;
+  uint64_t used_ = 0;
+  uint64_t peak_ = 0;
+  int32_t skipped_ = 0;
+  std::vector<std::string> notes_;
+  size_t noteCount_ = 0;
+  std::string file_;
+};
+
+}  // namespace glyph

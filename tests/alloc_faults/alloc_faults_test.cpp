@@ -1,0 +1,89 @@
+// Memory that runs out on the way: this program replaces the global operator new with one
+// that refuses, when armed, every request of at least a given size. A load then loses only
+// the pictures that did not fit and says so; a save fails only the file it was writing.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "document/doc_fixtures.h"
+#include "document/doc_test_base.h"
+#include "document/document_texts.h"
+#include "support/resource_bombs.h"
+
+namespace {
+
+std::atomic<size_t> refusedFrom{0};  // 0: every request is served
+
+void* allocate(size_t size) {
+  const size_t limit = refusedFrom.load();
+  if (limit != 0 && size >= limit) throw std::bad_alloc();
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(size_t size) { return allocate(size); }
+void* operator new[](size_t size) { return allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+
+namespace glyph::test {
+namespace {
+
+constexpr size_t kMiB = 1024 * 1024;
+
+// Arms the refusal for the life of the object.
+class RefuseAllocations {
+ public:
+  explicit RefuseAllocations(size_t from) { refusedFrom = from; }
+  ~RefuseAllocations() { refusedFrom = 0; }
+  RefuseAllocations(const RefuseAllocations&) = delete;
+  RefuseAllocations& operator=(const RefuseAllocations&) = delete;
+};
+
+class AllocFaults : public DocTest {};
+
+TEST_F(AllocFaults, APictureThatMemoryCannotHoldFailsAloneAndTheLoadSaysSo) {
+  dir.write("big.dll", moduleOfSharedBitmaps(rle8Bomb(16384, 16384), 4));
+  dir.write("small.ico", IcoFileBytes({16, 32}));
+  doc->pixelBudgetBytes = 4096 * kMiB;  // the budget would allow them; memory does not
+  {
+    RefuseAllocations refuse(64 * kMiB);
+    LoadBatch(Folder(), {"small.ico", "big.dll", "small.ico"});
+  }
+  EXPECT_EQ(doc->bitmaps.Count(), 0);
+  EXPECT_EQ(doc->icons.Count(), 4) << "the files before and after the one that ran out still load";
+  ASSERT_FALSE(ui.messages.empty());
+  const MessageRequest& told = ui.messages.back();
+  EXPECT_EQ(told.text, text::kPicturesLeftOut);
+  EXPECT_NE(told.detail.find("big.dll: bitmap #1: out of memory"), std::string::npos) << told.detail;
+  EXPECT_NE(told.detail.find("big.dll: bitmap #4: out of memory"), std::string::npos) << told.detail;
+}
+
+TEST_F(AllocFaults, ASaveThatMemoryCannotHoldFailsThatFileAloneAndLeavesNothing) {
+  doc->icons.Append(MakeIconItem(4096, 4096));  // 48 MiB of colour rows
+  doc->icons.Append(MakeIconItem(16, 16));
+  const std::string folder = Folder();
+  ui.batchDialog = {{folder, "x", false}};
+  {
+    RefuseAllocations refuse(32 * kMiB);
+    doc->OnSaveAll();
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder + "x1.ico"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "x2.ico")) << "the next file is still written";
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".glyphcrate-"), std::string::npos)
+        << "a temporary file was left behind";
+  }
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_NE(ui.messages.back().text.find("not enough memory"), std::string::npos) << ui.messages.back().text;
+}
+
+}  // namespace
+}  // namespace glyph::test
