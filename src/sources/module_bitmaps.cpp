@@ -1,8 +1,10 @@
 #include "sources/module_bitmaps.h"
 
+#include <new>
 #include <optional>
 #include <vector>
 
+#include "base/worker_pool.h"
 #include "formats/bytes/byte_reader.h"
 #include "formats/bytes/checked_alloc.h"
 #include "formats/images/dib_decoder.h"
@@ -13,6 +15,58 @@
 #include "win32/images/image_handles.h"
 
 namespace glyph {
+namespace {
+
+bool acceptedRecord(const ResourceRecord& record) {
+  if (!record.readable || record.payload.empty()) return false;
+  // A resource too short for the header it announces is skipped.
+  return ReadBitmapHeaderFields(record.payload) && record.payload.size() >= loadU32le(record.payload.data());
+}
+
+// The bitmaps that the loop below will decode while no earlier one fails, decoded ahead on
+// all threads: decoded[i] belongs to names[i]. The room left in the budget bounds them, so
+// this never holds more than loading may; what is missing the loop decodes itself.
+std::vector<std::optional<Result<Dib>>> decodeAhead(const ResourceTable& table, const std::vector<uint32_t>& names,
+                                                    const LoadBudget& budget) {
+  std::vector<std::optional<Result<Dib>>> decoded(names.size());
+  std::vector<size_t> wanted;
+  uint64_t room = budget.limit() > budget.used() ? budget.limit() - budget.used() : 0;
+  uint64_t total = 0;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const ResourceRecord& record = table.record(names[i]);
+    if (!acceptedRecord(record)) continue;
+    const uint64_t cost = packedDibDecodedBytes(record.payload);
+    if (cost > room) continue;
+    room -= cost;
+    total += cost;
+    wanted.push_back(i);
+  }
+  parallelForIf(total >= kParallelDecodePixels * 4, wanted.size(), [&](size_t k) {
+    try {
+      decoded[wanted[k]] = decodePackedDib(table.record(names[wanted[k]]).payload);
+    } catch (const std::bad_alloc&) {
+      // Left to the loop, which reports the want of memory as it always did.
+    }
+  });
+  return decoded;
+}
+
+// BitmapFromPackedDib, from the bitmap decoded ahead when there is one.
+Result<HBITMAP> makeBitmap(ByteView bytes, std::optional<Result<Dib>>& ahead) {
+  if (!ahead) return BitmapFromPackedDib(bytes);
+  Result<Dib> decoded = std::move(*ahead);
+  ahead.reset();
+  if (!decoded) return decoded.error();
+  try {
+    const HBITMAP handle = CreateBitmapHandle(std::move(decoded).value());
+    if (handle == 0) return Error{ErrorCode::OverLimit, "no bitmap handle is left"};
+    return handle;
+  } catch (const std::bad_alloc&) {
+    return Error{ErrorCode::OverLimit, kOutOfMemoryForPixels};
+  }
+}
+
+}  // namespace
 
 bool LoadModuleBitmaps(HMODULE module, ImageItemList& bitmaps, LoadBudget* budget) {
   if (module == nullptr) return false;
@@ -27,9 +81,11 @@ bool LoadModuleBitmaps(HMODULE module, ImageItemList& bitmaps, LoadBudget* budge
   item.kind = ImageKind::Bitmap;
   item.groupIndex = -1;
 
+  std::vector<std::optional<Result<Dib>>> ahead = decodeAhead(*table, *names, own);
+
   // The bitmap records in directory order, each read once.
-  for (uint32_t index : *names) {
-    const ResourceRecord& record = table->record(index);
+  for (size_t i = 0; i < names->size(); ++i) {
+    const ResourceRecord& record = table->record((*names)[i]);
     if (!record.readable || record.payload.empty()) continue;
     // A resource too short for the header it announces is skipped.
     const ByteView bytes = record.payload;
@@ -42,7 +98,7 @@ bool LoadModuleBitmaps(HMODULE module, ImageItemList& bitmaps, LoadBudget* budge
     item.bitCount = fields->bitCount;
     const uint64_t cost = packedDibDecodedBytes(bytes);
     if (!own.TakePixels(cost)) continue;
-    const Result<HBITMAP> bitmap = BitmapFromPackedDib(bytes);
+    const Result<HBITMAP> bitmap = makeBitmap(bytes, ahead[i]);
     if (!bitmap) {
       own.ReturnPixels(cost);
       if (bitmap.error().message == kOutOfMemoryForPixels) own.NoteOutOfMemory("bitmap " + record.name.describe());
