@@ -156,7 +156,9 @@ void* allocatePixelMemory(size_t bytes) {
   void* block = nullptr;
   switch (sourceFor(bytes)) {
     case Source::Heap:
-      return ::operator new(bytes == 0 ? 1 : bytes, std::align_val_t{kAlignment});
+      // The plain operator new: exactly the bytes asked for, so that the address sanitizer
+      // sees the buffer's true end (and tests that replace operator new see it too).
+      return ::operator new(bytes == 0 ? 1 : bytes);
     case Source::Arena:
       block = arena().allocate(bytes);
       break;
@@ -179,7 +181,7 @@ void releasePixelMemory(void* block, size_t bytes) noexcept {
   if (block == nullptr) return;
   switch (sourceFor(bytes)) {
     case Source::Heap:
-      ::operator delete(block, std::align_val_t{kAlignment});
+      ::operator delete(block);
       break;
     case Source::Arena:
       arena().release(block, bytes);

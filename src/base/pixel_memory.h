@@ -14,7 +14,8 @@
 
 namespace glyph {
 
-// Uninitialised bytes, aligned for any pixel type; throws std::bad_alloc when there are none.
+// Uninitialised bytes, aligned to at least 16 bytes (64 for large buffers); throws
+// std::bad_alloc when there are none.
 // Thread-safe. bytes must be passed back unchanged to releasePixelMemory.
 void* allocatePixelMemory(size_t bytes);
 void releasePixelMemory(void* block, size_t bytes) noexcept;

@@ -11,11 +11,11 @@ namespace glyph {
 namespace {
 
 TEST(PixelMemory, BuffersOfEverySizeHoldWhatIsWrittenAndCopyAsVectorsDo) {
-  // Heap, arena and own-mapping sizes, each aligned for any pixel type.
+  // Heap, arena and own-mapping sizes, each aligned for vector loads.
   for (size_t size : {size_t{1}, size_t{100}, size_t{64} << 10, size_t{1} << 20, size_t{9} << 20}) {
     PixelBytes bytes;
     bytes.resize(size);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(bytes.data()) % 64, 0u) << size;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(bytes.data()) % (size < (64u << 10) ? 16 : 64), 0u) << size;
     std::memset(bytes.data(), 0xA5, size);
     const PixelBytes copy = bytes;
     EXPECT_EQ(copy, bytes);
