@@ -130,20 +130,24 @@ void CGlyphcrateDoc::LoadFileBatch() {
   try {
     // A copy: a hook called below may not pull the names away from under the loop.
     const FileBatch batch = fileBatch;
-    // The files go in windows of one per thread: the modules of a window are read and their
-    // pictures decoded ahead all at once, within the room the budget has left, then every
-    // file is loaded in batch order, taking what was read ahead for it.
-    const size_t window = batch.names.size() > 1 ? workerThreadCount() : 1;
-    for (size_t start = 0; start < batch.names.size(); start += window) {
-      const size_t end = std::min(batch.names.size(), start + window);
+    // The files go in windows of about one per thread: the modules of a window are read and
+    // their pictures decoded ahead all at once, within the room the budget has left, then
+    // every file is loaded in batch order, taking what was read ahead for it.
+    std::vector<std::string> paths;
+    for (const std::string& name : batch.names) paths.push_back(batch.folder + name);
+    for (size_t start = 0, end = 0; start < paths.size(); start = end) {
+      end = ReadAheadWindowEnd(paths, start);
       std::vector<std::unique_ptr<ModuleReadAhead>> ahead;
-      if (window > 1) {
-        std::vector<std::string> paths;
-        for (size_t i = start; i < end; ++i) paths.push_back(batch.folder + batch.names[i]);
-        ahead = ReadModulesAhead(paths, budget.limit() > budget.used() ? budget.limit() - budget.used() : 0);
+      if (end - start > 1) {
+        try {
+          ahead = ReadModulesAhead({paths.begin() + static_cast<ptrdiff_t>(start), paths.begin() + static_cast<ptrdiff_t>(end)},
+                                   budget.limit() > budget.used() ? budget.limit() - budget.used() : 0);
+        } catch (const std::bad_alloc&) {  // then each file is read when its turn comes
+          ahead.clear();
+        }
       }
       for (size_t i = start; i < end; ++i) {
-        const std::string path = batch.folder + batch.names[i];
+        const std::string& path = paths[i];
         const int32_t before = icons.Count() + standardIcons.Count() + bitmaps.Count();
         bool result = true;
         try {

@@ -29,6 +29,11 @@ struct ModuleReadAhead {
   ModuleBitmapsAhead bitmaps;
 };
 
+// The end of the window of paths from start that is read ahead at once: one file for each
+// thread or, for small files, up to four, while the files hold no more than 256 MiB
+// together (at least one file, and none when there is one thread).
+size_t ReadAheadWindowEnd(const std::vector<std::string>& paths, size_t start);
+
 // For each path that names a module, that module loaded and its pictures decoded ahead;
 // null for the other paths and where reading ahead failed. The pictures decoded ahead take
 // no more than room bytes in all, handed out in the order of paths: once a module's pictures
