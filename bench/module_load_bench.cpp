@@ -4,10 +4,12 @@
 // cost. Also the nsis-common installer stubs, real 32- and 64-bit modules. Each runs on 1,
 // 2, 4 and all hardware threads (the argument; 0 means all), so that one run puts the load
 // and the bare decode side by side at every thread count (tools/bench_table.py makes the
-// table of ratios from the JSON output).
+// table of ratios from the JSON output). The stubs load once module by module and once as
+// the document loads one batch of them, which reads the modules of a batch side by side.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include "base/worker_pool.h"
+#include "document/glyphcrate_doc.h"
+#include "support/silent_document_ui.h"
 #include "win32/images/image_handles.h"
 #include "win32/modules/module_loader.h"
 #include "sources/module_bitmaps.h"
@@ -226,8 +230,8 @@ void BM_BarePngDecode1000Kept(benchmark::State& state) {
   state.counters["pictures"] = benchmark::Counter(static_cast<double>(pictures), benchmark::Counter::kIsRate);
 }
 
-void BM_LoadNsisStubs(benchmark::State& state) {
-  useThreads(state);
+// The stubs that are modules.
+std::vector<std::string> nsisStubModules() {
   std::vector<std::string> paths;
   const std::filesystem::path stubs = "/usr/share/nsis/Stubs";
   std::error_code error;
@@ -237,12 +241,42 @@ void BM_LoadNsisStubs(benchmark::State& state) {
     FreeLibrary(module);
     paths.push_back(entry.path().string());
   }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+void BM_LoadNsisStubs(benchmark::State& state) {
+  useThreads(state);
+  const std::vector<std::string> paths = nsisStubModules();
   if (paths.empty()) {
     state.SkipWithError("nsis-common is missing: run tools/setup.sh");
     return;
   }
   state.counters["modules"] = static_cast<double>(paths.size());
   loadModules(state, paths);
+}
+
+// The same stubs as one batch of the document, the way a window opens or takes a drop of them.
+void BM_LoadNsisStubsAsOneBatch(benchmark::State& state) {
+  useThreads(state);
+  const std::vector<std::string> paths = nsisStubModules();
+  if (paths.empty()) {
+    state.SkipWithError("nsis-common is missing: run tools/setup.sh");
+    return;
+  }
+  test::SilentDocumentUi ui;
+  uint64_t pictures = 0;
+  for (auto _ : state) {
+    CGlyphcrateDoc doc(ui);
+    doc.fileBatch.names = paths;
+    doc.LoadFileBatch();
+    pictures += static_cast<uint64_t>(doc.icons.Count() + doc.bitmaps.Count());
+    state.PauseTiming();
+    doc.OnDeleteAll();
+    state.ResumeTiming();
+  }
+  state.counters["modules"] = static_cast<double>(paths.size());
+  state.counters["pictures"] = benchmark::Counter(static_cast<double>(pictures), benchmark::Counter::kIsRate);
 }
 
 // 1, 2, 4 and all hardware threads.
@@ -254,6 +288,7 @@ BENCHMARK(BM_LoadModule1000Groups)->Apply(threadCounts)->Unit(benchmark::kMillis
 BENCHMARK(BM_BarePngDecode1000)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarePngDecode1000Kept)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadNsisStubs)->Apply(threadCounts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadNsisStubsAsOneBatch)->Apply(threadCounts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace glyph

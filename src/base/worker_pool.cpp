@@ -13,10 +13,24 @@
 #include <thread>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace glyph {
 namespace {
 
 constexpr size_t kMostThreads = 256;
+
+// The C library gives every worker a heap of its own and hands its free top back to the
+// kernel beyond a small pad, so buffers that workers read a file into (a module of a batch,
+// freed once the batch has taken it) are faulted in afresh for every file. A pad of 1 MiB
+// keeps that memory for the next file; it is kept at most once per heap.
+void keepWorkerHeapsWarm() {
+#if defined(__GLIBC__)
+  mallopt(M_TOP_PAD, 1 << 20);
+#endif
+}
 
 // One parallelFor call: its items are taken by index, and the caller waits for the last.
 struct Job {
@@ -102,6 +116,7 @@ class WorkerPool {
 
  private:
   void start(size_t threads) {
+    keepWorkerHeapsWarm();
     stopping_ = false;
     for (size_t i = 1; i < threads; ++i) workers_.emplace_back([this] { work(); });
   }

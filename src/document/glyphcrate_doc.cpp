@@ -1,9 +1,12 @@
 #include "document/glyphcrate_doc.h"
 
+#include <algorithm>
 #include <new>
 
 #include "document/document_texts.h"
 #include "document/file_kind.h"
+#include "document/modules_read_ahead.h"
+#include "base/worker_pool.h"
 #include "app/command_ids.h"
 #include "win32/images/image_handles.h"
 #include "win32/modules/module_loader.h"
@@ -40,7 +43,7 @@ void CGlyphcrateDoc::SetPathName(const std::string& path, bool addToRecent) {
   if (addToRecent) ui_.AddToRecentFileList(path);
 }
 
-bool CGlyphcrateDoc::LoadFile(const std::string& path, LoadBudget* budget) {
+bool CGlyphcrateDoc::LoadFile(const std::string& path, LoadBudget* budget, ModuleReadAhead* ahead) {
   loadProblem_.clear();
   LoadBudget own(pixelBudgetBytes);
   LoadBudget& pixels = budget != nullptr ? *budget : own;
@@ -56,7 +59,7 @@ bool CGlyphcrateDoc::LoadFile(const std::string& path, LoadBudget* budget) {
     return true;
   }
   const int32_t before = icons.Count() + bitmaps.Count();
-  if (!ReadModule(path, pixels)) return false;
+  if (!ReadModule(path, pixels, ahead)) return false;
   if (icons.Count() + bitmaps.Count() != before) return true;
   // A system module of Windows 10 and later whose pictures live in a resource file of their own.
   const std::optional<std::string> instead = systemResourcesModule(path);
@@ -71,11 +74,11 @@ bool CGlyphcrateDoc::LoadFile(const std::string& path, LoadBudget* budget) {
   return true;
 }
 
-bool CGlyphcrateDoc::ReadModule(const std::string& path, LoadBudget& pixels) {
+bool CGlyphcrateDoc::ReadModule(const std::string& path, LoadBudget& pixels, ModuleReadAhead* ahead) {
   const int32_t iconsBefore = icons.Count();
   const int32_t standardBefore = standardIcons.Count();
   const int32_t bitmapsBefore = bitmaps.Count();
-  const Result<HMODULE> loaded = LoadModule(path);
+  const Result<HMODULE> loaded = ahead != nullptr && ahead->loaded ? ahead->Take() : LoadModule(path);
   if (!loaded) {
     loadProblem_ = loaded.error().message;
     return false;
@@ -84,8 +87,8 @@ bool CGlyphcrateDoc::ReadModule(const std::string& path, LoadBudget& pixels) {
   // Memory that runs out ends this module's pictures; what it gave so far stays, released
   // with the module and named by its path like the rest.
   try {
-    LoadModuleIcons(module, icons, standardIcons, &pixels);
-    LoadModuleBitmaps(module, bitmaps, &pixels);
+    LoadModuleIcons(module, icons, standardIcons, &pixels, ahead != nullptr ? &ahead->icons : nullptr);
+    LoadModuleBitmaps(module, bitmaps, &pixels, ahead != nullptr ? &ahead->bitmaps : nullptr);
   } catch (const std::bad_alloc&) {
     loadProblem_ = kOutOfMemory;
     pixels.NoteOutOfMemory("its pictures");
@@ -127,18 +130,37 @@ void CGlyphcrateDoc::LoadFileBatch() {
   try {
     // A copy: a hook called below may not pull the names away from under the loop.
     const FileBatch batch = fileBatch;
-    for (const std::string& name : batch.names) {
-      const std::string path = batch.folder + name;
-      const int32_t before = icons.Count() + standardIcons.Count() + bitmaps.Count();
-      bool result = true;
-      try {
-        result = LoadFile(path, &budget);
-      } catch (const std::bad_alloc&) {  // this file alone; the next one may fit
-        loadProblem_ = kOutOfMemory;
-        budget.NoteOutOfMemory("the file");
+    // The files go in windows of about one per thread: the modules of a window are read and
+    // their pictures decoded ahead all at once, within the room the budget has left, then
+    // every file is loaded in batch order, taking what was read ahead for it.
+    std::vector<std::string> paths;
+    for (const std::string& name : batch.names) paths.push_back(batch.folder + name);
+    for (size_t start = 0, end = 0; start < paths.size(); start = end) {
+      end = ReadAheadWindowEnd(paths, start);
+      std::vector<std::unique_ptr<ModuleReadAhead>> ahead;
+      if (end - start > 1) {
+        try {
+          ahead = ReadModulesAhead({paths.begin() + static_cast<ptrdiff_t>(start), paths.begin() + static_cast<ptrdiff_t>(end)},
+                                   budget.limit() > budget.used() ? budget.limit() - budget.used() : 0);
+        } catch (const std::bad_alloc&) {  // then each file is read when its turn comes
+          ahead.clear();
+        }
       }
-      const int32_t added = icons.Count() + standardIcons.Count() + bitmaps.Count() - before;
-      ui_.FileLoaded(path, result, added, loadProblem_);
+      for (size_t i = start; i < end; ++i) {
+        const std::string& path = paths[i];
+        const int32_t before = icons.Count() + standardIcons.Count() + bitmaps.Count();
+        bool result = true;
+        try {
+          result = LoadFile(path, &budget, ahead.empty() ? nullptr : ahead[i - start].get());
+        } catch (const std::bad_alloc&) {  // this file alone; the next one may fit
+          loadProblem_ = kOutOfMemory;
+          budget.NoteOutOfMemory("the file");
+        }
+        // What was decoded ahead for this file and not taken is given back at once.
+        if (!ahead.empty()) ahead[i - start].reset();
+        const int32_t added = icons.Count() + standardIcons.Count() + bitmaps.Count() - before;
+        ui_.FileLoaded(path, result, added, loadProblem_);
+      }
     }
   } catch (...) {
     finish();

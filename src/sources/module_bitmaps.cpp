@@ -23,24 +23,31 @@ bool acceptedRecord(const ResourceRecord& record) {
   return ReadBitmapHeaderFields(record.payload) && record.payload.size() >= loadU32le(record.payload.data());
 }
 
-// The bitmaps that the loop below will decode while no earlier one fails, decoded ahead on
-// all threads: decoded[i] belongs to names[i]. The room left in the budget bounds them, so
-// this never holds more than loading may; what is missing the loop decodes itself.
-std::vector<std::optional<Result<Dib>>> decodeAhead(const ResourceTable& table, const std::vector<uint32_t>& names,
-                                                    const LoadBudget& budget) {
-  std::vector<std::optional<Result<Dib>>> decoded(names.size());
-  std::vector<size_t> wanted;
-  uint64_t room = budget.limit() > budget.used() ? budget.limit() - budget.used() : 0;
-  uint64_t total = 0;
+// The bitmaps that the loop below will decode while no earlier one fails and that fit in
+// room, which shrinks by their decoded bytes: decoded[i] is to hold names[i]'s picture.
+// The room bounds them, so decoding ahead never holds more than loading may; what is
+// missing the loop decodes itself. False when some bitmap did not fit.
+bool planAhead(const ResourceTable& table, const std::vector<uint32_t>& names, uint64_t& room,
+               std::vector<size_t>& wanted, uint64_t& total) {
+  bool allFit = true;
   for (size_t i = 0; i < names.size(); ++i) {
     const ResourceRecord& record = table.record(names[i]);
     if (!acceptedRecord(record)) continue;
     const uint64_t cost = packedDibDecodedBytes(record.payload);
-    if (cost > room) continue;
+    if (cost > room) {
+      allFit = false;
+      continue;
+    }
     room -= cost;
     total += cost;
     wanted.push_back(i);
   }
+  return allFit;
+}
+
+std::vector<std::optional<Result<Dib>>> decodePlanned(const ResourceTable& table, const std::vector<uint32_t>& names,
+                                                      const std::vector<size_t>& wanted, uint64_t total) {
+  std::vector<std::optional<Result<Dib>>> decoded(names.size());
   parallelForIf(total >= kParallelDecodePixels * 4, wanted.size(), [&](size_t k) {
     try {
       decoded[wanted[k]] = decodePackedDib(table.record(names[wanted[k]]).payload);
@@ -49,6 +56,15 @@ std::vector<std::optional<Result<Dib>>> decodeAhead(const ResourceTable& table, 
     }
   });
   return decoded;
+}
+
+std::vector<std::optional<Result<Dib>>> decodeAhead(const ResourceTable& table, const std::vector<uint32_t>& names,
+                                                    const LoadBudget& budget) {
+  uint64_t room = budget.limit() > budget.used() ? budget.limit() - budget.used() : 0;
+  std::vector<size_t> wanted;
+  uint64_t total = 0;
+  planAhead(table, names, room, wanted, total);
+  return decodePlanned(table, names, wanted, total);
 }
 
 // BitmapFromPackedDib, from the bitmap decoded ahead when there is one.
@@ -68,7 +84,24 @@ Result<HBITMAP> makeBitmap(ByteView bytes, std::optional<Result<Dib>>& ahead) {
 
 }  // namespace
 
-bool LoadModuleBitmaps(HMODULE module, ImageItemList& bitmaps, LoadBudget* budget) {
+bool ModuleBitmapsAhead::Plan(HMODULE of, uint64_t& room) {
+  *this = ModuleBitmapsAhead();
+  const ResourceTable* table = ModuleResources(of);
+  if (table == nullptr) return true;
+  const std::vector<uint32_t>* names = table->namesOf(RT_BITMAP);
+  if (names == nullptr) return true;
+  module_ = of;
+  return planAhead(*table, *names, room, wanted_, total_);
+}
+
+void ModuleBitmapsAhead::Decode() {
+  const ResourceTable* table = ModuleResources(module_);
+  if (table == nullptr) return;
+  decoded_ = decodePlanned(*table, *table->namesOf(RT_BITMAP), wanted_, total_);
+  planned_ = true;
+}
+
+bool LoadModuleBitmaps(HMODULE module, ImageItemList& bitmaps, LoadBudget* budget, ModuleBitmapsAhead* decoded) {
   if (module == nullptr) return false;
   LoadBudget fallback;
   LoadBudget& own = budget != nullptr ? *budget : fallback;
@@ -81,7 +114,9 @@ bool LoadModuleBitmaps(HMODULE module, ImageItemList& bitmaps, LoadBudget* budge
   item.kind = ImageKind::Bitmap;
   item.groupIndex = -1;
 
-  std::vector<std::optional<Result<Dib>>> ahead = decodeAhead(*table, *names, own);
+  std::vector<std::optional<Result<Dib>>> ahead = decoded != nullptr && decoded->module_ == module && decoded->planned_
+                                                       ? std::move(decoded->decoded_)
+                                                       : decodeAhead(*table, *names, own);
 
   // The bitmap records in directory order, each read once.
   for (size_t i = 0; i < names->size(); ++i) {

@@ -172,28 +172,38 @@ ByteView entryImage(const GRPICONDIRENTRY& entry, const ResourceRecord* imageRec
                                                                          : resource.clamp(0, entry.dwBytesInRes);
 }
 
-// Walks the groups as LoadModuleIcons will, with copies of its limits and of the room left
-// in the budget, and decodes ahead every image it would decode while no earlier picture has
-// failed. The room bounds what is decoded ahead, so this never holds more than loading may.
-void decodeAhead(const std::vector<uint32_t>& groups, ModuleLoad& load) {
-  GroupLimits limits = load.limits;
-  uint64_t room = load.budget.limit() > load.budget.used() ? load.budget.limit() - load.budget.used() : 0;
+// Walks the groups as LoadModuleIcons will, with copies of its limits, and picks every
+// image it would decode while no earlier picture has failed, as long as it fits in room,
+// which shrinks by what is picked. The room bounds what is decoded ahead, so this never
+// holds more than loading may. False when some image did not fit.
+bool planAhead(const ResourceTable& table, const std::vector<uint32_t>& groups, GroupLimits limits,
+               uint64_t& room, DecodedAhead& ahead) {
+  bool allFit = true;
   std::set<std::pair<uint64_t, uint64_t>> seen;
   for (uint32_t index : groups) {
-    const ResourceRecord& record = load.table.record(index);
+    const ResourceRecord& record = table.record(index);
     const ByteView group = record.readable ? record.payload : ByteView();
     if (group.empty()) continue;
     const uint64_t granted = limits.takeEntries(claimedGroupIconEntries(group));
     for (const GRPICONDIRENTRY& entry : parseGroupIconDir(group, granted)) {
-      const ByteView image = entryImage(entry, load.table.find(RT_ICON, ResourceName::Number(entry.nId)));
+      const ByteView image = entryImage(entry, table.find(RT_ICON, ResourceName::Number(entry.nId)));
       if (image.empty() || !seen.insert({addressOf(image), image.size()}).second) continue;
       const uint64_t cost = iconImageDecodedBytes(image);
-      if (cost > room) continue;  // the budget refuses it, and tries it again when named again
+      if (cost > room) {  // the budget refuses it, and tries it again when named again
+        allFit = false;
+        continue;
+      }
       if (!limits.takeImageBytes(image.size())) continue;
       room -= cost;
-      load.ahead.add(image);
+      ahead.add(image);
     }
   }
+  return allFit;
+}
+
+void decodeAhead(const std::vector<uint32_t>& groups, ModuleLoad& load) {
+  uint64_t room = load.budget.limit() > load.budget.used() ? load.budget.limit() - load.budget.used() : 0;
+  planAhead(load.table, groups, load.limits, room, load.ahead);
   load.ahead.decodeAll();
 }
 
@@ -281,6 +291,29 @@ bool loadIconGroup(const ResourceName& groupName, ByteView group, ImageItemList&
 
 }  // namespace
 
+struct ModuleIconsAhead::Pictures : DecodedAhead {};
+
+ModuleIconsAhead::ModuleIconsAhead() = default;
+ModuleIconsAhead::~ModuleIconsAhead() = default;
+ModuleIconsAhead::ModuleIconsAhead(ModuleIconsAhead&&) noexcept = default;
+ModuleIconsAhead& ModuleIconsAhead::operator=(ModuleIconsAhead&&) noexcept = default;
+
+bool ModuleIconsAhead::Plan(HMODULE of, uint64_t& room) {
+  module = nullptr;
+  pictures.reset();
+  const ResourceTable* table = ModuleResources(of);
+  if (table == nullptr) return true;
+  const std::vector<uint32_t>* groups = table->namesOf(RT_GROUP_ICON);
+  if (groups == nullptr) return true;
+  pictures = std::make_unique<Pictures>();
+  module = of;
+  return planAhead(*table, *groups, GroupLimits(*table), room, *pictures);
+}
+
+void ModuleIconsAhead::Decode() {
+  if (pictures) pictures->decodeAll();
+}
+
 bool LoadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icons, ImageItem* best,
                    LoadBudget* budget) {
   const ResourceTable* table = ModuleResources(module);
@@ -293,7 +326,7 @@ bool LoadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icon
 }
 
 bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standardIcons,
-                     LoadBudget* budget) {
+                     LoadBudget* budget, ModuleIconsAhead* decoded) {
   if (module == nullptr) return false;
   const ResourceTable* table = ModuleResources(module);
   if (table == nullptr) return true;  // a handle that is not live lists nothing
@@ -302,7 +335,11 @@ bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standa
   const int32_t base = icons.Count();
   LoadBudget own;
   ModuleLoad load{*table, GroupLimits(*table), {}, budget != nullptr ? *budget : own, {}};
-  decodeAhead(*groups, load);
+  if (decoded != nullptr && decoded->module == module && decoded->pictures) {
+    load.ahead = std::move(*decoded->pictures);
+  } else {
+    decodeAhead(*groups, load);
+  }
 
   // The group records in directory order, each read once. Every listed group takes a
   // number, including the ones that yield nothing.

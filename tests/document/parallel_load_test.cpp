@@ -19,6 +19,7 @@
 #include "support/module_builder.h"
 #include "support/temp_dir.h"
 #include "win32/images/image_handles.h"
+#include "win32/modules/module_loader.h"
 
 namespace glyph::test {
 namespace {
@@ -37,9 +38,11 @@ void describeDib(const Dib& dib, std::ostream& out) {
 struct Snapshot {
   std::string text;
   size_t liveAdded = 0;
+  int32_t skipped = 0;  // pictures the budget left out
 };
 
-Snapshot loadOnThreads(size_t threads, const std::string& folder, const std::vector<std::string>& names) {
+Snapshot loadOnThreads(size_t threads, const std::string& folder, const std::vector<std::string>& names,
+                       uint64_t pixelBudget) {
   setWorkerThreadCount(threads);
   const size_t liveBefore = LiveObjectCount();
   // The number the next handle would get: one past a probe's.
@@ -51,10 +54,15 @@ Snapshot loadOnThreads(size_t threads, const std::string& folder, const std::vec
   std::ostringstream out;
   {
     CGlyphcrateDoc doc(ui);
+    doc.pixelBudgetBytes = pixelBudget;
     doc.fileBatch.folder = folder;
     doc.fileBatch.names = names;
     doc.LoadFileBatch();
     snapshot.liveAdded = LiveObjectCount() - liveBefore;
+    const LoadBudget& budget = doc.LastLoad();
+    snapshot.skipped = budget.skippedPictures();
+    out << "budget " << budget.used() << ' ' << budget.peak() << ' ' << budget.skippedPictures() << ' '
+        << budget.Summary() << '\n';
     for (const ImageItemList* list : {&doc.icons, &doc.standardIcons, &doc.bitmaps}) {
       out << "list\n";
       for (const ImageItem& item : *list) {
@@ -74,6 +82,8 @@ Snapshot loadOnThreads(size_t threads, const std::string& folder, const std::vec
     }
   }
   for (const std::string& event : ui.events) out << event << '\n';
+  for (const std::string& reason : ui.loadReasons) out << "reason " << reason << '\n';
+  for (const MessageRequest& message : ui.messages) out << "message " << message.text << ": " << message.detail << '\n';
   snapshot.text = out.str();
   EXPECT_EQ(LiveObjectCount(), liveBefore);
   return snapshot;
@@ -83,14 +93,19 @@ class ParallelLoad : public ::testing::Test {
  protected:
   void TearDown() override { setWorkerThreadCount(defaultWorkerThreadCount()); }
 
-  void expectSameOnEveryThreadCount(const std::string& folder, const std::vector<std::string>& names) {
-    const Snapshot one = loadOnThreads(1, folder, names);
+  // The load on one thread, after checking that the others give the same.
+  Snapshot expectSameOnEveryThreadCount(const std::string& folder, const std::vector<std::string>& names,
+                                        uint64_t pixelBudget = DefaultPixelBudgetBytes()) {
+    const size_t modulesBefore = LiveModuleCount();
+    const Snapshot one = loadOnThreads(1, folder, names, pixelBudget);
     EXPECT_GT(one.liveAdded, 0u);
     for (size_t threads : {size_t{2}, size_t{4}, size_t{8}}) {
-      const Snapshot many = loadOnThreads(threads, folder, names);
+      const Snapshot many = loadOnThreads(threads, folder, names, pixelBudget);
+      EXPECT_EQ(LiveModuleCount(), modulesBefore) << threads << " threads";
       EXPECT_EQ(many.liveAdded, one.liveAdded) << threads << " threads";
       EXPECT_TRUE(many.text == one.text) << threads << " threads: the load differs";
     }
+    return one;
   }
 
   TempDir dir;
@@ -100,15 +115,40 @@ TEST_F(ParallelLoad, SampleModule) {
   expectSameOnEveryThreadCount(std::string(GLYPHCRATE_DATA_DIR) + "/", {"SHELL32.dll"});
 }
 
-TEST_F(ParallelLoad, InstallerStubsInOneBatch) {
-  const std::filesystem::path stubs = "/usr/share/nsis/Stubs";
-  ASSERT_TRUE(std::filesystem::is_directory(stubs)) << "nsis-common is missing: run tools/setup.sh";
+// The files of a folder, by name.
+std::vector<std::string> filesIn(const std::filesystem::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(stubs)) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
-  expectSameOnEveryThreadCount(stubs.string() + "/", names);
+  return names;
+}
+
+TEST_F(ParallelLoad, InstallerStubsInOneBatch) {
+  const std::filesystem::path stubs = "/usr/share/nsis/Stubs";
+  ASSERT_TRUE(std::filesystem::is_directory(stubs)) << "nsis-common is missing: run tools/setup.sh";
+  expectSameOnEveryThreadCount(stubs.string() + "/", filesIn(stubs));
+}
+
+// Modules and icon files from two folders in one batch (full paths, empty folder), loaded
+// whole and then with a budget that runs out part way, so that some modules read ahead find
+// no room: the same pictures are skipped and the same ones kept on every thread count.
+TEST_F(ParallelLoad, InstallerStubsAndIconFilesInOneBatch) {
+  const std::filesystem::path stubs = "/usr/share/nsis/Stubs";
+  const std::filesystem::path iconFiles = "/usr/share/nsis/Contrib/Graphics/Icons";
+  ASSERT_TRUE(std::filesystem::is_directory(stubs)) << "nsis-common is missing: run tools/setup.sh";
+  ASSERT_TRUE(std::filesystem::is_directory(iconFiles)) << "nsis-common is missing: run tools/setup.sh";
+  std::vector<std::string> paths;
+  const std::vector<std::string> stubNames = filesIn(stubs);
+  const std::vector<std::string> iconNames = filesIn(iconFiles);
+  // Interleaved, so that every window holds modules and icon files.
+  for (size_t i = 0; i < std::max(stubNames.size(), iconNames.size()); ++i) {
+    if (i < stubNames.size()) paths.push_back((stubs / stubNames[i]).string());
+    if (i < iconNames.size()) paths.push_back((iconFiles / iconNames[i]).string());
+  }
+  EXPECT_EQ(expectSameOnEveryThreadCount("", paths).skipped, 0);
+  EXPECT_GT(expectSameOnEveryThreadCount("", paths, 40000).skipped, 0);
 }
 
 // Broken pictures fail alone among sound ones, an entry naming a missing image has none, an
@@ -146,8 +186,12 @@ TEST_F(ParallelLoad, BrokenPicturesAndFilesFailAloneInABatch) {
   write("b.bmp", BmpFileBytes(30, 20));
   write("c.ico", Bytes(50, 0));
   write("d.bmp", Bytes(50, 0));
-  expectSameOnEveryThreadCount(dir.path().string() + "/",
-                               {"broken.dll", "a.ico", "c.ico", "b.bmp", "d.bmp", "broken.dll", "a.ico"});
+  const std::vector<std::string> names = {"broken.dll", "a.ico", "c.ico", "b.bmp", "d.bmp", "broken.dll",
+                                          "a.ico", "missing.dll", "broken.dll"};
+  expectSameOnEveryThreadCount(dir.path().string() + "/", names);
+  // A budget that holds about one module's pictures: the modules read ahead after it find no
+  // room, and the load in order skips what it skips on one thread.
+  EXPECT_GT(expectSameOnEveryThreadCount(dir.path().string() + "/", names, 40000).skipped, 0);
 }
 
 }  // namespace
