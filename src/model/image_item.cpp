@@ -6,14 +6,16 @@
 
 namespace glyph {
 
-void ImageItem::SetBitCountFromColors(int32_t colors) {
+uint16_t BitCountFromColors(int32_t colors) {
   switch (colors) {
-    case 2: bitCount = 1; break;
-    case 16: bitCount = 4; break;
-    case 256: bitCount = 8; break;
-    default: bitCount = 32; break;
+    case 2: return 1;
+    case 16: return 4;
+    case 256: return 8;
+    default: return 32;
   }
 }
+
+void ImageItem::SetBitCountFromColors(int32_t colors) { bitCount = BitCountFromColors(colors); }
 
 void ImageItem::SetSourcePath(std::string_view path) {
   const size_t length = Utf8PrefixLength(path, limits::kMaxPathBytes);

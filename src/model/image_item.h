@@ -18,6 +18,10 @@ enum class ImageKind : uint8_t {
   Cursor = 2,  // named by the status text only; no source produces cursors
 };
 
+// The depth a colour count stands for, where a directory entry gives no bit count: 2 gives 1,
+// 16 gives 4, 256 gives 8; every other count (0 and negative ones too) 32.
+uint16_t BitCountFromColors(int32_t colors);
+
 struct ImageItem {
   HANDLE32 handle = 0;  // an icon handle for Icon, a bitmap handle for Bitmap; 0 = none
   ImageKind kind = ImageKind::Bitmap;
@@ -31,7 +35,7 @@ struct ImageItem {
   int32_t drawY = 0;
   ImageOrigin origin;  // where in its source file the picture was stored
 
-  // 2 gives 1, 16 gives 4, 256 gives 8; every other count (0 and negative ones too) 32.
+  // bitCount = BitCountFromColors(colors).
   void SetBitCountFromColors(int32_t colors);
   // Copies path, cut to 259 bytes at a UTF-8 character boundary.
   void SetSourcePath(std::string_view path);

@@ -20,27 +20,13 @@ x_session_start_program '^SHELL32\.dll - Glyphcrate$' "$program" "$module"
 [ "$(wc -l < "$work/sizes")" -eq 2 ] || { echo "FAIL: cannot list the sample's icons"; exit 1; }
 
 analyse() {
-  python3 - "$@" << 'PYTHON'
+  PYTHONPATH="$(dirname "$0")/lib" python3 - "$@" << 'PYTHON'
 import sys
+
+from ppm import load
 
 GREY, RED = (128, 128, 128), (255, 0, 0)
 
-def load(path):
-    data = open(path, "rb").read()
-    # P6: magic, width, height, maximum, one blank, then RGB bytes.
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        start = pos
-        while not data[pos:pos + 1].isspace():
-            pos += 1
-        fields.append(data[start:pos])
-    width, height, maximum = int(fields[1]), int(fields[2]), int(fields[3])
-    rgb = data[pos + 1:]
-    if maximum > 255:  # two bytes a sample, most significant first
-        rgb = rgb[0::2]
-    return width, height, rgb
 
 def pixel(image, x, y):
     width, height, rgb = image

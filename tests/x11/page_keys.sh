@@ -20,26 +20,13 @@ x_session_start_program '^many\.ico - Glyphcrate$' "$program" "$work/many.ico"
 # Prints the grid's visible height and every shift dy for which the rows of the second shot
 # are those of the first moved up by dy.
 shift_between() {
-  python3 - "$1" "$2" << 'PYTHON'
+  PYTHONPATH="$(dirname "$0")/lib" python3 - "$1" "$2" << 'PYTHON'
 import sys
+
+from ppm import load
 
 GREY = b"\x80\x80\x80"
 
-def load(path):
-    data = open(path, "rb").read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        start = pos
-        while not data[pos:pos + 1].isspace():
-            pos += 1
-        fields.append(data[start:pos])
-    width, height, maximum = int(fields[1]), int(fields[2]), int(fields[3])
-    rgb = data[pos + 1:]
-    if maximum > 255:
-        rgb = rgb[0::2]
-    return width, height, rgb
 
 def rows(image):
     width, height, rgb = image

@@ -13,6 +13,7 @@
 #include "formats/images/png_encoder.h"
 #include "formats/images/rgba_scale.h"
 #include "formats/modules/resource_types.h"
+#include "model/image_item.h"
 #include "sources/group_icon_dir.h"
 #include "win32/files/posix_file.h"
 #include "win32/modules/module.h"
@@ -21,14 +22,9 @@ namespace glyph::thumb {
 namespace {
 
 // The depth an entry claims; entries that give only a colour count (or nothing) are read
-// the way the image lists read them.
+// the way the image lists read them (an 8-bit count never reaches 256).
 uint16_t entryDepth(uint16_t bitCount, uint8_t colours) {
-  if (bitCount != 0) return bitCount;
-  switch (colours) {
-    case 2: return 1;
-    case 16: return 4;
-    default: return 32;
-  }
+  return bitCount != 0 ? bitCount : BitCountFromColors(colours);
 }
 
 uint32_t longerSide(const IconCandidate& c) { return std::max(c.width, c.height); }
