@@ -6,6 +6,8 @@
 // and the bare decode side by side at every thread count (tools/bench_table.py makes the
 // table of ratios from the JSON output). The stubs load once module by module and once as
 // the document loads one batch of them, which reads the modules of a batch side by side.
+// Loads run warm (after a load was released, as a window opens its next file) and, for the
+// large module, also cold (every page fresh from the kernel, as a command's only load).
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -79,22 +81,48 @@ void releaseAll(ImageItemList& icons, ImageItemList& bitmaps) {
   bitmaps.Clear();
 }
 
-// Loads every module of paths, as the document does, and reports pictures per second,
-// the handle table's bytes and the growth of peak memory against the decoded pixels.
-void loadModules(benchmark::State& state, const std::vector<std::string>& paths) {
+// Loads every module of paths once, as the document does.
+bool loadOnce(const std::vector<std::string>& paths, ImageItemList& icons, ImageItemList& standardIcons,
+              ImageItemList& bitmaps) {
+  for (const std::string& path : paths) {
+    HMODULE module = LoadLibraryA(path);
+    if (module == nullptr) return false;
+    LoadModuleIcons(module, icons, standardIcons);
+    LoadModuleBitmaps(module, bitmaps);
+    FreeLibrary(module);
+  }
+  return true;
+}
+
+// Whether a load finds memory that an earlier one released (a window that opens file after
+// file) or only fresh pages from the kernel (the first load of a process: a command run).
+enum class Memory { Warm, Cold };
+
+// Loads every module of paths in each round and reports pictures per second, the handle
+// table's bytes and the growth of peak memory against the decoded pixels. A warm run loads
+// and releases everything once before the rounds are timed; a cold one hands all freed
+// memory back to the system before every round.
+void loadModules(benchmark::State& state, const std::vector<std::string>& paths, Memory memory = Memory::Warm) {
   ImageItemList icons, standardIcons, bitmaps;
   bench::StartPeakMemory();
+  if (memory == Memory::Warm) {
+    if (!loadOnce(paths, icons, standardIcons, bitmaps)) {
+      state.SkipWithError("module did not load");
+      return;
+    }
+    releaseAll(icons, bitmaps);
+    standardIcons.Clear();
+  }
   uint64_t pictures = 0, held = 0, decoded = 0;
   for (auto _ : state) {
-    for (const std::string& path : paths) {
-      HMODULE module = LoadLibraryA(path);
-      if (module == nullptr) {
-        state.SkipWithError("module did not load");
-        return;
-      }
-      LoadModuleIcons(module, icons, standardIcons);
-      LoadModuleBitmaps(module, bitmaps);
-      FreeLibrary(module);
+    if (memory == Memory::Cold) {
+      state.PauseTiming();
+      bench::GiveBackFreedMemory();
+      state.ResumeTiming();
+    }
+    if (!loadOnce(paths, icons, standardIcons, bitmaps)) {
+      state.SkipWithError("module did not load");
+      return;
     }
     state.PauseTiming();
     pictures += static_cast<uint64_t>(icons.Count() + bitmaps.Count());
@@ -130,6 +158,16 @@ void BM_LoadModule1000Groups(benchmark::State& state) {
     return;
   }
   loadModules(state, {inputs().modulePath});
+}
+
+// The same as the first load of a process, every page of its pictures fresh from the kernel.
+void BM_LoadModule1000GroupsCold(benchmark::State& state) {
+  useThreads(state);
+  if (inputs().modulePath.empty()) {
+    state.SkipWithError("windres or ld failed: run tools/setup.sh");
+    return;
+  }
+  loadModules(state, {inputs().modulePath}, Memory::Cold);
 }
 
 // The bare decode: the same PNG bytes through libpng into one reused buffer.
@@ -285,6 +323,7 @@ void threadCounts(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_LoadModule1000Groups)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadModule1000GroupsCold)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarePngDecode1000)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarePngDecode1000Kept)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadNsisStubs)->Apply(threadCounts)->Unit(benchmark::kMicrosecond);

@@ -30,18 +30,19 @@ def main():
     # 0 stands for all hardware threads.
     all_threads = data["context"].get("num_cpus", 0)
     counts = sorted({k[1] for k in t}, key=lambda n: n if n else 1 << 30)
-    print("| threads | load 1,000 groups (ms) | bare decode (ms) | load / bare | bare kept (ms) | load / kept "
-          "| peak / decoded | nsis stubs (us) | nsis vs 1 thread |")
-    print("|---|---|---|---|---|---|---|---|---|")
+    print("| threads | load 1,000 groups (ms) | bare decode (ms) | load / bare | cold load (ms) | bare kept (ms) "
+          "| cold / kept | peak / decoded | nsis stubs (us) | nsis vs 1 thread |")
+    print("|---|---|---|---|---|---|---|---|---|---|")
     nsis1 = t.get(("BM_LoadNsisStubs", 1), (None,))[0]
     for n in counts:
         load, lb = t.get(("BM_LoadModule1000Groups", n), (None, {}))
         bare = t.get(("BM_BarePngDecode1000", n), (None,))[0]
+        cold = t.get(("BM_LoadModule1000GroupsCold", n), (None,))[0]
         kept = t.get(("BM_BarePngDecode1000Kept", n), (None,))[0]
         nsis = t.get(("BM_LoadNsisStubs", n), (None,))[0]
         ratio = lambda a, b: f"{a / b:.2f}x" if a and b else "-"
         fmt = lambda v: f"{v:.1f}" if v else "-"
-        print(f"| {n if n else f'all ({all_threads})'} | {fmt(load)} | {fmt(bare)} | {ratio(load, bare)} | {fmt(kept)} | {ratio(load, kept)} "
+        print(f"| {n if n else f'all ({all_threads})'} | {fmt(load)} | {fmt(bare)} | {ratio(load, bare)} | {fmt(cold)} | {fmt(kept)} | {ratio(cold, kept)} "
               f"| {lb.get('peak_per_decoded', 0):.2f} | {fmt(nsis and nsis * 1000)} | {ratio(nsis, nsis1)} |")
 
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <stdexcept>
 
+#include "base/pixel_memory.h"
 #include "support/byte_builder.h"
 #include "support/ico_builder.h"
 #include "support/png_encoder.h"
@@ -156,8 +157,13 @@ uint64_t statusBytes(const std::string& key) {
 
 }  // namespace
 
-void StartPeakMemory() {
+void GiveBackFreedMemory() {
   malloc_trim(0);
+  trimPixelMemory();
+}
+
+void StartPeakMemory() {
+  GiveBackFreedMemory();
   std::ofstream clear("/proc/self/clear_refs");
   clear << "5";  // resets the peak resident size to the current one
   clear.close();

@@ -39,6 +39,9 @@ class ScratchDir {
 // file. Returns its path, or an empty string when the tools fail.
 std::string BuildIconModule(const ScratchDir& dir, int groups, const Bytes& ico);
 
+// Hands the memory that the heap and the pixel arena keep for reuse back to the system.
+void GiveBackFreedMemory();
+
 // Peak resident memory: StartPeakMemory gives freed memory back to the system, resets the
 // process's peak and notes the resident size; PeakMemoryGrowth is how far the peak has
 // risen above that since. Falls back to the lifetime peak where the reset is refused.

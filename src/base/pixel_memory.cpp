@@ -1,11 +1,14 @@
 #include "base/pixel_memory.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "base/sanitized_build.h"
 
@@ -20,9 +23,36 @@ constexpr size_t kArenaMinBytes = size_t{64} << 10;
 constexpr size_t kBlockBytes = size_t{16} << 20;
 // Above this a buffer gets a mapping of its own, released with it.
 constexpr size_t kArenaMaxBytes = kBlockBytes / 4;
+// Emptied blocks kept for the next load, at most this many bytes of them (and no more than
+// an eighth of the machine's memory).
+constexpr size_t kMaxSpareBytes = size_t{512} << 20;
 constexpr size_t kAlignment = 64;
 
 size_t roundUp(size_t value, size_t step) { return (value + step - 1) / step * step; }
+
+// How many emptied blocks are kept: a load that follows one that was released (a window
+// that opens file after file, a batch) then writes into pages that are there already,
+// instead of having the kernel find and clear fresh ones, which costs about a fifth of
+// decoding them.
+size_t maxSpareBlocks() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageBytes = ::sysconf(_SC_PAGESIZE);
+  size_t bytes = kMaxSpareBytes;
+  if (pages > 0 && pageBytes > 0) {
+    bytes = std::min(bytes, static_cast<size_t>(pages) / 8 * static_cast<size_t>(pageBytes));
+  }
+  return bytes / kBlockBytes;
+}
+
+// Lets the kernel take the pages of a kept block whenever it needs memory, without writing
+// them anywhere; until it does, writing to them again costs nothing. Where that is not
+// known, the pages are dropped at once and come back zeroed.
+void offerPages(void* start, size_t bytes) {
+#ifdef MADV_FREE
+  if (::madvise(start, bytes, MADV_FREE) == 0) return;
+#endif
+  (void)::madvise(start, bytes, MADV_DONTNEED);
+}
 
 void adviseHugePages(void* start, size_t bytes) {
 #ifdef MADV_HUGEPAGE
@@ -46,9 +76,10 @@ void* mapAligned(size_t bytes, size_t alignment) {
   return reinterpret_cast<void*>(aligned);
 }
 
-// Hands out buffers from the front of its current block. A block is given back to the
-// system once every buffer in it has been released; the current block is then only
-// rewound, so that loading again finds its pages already faulted in.
+// Hands out buffers from the front of its current block. Once every buffer in a block has
+// been released, the current block is only rewound; another is kept as a spare (its pages
+// offered to the kernel) while there are few, else given back to the system. New blocks
+// come from the spares first, so that loading again mostly finds its pages faulted in.
 class Arena {
  public:
   void* allocate(size_t bytes) {
@@ -78,13 +109,19 @@ class Arena {
     if (&block == current_) {
       block.used = 0;
     } else {
-      unmap(it);
+      keepOrUnmap(it);
     }
+  }
+
+  void trim() {
+    std::lock_guard guard(lock_);
+    for (uint8_t* spare : spares_) ::munmap(spare, kBlockBytes);
+    spares_.clear();
   }
 
   PixelArenaUse use() {
     std::lock_guard guard(lock_);
-    return {blocks_.size(), liveBytes_};
+    return {blocks_.size(), liveBytes_, spares_.size()};
   }
 
  private:
@@ -95,6 +132,13 @@ class Arena {
   };
 
   Block* newBlock() {
+    if (!spares_.empty()) {
+      void* spare = spares_.back();
+      spares_.pop_back();
+      Block& block = blocks_[reinterpret_cast<uintptr_t>(spare)];
+      block.base = static_cast<uint8_t*>(spare);
+      return &block;
+    }
     void* mapped = mapAligned(kBlockBytes, kBlockBytes);
     if (mapped == nullptr) return nullptr;
     adviseHugePages(mapped, kBlockBytes);
@@ -106,7 +150,18 @@ class Arena {
   // The block stops being the one that hands out buffers; it goes when its last one does.
   void retire(Block* block) {
     if (block == nullptr || block->live != 0) return;
-    unmap(blocks_.find(reinterpret_cast<uintptr_t>(block->base)));
+    keepOrUnmap(blocks_.find(reinterpret_cast<uintptr_t>(block->base)));
+  }
+
+  // An emptied block that is not the current one.
+  void keepOrUnmap(std::unordered_map<uintptr_t, Block>::iterator it) {
+    if (spares_.size() < maxSpares_) {
+      offerPages(it->second.base, kBlockBytes);
+      spares_.push_back(it->second.base);
+      blocks_.erase(it);
+      return;
+    }
+    unmap(it);
   }
 
   void unmap(std::unordered_map<uintptr_t, Block>::iterator it) {
@@ -118,6 +173,8 @@ class Arena {
   std::unordered_map<uintptr_t, Block> blocks_;  // node-based: a Block never moves
   Block* current_ = nullptr;
   size_t liveBytes_ = 0;
+  std::vector<uint8_t*> spares_;  // emptied blocks, mapped, their pages offered
+  const size_t maxSpares_ = maxSpareBlocks();
 };
 
 Arena& arena() {
@@ -193,5 +250,7 @@ void releasePixelMemory(void* block, size_t bytes) noexcept {
 }
 
 PixelArenaUse pixelArenaUse() { return arena().use(); }
+
+void trimPixelMemory() { arena().trim(); }
 
 }  // namespace glyph

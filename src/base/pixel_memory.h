@@ -52,17 +52,25 @@ class PixelAllocator {
 
 // The bytes of a bitmap's rows. resize() leaves the new bytes for the decoder to write.
 using PixelBytes = std::vector<uint8_t, PixelAllocator<uint8_t>>;
+// A whole file's bytes, the same way: the read writes them, so nothing clears them first.
+using FileBytes = PixelBytes;
 
 // Pixel bytes compare with plain byte vectors by content (expected rows in tests, file data).
 inline bool operator==(const PixelBytes& pixels, const std::vector<uint8_t>& bytes) {
   return pixels.size() == bytes.size() && std::equal(pixels.begin(), pixels.end(), bytes.begin());
 }
 
-// For tests: blocks of the arena that are mapped now, and the bytes handed out from them.
+// For tests: blocks of the arena that hold buffers or hand them out now, the bytes handed
+// out from them, and the emptied blocks kept mapped for the next load.
 struct PixelArenaUse {
   size_t blocks = 0;
   size_t liveBytes = 0;
+  size_t spareBlocks = 0;
 };
 PixelArenaUse pixelArenaUse();
+
+// Gives the emptied blocks kept for the next load back to the system now (as malloc_trim
+// does for the heap), so that resident memory shows only the pictures held.
+void trimPixelMemory();
 
 }  // namespace glyph

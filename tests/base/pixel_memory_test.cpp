@@ -26,20 +26,36 @@ TEST(PixelMemory, BuffersOfEverySizeHoldWhatIsWrittenAndCopyAsVectorsDo) {
   EXPECT_EQ(zeros, std::vector<uint8_t>(300000, 0));
 }
 
-TEST(PixelMemory, ArenaBlocksGoBackOnceTheirBuffersAreReleased) {
+TEST(PixelMemory, EmptiedArenaBlocksAreKeptForTheNextLoadUntilTrimmed) {
   if (kSanitizedBuild) GTEST_SKIP() << "sanitizer builds take every buffer from the heap";
+  trimPixelMemory();
   const PixelArenaUse before = pixelArenaUse();
-  {
+  const auto loadPictures = [] {
     // More than one block's worth of 256-pixel pictures.
     std::vector<PixelBytes> pictures(100);
     for (PixelBytes& p : pictures) p.resize(256 * 256 * 4);
+    return pictures;
+  };
+  {
+    const std::vector<PixelBytes> pictures = loadPictures();
     const PixelArenaUse held = pixelArenaUse();
     EXPECT_GE(held.blocks, 2u);
     EXPECT_GE(held.liveBytes, before.liveBytes + 100 * 256 * 256 * 4);
   }
-  const PixelArenaUse after = pixelArenaUse();
-  EXPECT_EQ(after.liveBytes, before.liveBytes);
-  EXPECT_LE(after.blocks, before.blocks + 1);  // the block in use is kept for the next load
+  const PixelArenaUse released = pixelArenaUse();
+  EXPECT_EQ(released.liveBytes, before.liveBytes);
+  EXPECT_LE(released.blocks, before.blocks + 1);  // the block in use is kept for the next load
+  EXPECT_GE(released.spareBlocks, 1u);            // emptied blocks wait for it too
+  {
+    // The next load takes the kept blocks before it maps new ones.
+    const std::vector<PixelBytes> pictures = loadPictures();
+    const PixelArenaUse again = pixelArenaUse();
+    EXPECT_LT(again.spareBlocks, released.spareBlocks);
+    EXPECT_EQ(again.blocks + again.spareBlocks, released.blocks + released.spareBlocks);
+  }
+  trimPixelMemory();
+  EXPECT_EQ(pixelArenaUse().spareBlocks, 0u);
+  EXPECT_LE(pixelArenaUse().blocks, before.blocks + 1);
 }
 
 }  // namespace

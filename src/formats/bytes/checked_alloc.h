@@ -13,9 +13,13 @@ namespace glyph {
 // The reason given for a picture that memory could not hold.
 inline constexpr const char* kOutOfMemoryForPixels = "out of memory for its pixels";
 
-inline std::optional<std::vector<uint8_t>> tryAllocateBytes(size_t size) {
+// Bytes is a byte vector: a plain one starts zeroed, FileBytes leaves its bytes unwritten.
+template <class Bytes = std::vector<uint8_t>>
+std::optional<Bytes> tryAllocateBytes(size_t size) {
   try {
-    return std::vector<uint8_t>(size);
+    Bytes bytes;
+    bytes.resize(size);
+    return bytes;
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   } catch (const std::length_error&) {

@@ -74,7 +74,7 @@ std::string describeErrno(int error) {
   return std::strerror(error);
 }
 
-Result<std::vector<uint8_t>> readWholeFile(const std::string& path, uint64_t limit) {
+Result<FileBytes> readWholeFile(const std::string& path, uint64_t limit) {
   PosixFile file(openRegularFile(path.c_str(), O_RDONLY));
   if (!file.valid()) return Error{ErrorCode::Io, describeErrno(errno)};
   struct stat info {};
@@ -84,9 +84,9 @@ Result<std::vector<uint8_t>> readWholeFile(const std::string& path, uint64_t lim
   if (size > limit) {
     return Error{ErrorCode::OverLimit, "larger than " + std::to_string(limit) + " bytes"};
   }
-  auto bytes = tryAllocateBytes(static_cast<size_t>(size));
+  auto bytes = tryAllocateBytes<FileBytes>(static_cast<size_t>(size));
   if (!bytes) return Error{ErrorCode::OverLimit, "out of memory for " + std::to_string(size) + " bytes"};
-  bytes->resize(readAll(file.get(), *bytes));
+  bytes->resize(readAll(file.get(), *bytes));  // shorter when the file shrank meanwhile
   return std::move(*bytes);
 }
 

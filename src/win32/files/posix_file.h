@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/pixel_memory.h"
 #include "formats/bytes/result.h"
 
 namespace glyph {
@@ -47,6 +48,6 @@ std::string describeErrno(int error);
 // or shrinking afterwards cannot touch it. Refused, with the reason, when it cannot be
 // opened, is empty, is larger than limit bytes, or memory for it cannot be had. A file that
 // shrinks while it is read gives the bytes it still held.
-Result<std::vector<uint8_t>> readWholeFile(const std::string& path, uint64_t limit);
+Result<FileBytes> readWholeFile(const std::string& path, uint64_t limit);
 
 }  // namespace glyph

@@ -7,7 +7,7 @@
 
 namespace glyph {
 
-Result<Module> Module::read(std::vector<uint8_t> owned, ByteView view) {
+Result<Module> Module::read(FileBytes owned, ByteView view) {
   auto format = detectModuleFormat(view);
   if (!format) return format.error();
   if (*format == ModuleFormat::Ne) {

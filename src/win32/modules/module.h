@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/pixel_memory.h"
 #include "formats/modules/module_format.h"
 #include "formats/modules/pe_resources.h"
 #include "formats/modules/resource_table.h"
@@ -29,13 +30,13 @@ class Module {
   const ResourceTable& resources() const { return resources_; }
 
  private:
-  Module(std::vector<uint8_t> bytes, std::optional<PeImage> pe, ResourceList resources)
+  Module(FileBytes bytes, std::optional<PeImage> pe, ResourceList resources)
       : bytes_(std::move(bytes)), pe_(std::move(pe)), resources_(std::move(resources)) {}
   // The module in view, whose bytes are owned (when they are bytes_) or the caller's.
-  static Result<Module> read(std::vector<uint8_t> owned, ByteView view);
+  static Result<Module> read(FileBytes owned, ByteView view);
 
   // Declared first: the views below point into it. Moving a vector keeps its storage.
-  std::vector<uint8_t> bytes_;
+  FileBytes bytes_;
   std::optional<PeImage> pe_;
   ResourceTable resources_;
 };
