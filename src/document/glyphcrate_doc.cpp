@@ -5,7 +5,7 @@
 
 #include "document/document_texts.h"
 #include "document/file_kind.h"
-#include "document/modules_read_ahead.h"
+#include "document/files_read_ahead.h"
 #include "base/worker_pool.h"
 #include "app/command_ids.h"
 #include "win32/images/image_handles.h"
@@ -43,7 +43,7 @@ void CGlyphcrateDoc::SetPathName(const std::string& path, bool addToRecent) {
   if (addToRecent) ui_.AddToRecentFileList(path);
 }
 
-bool CGlyphcrateDoc::LoadFile(const std::string& path, LoadBudget* budget, ModuleReadAhead* ahead) {
+bool CGlyphcrateDoc::LoadFile(const std::string& path, LoadBudget* budget, FileReadAhead* ahead) {
   loadProblem_.clear();
   LoadBudget own(pixelBudgetBytes);
   LoadBudget& pixels = budget != nullptr ? *budget : own;
@@ -51,11 +51,13 @@ bool CGlyphcrateDoc::LoadFile(const std::string& path, LoadBudget* budget, Modul
   const FileKind kind = KindOfPath(path);
   if (kind == FileKind::BitmapFile) {
     ImageItem item;
-    if (ReadBitmapFile(path, item, &loadProblem_, &pixels)) bitmaps.Append(item);
+    if (ReadBitmapFile(path, item, &loadProblem_, &pixels, ahead != nullptr ? &ahead->bitmapFile : nullptr)) {
+      bitmaps.Append(item);
+    }
     return true;
   }
   if (kind == FileKind::IconFile) {
-    ReadIconFile(path, icons, standardIcons, &loadProblem_, &pixels);
+    ReadIconFile(path, icons, standardIcons, &loadProblem_, &pixels, ahead != nullptr ? &ahead->iconFile : nullptr);
     return true;
   }
   const int32_t before = icons.Count() + bitmaps.Count();
@@ -74,7 +76,7 @@ bool CGlyphcrateDoc::LoadFile(const std::string& path, LoadBudget* budget, Modul
   return true;
 }
 
-bool CGlyphcrateDoc::ReadModule(const std::string& path, LoadBudget& pixels, ModuleReadAhead* ahead) {
+bool CGlyphcrateDoc::ReadModule(const std::string& path, LoadBudget& pixels, FileReadAhead* ahead) {
   const int32_t iconsBefore = icons.Count();
   const int32_t standardBefore = standardIcons.Count();
   const int32_t bitmapsBefore = bitmaps.Count();
@@ -130,17 +132,17 @@ void CGlyphcrateDoc::LoadFileBatch() {
   try {
     // A copy: a hook called below may not pull the names away from under the loop.
     const FileBatch batch = fileBatch;
-    // The files go in windows of about one per thread: the modules of a window are read and
+    // The files go in windows of about one per thread: the files of a window are read and
     // their pictures decoded ahead all at once, within the room the budget has left, then
     // every file is loaded in batch order, taking what was read ahead for it.
     std::vector<std::string> paths;
     for (const std::string& name : batch.names) paths.push_back(batch.folder + name);
     for (size_t start = 0, end = 0; start < paths.size(); start = end) {
       end = ReadAheadWindowEnd(paths, start);
-      std::vector<std::unique_ptr<ModuleReadAhead>> ahead;
+      std::vector<std::unique_ptr<FileReadAhead>> ahead;
       if (end - start > 1) {
         try {
-          ahead = ReadModulesAhead({paths.begin() + static_cast<ptrdiff_t>(start), paths.begin() + static_cast<ptrdiff_t>(end)},
+          ahead = ReadFilesAhead({paths.begin() + static_cast<ptrdiff_t>(start), paths.begin() + static_cast<ptrdiff_t>(end)},
                                    budget.limit() > budget.used() ? budget.limit() - budget.used() : 0);
         } catch (const std::bad_alloc&) {  // then each file is read when its turn comes
           ahead.clear();

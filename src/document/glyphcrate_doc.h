@@ -23,7 +23,7 @@
 namespace glyph {
 
 class SaveTally;
-struct ModuleReadAhead;
+struct FileReadAhead;
 class BatchFileNamer;
 
 class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
@@ -64,8 +64,8 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   // bitmap files, ico/ICO icon files, anything else a module. False only when a module cannot
   // be loaded. Raises FileOpenError when a picture file cannot be opened. The pictures count
   // against budget, or against one of pixelBudgetBytes for this file alone.
-  // A module read ahead for the file is taken from ahead when given.
-  bool LoadFile(const std::string& path, LoadBudget* budget = nullptr, ModuleReadAhead* ahead = nullptr);
+  // What was read ahead for the file (in a batch) is taken from ahead when given.
+  bool LoadFile(const std::string& path, LoadBudget* budget = nullptr, FileReadAhead* ahead = nullptr);
   // Loads fileBatch, offering once to clear what is loaded. A FileOpenError ends the batch at
   // that file and leaves this function after the selection is cleared, the views are updated
   // and the busy cursor is removed. Memory that runs out fails the file it ran out in alone.
@@ -139,7 +139,7 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
 
   // Icons, standard icons and bitmaps of the module at path, stamped with path; false, with
   // the reason in loadProblem_, when it is no module.
-  bool ReadModule(const std::string& path, LoadBudget& pixels, ModuleReadAhead* ahead = nullptr);
+  bool ReadModule(const std::string& path, LoadBudget& pixels, FileReadAhead* ahead = nullptr);
 
   DocumentUi& ui_;
   std::string pathName_;

@@ -48,4 +48,14 @@ Result<IconImage> DecodeIconBits(const uint8_t* bits, uint32_t size) {
 
 HICON IconFromDecoded(IconImage icon) { return CreateIconHandle(std::move(icon)); }
 
+HICON IconFromDecoded(Result<IconImage> decoded, std::string* why) {
+  if (!decoded) {
+    if (why != nullptr) *why = decoded.error().message;
+    return 0;
+  }
+  const HICON icon = IconFromDecoded(std::move(decoded).value());
+  if (icon == 0 && why != nullptr) *why = "no icon handle is left";
+  return icon;
+}
+
 }  // namespace glyph

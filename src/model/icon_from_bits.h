@@ -22,5 +22,8 @@ HICON IconFromBits(const uint8_t* bits, uint32_t size, std::string* why = nullpt
 Result<IconImage> DecodeIconBits(const uint8_t* bits, uint32_t size);
 // 0 only when no icon handle is left.
 HICON IconFromDecoded(IconImage icon);
+// The handle for what DecodeIconBits gave, or 0 with why (when given) set as IconFromBits
+// sets it.
+HICON IconFromDecoded(Result<IconImage> decoded, std::string* why);
 
 }  // namespace glyph

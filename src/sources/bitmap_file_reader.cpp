@@ -49,17 +49,20 @@ std::optional<BitmapHeaderFields> ReadInfoHeader(ByteView file) {
 
 // The file's bytes, read once: all of them when the file is within the buffer limit (no
 // bitmap within the limits needs more), else only the headers. Nothing when memory is short.
-std::optional<std::vector<uint8_t>> ReadBytes(ReadOnlyFile& file) {
+std::optional<FileBytes> ReadBytes(ReadOnlyFile& file) {
   const uint64_t wanted = file.Size() <= limits::kMaxBufferBytes ? file.Size()
                                                                   : kFileHeaderSize + kInfoHeaderSize;
-  std::vector<uint8_t> bytes;
-  try {
-    bytes.resize(static_cast<size_t>(wanted));
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  }
-  bytes.resize(file.Read(bytes));  // shorter when the file shrank meanwhile
+  std::optional<FileBytes> bytes = tryAllocateBytes<FileBytes>(static_cast<size_t>(wanted));
+  if (bytes) bytes->resize(file.Read(*bytes));  // shorter when the file shrank meanwhile
   return bytes;
+}
+
+// The header fields of a bitmap file whose pixels may be decoded, or why they may not.
+Result<BitmapHeaderFields> CheckedFields(ByteView file) {
+  if (const Status header = CheckFileHeader(file); !header) return header.error();
+  const std::optional<BitmapHeaderFields> fields = ReadInfoHeader(file);
+  if (!fields) return Error{ErrorCode::Truncated, "bitmap info header runs past the end of the file"};
+  return *fields;
 }
 
 void Tell(std::string* why, const std::string& reason) {
@@ -68,10 +71,42 @@ void Tell(std::string* why, const std::string& reason) {
 
 }  // namespace
 
-bool ReadBitmapFile(const std::string& path, ImageItem& item, std::string* why, LoadBudget* budget) {
-  std::optional<std::vector<uint8_t>> bytes;
+void BitmapFileAhead::Read(const std::string& path) {
+  ReadOnlyFile file(path);
+  fileSize_ = file.Size();
+  bytes_ = ReadBytes(file);
+  read_ = true;
+}
+
+bool BitmapFileAhead::Plan(uint64_t& room) {
+  planned_ = false;
+  if (!read_ || !bytes_ || fileSize_ > limits::kMaxBufferBytes) return true;
+  const ByteView file(bytes_->data(), bytes_->size());
+  if (!CheckedFields(file)) return true;
+  const uint64_t cost = bitmapFileDecodedBytes(file);
+  if (cost > room) return false;
+  room -= cost;
+  planned_ = true;
+  return true;
+}
+
+void BitmapFileAhead::Decode() {
+  if (!planned_) return;
+  try {
+    decoded_ = decodeBitmapFile(ByteView(bytes_->data(), bytes_->size()));
+  } catch (const std::bad_alloc&) {
+    // Left to ReadBitmapFile, which reports the want of memory as it always did.
+  }
+}
+
+bool ReadBitmapFile(const std::string& path, ImageItem& item, std::string* why, LoadBudget* budget,
+                    BitmapFileAhead* ahead) {
+  std::optional<FileBytes> bytes;
   uint64_t fileSize = 0;
-  {
+  if (ahead != nullptr && ahead->read_) {
+    bytes = std::move(ahead->bytes_);
+    fileSize = ahead->fileSize_;
+  } else {
     ReadOnlyFile file(path);
     fileSize = file.Size();
     bytes = ReadBytes(file);
@@ -81,13 +116,9 @@ bool ReadBitmapFile(const std::string& path, ImageItem& item, std::string* why, 
     return false;
   }
   const ByteView file(bytes->data(), bytes->size());
-  if (const Status header = CheckFileHeader(file); !header) {
-    Tell(why, header.error().message);
-    return false;
-  }
-  const std::optional<BitmapHeaderFields> fields = ReadInfoHeader(file);
+  const Result<BitmapHeaderFields> fields = CheckedFields(file);
   if (!fields) {
-    Tell(why, "bitmap info header runs past the end of the file");
+    Tell(why, fields.error().message);
     return false;
   }
 
@@ -113,7 +144,9 @@ bool ReadBitmapFile(const std::string& path, ImageItem& item, std::string* why, 
     Tell(why, "its " + std::to_string(cost) + " bytes of pixels would pass the limit for one open");
     return false;
   }
-  const Result<HBITMAP> bitmap = BitmapFromFileBytes(file);
+  const bool decodedAhead = ahead != nullptr && ahead->decoded_;
+  const Result<HBITMAP> bitmap = decodedAhead ? BitmapFromDecoded(std::move(*ahead->decoded_)) : BitmapFromFileBytes(file);
+  if (decodedAhead) ahead->decoded_.reset();
   if (!bitmap) {
     own.ReturnPixels(cost);
     if (bitmap.error().message == kOutOfMemoryForPixels) own.NoteOutOfMemory("the bitmap");

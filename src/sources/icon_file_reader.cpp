@@ -1,27 +1,59 @@
 #include "sources/icon_file_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <new>
 #include <optional>
+#include <set>
+#include <span>
+#include <utility>
 #include <vector>
 
-#include "model/icon_from_bits.h"
+#include "base/worker_pool.h"
 #include "formats/bytes/checked_alloc.h"
 #include "formats/bytes/limits.h"
-#include "win32/files/read_only_file.h"
-#include "formats/images/icon_image_decoder.h"
 #include "formats/images/icon_file_format.h"
+#include "formats/images/icon_image_decoder.h"
+#include "model/icon_from_bits.h"
 #include "sources/icon_image_cache.h"
+#include "win32/files/read_only_file.h"
 
 namespace glyph {
 namespace {
 
+// Where an icon file's bytes come from: the open file, or all of them read ahead.
+class IconFileSource {
+ public:
+  explicit IconFileSource(const std::string& path) : file_(std::in_place, path), size_(file_->Size()) {}
+  explicit IconFileSource(ByteView bytes) : bytes_(bytes), size_(bytes.size()) {}
 
-Result<ICONDIR> ReadDirectory(ReadOnlyFile& file) {
-  std::array<uint8_t, kIconDirSize> bytes{};
-  if (file.Read(bytes) != bytes.size()) {
-    return Error{ErrorCode::Truncated, "too short for an icon directory"};
+  uint64_t size() const { return size_; }
+  bool inMemory() const { return !file_; }
+  // Fills out from offset; false when the file ends first.
+  bool read(uint64_t offset, std::span<uint8_t> out) {
+    if (!file_) {
+      if (!fitsWithin(offset, out.size(), size_)) return false;
+      std::copy_n(bytes_.data() + offset, out.size(), out.data());
+      return true;
+    }
+    return file_->Seek(offset) && file_->Read(out) == out.size();
   }
+  // The bytes read ahead, from offset; only when inMemory and they lie inside.
+  ByteView view(uint64_t offset, uint64_t length) const { return bytes_.clamp(offset, length); }
+  void close() {
+    if (file_) file_->Close();
+  }
+
+ private:
+  std::optional<ReadOnlyFile> file_;
+  ByteView bytes_;
+  uint64_t size_ = 0;
+};
+
+Result<ICONDIR> ReadDirectory(IconFileSource& source) {
+  std::array<uint8_t, kIconDirSize> bytes{};
+  if (!source.read(0, bytes)) return Error{ErrorCode::Truncated, "too short for an icon directory"};
   ByteReader reader(ByteView(bytes.data(), bytes.size()));
   auto dir = parseIconDir(reader);
   if (!dir) return dir.error();
@@ -38,23 +70,124 @@ void NoteEntryProblem(std::string* why, uint32_t index, const std::string& reaso
   if (why != nullptr && why->empty()) *why = "image " + std::to_string(index + 1) + ": " + reason;
 }
 
-std::optional<ICONDIRENTRY> ReadEntry(ReadOnlyFile& file, uint32_t index) {
+std::optional<ICONDIRENTRY> ReadEntry(IconFileSource& source, uint32_t index) {
   std::array<uint8_t, kIconDirEntrySize> bytes{};
-  if (!file.Seek(kIconDirSize + uint64_t{kIconDirEntrySize} * index) ||
-      file.Read(bytes) != bytes.size()) {
-    return std::nullopt;
-  }
+  if (!source.read(kIconDirSize + uint64_t{kIconDirEntrySize} * index, bytes)) return std::nullopt;
   ByteReader reader(ByteView(bytes.data(), bytes.size()));
   auto entry = parseIconDirEntry(reader);
   if (!entry) return std::nullopt;
   return *entry;
 }
 
+// Why an entry's data cannot be an image at all, or nothing when it may be one.
+const char* EntryDataProblem(const ICONDIRENTRY& entry, uint64_t fileSize) {
+  if (entry.dwBytesInRes == 0) return "0 bytes";
+  if (!fitsWithin(entry.dwImageOffset, entry.dwBytesInRes, fileSize)) return "its data lies outside the file";
+  if (entry.dwBytesInRes > limits::kMaxBufferBytes) return "larger than the 256 MiB limit";
+  return nullptr;
+}
+
+// Where an image's data lies, as the cache keys it.
+using ImageKey = std::pair<uint64_t, uint64_t>;
+ImageKey KeyOf(const ICONDIRENTRY& entry) { return {entry.dwImageOffset, entry.dwBytesInRes}; }
+
 }  // namespace
 
+// The images picked by Plan, then their pictures.
+struct IconFileAhead::Pictures {
+  std::vector<ImageKey> images;
+  std::map<ImageKey, size_t> index;
+  uint64_t decodedBytes = 0;
+  std::vector<std::optional<Result<IconImage>>> decoded;
+
+  // The picture decoded from the image at key, taken out; nothing when it was not decoded.
+  std::optional<Result<IconImage>> take(const ImageKey& key) {
+    auto it = index.find(key);
+    if (it == index.end() || it->second >= decoded.size() || !decoded[it->second]) return std::nullopt;
+    std::optional<Result<IconImage>> taken = std::move(decoded[it->second]);
+    decoded[it->second].reset();
+    return taken;
+  }
+};
+
+IconFileAhead::IconFileAhead() = default;
+IconFileAhead::~IconFileAhead() = default;
+IconFileAhead::IconFileAhead(IconFileAhead&&) noexcept = default;
+IconFileAhead& IconFileAhead::operator=(IconFileAhead&&) noexcept = default;
+
+void IconFileAhead::Read(const std::string& path) {
+  bytes_.reset();
+  pictures_.reset();
+  IconFileSource file(path);
+  // Nothing is read of a file that is no icon file, or one too large to hold whole.
+  if (!ReadDirectory(file) || file.size() > limits::kMaxBufferBytes) return;
+  std::optional<FileBytes> bytes = tryAllocateBytes<FileBytes>(static_cast<size_t>(file.size()));
+  if (!bytes || !file.read(0, *bytes)) return;
+  bytes_ = std::move(bytes);
+}
+
+bool IconFileAhead::Plan(uint64_t& room) {
+  pictures_.reset();
+  if (!bytes_) return true;
+  IconFileSource file(ByteView(bytes_->data(), bytes_->size()));
+  const Result<ICONDIR> dir = ReadDirectory(file);
+  if (!dir) return true;
+  pictures_ = std::make_unique<Pictures>();
+  // As ReadIconFile walks: each image's data is spent from what the file holds once it is
+  // read, before its pixels are counted; an image named again is not picked again.
+  bool allFit = true;
+  uint64_t bytesLeft = file.size();
+  std::set<ImageKey> seen;
+  for (uint32_t i = 0; i < dir->idCount; ++i) {
+    const std::optional<ICONDIRENTRY> entry = ReadEntry(file, i);
+    if (!entry) break;
+    if (EntryDataProblem(*entry, file.size()) != nullptr || seen.count(KeyOf(*entry)) != 0) continue;
+    if (entry->dwBytesInRes > bytesLeft) continue;
+    bytesLeft -= entry->dwBytesInRes;
+    const uint64_t cost = iconImageDecodedBytes(file.view(entry->dwImageOffset, entry->dwBytesInRes));
+    if (cost > room) {  // the budget refuses it, and it is tried again when named again
+      allFit = false;
+      continue;
+    }
+    room -= cost;
+    seen.insert(KeyOf(*entry));
+    pictures_->index.emplace(KeyOf(*entry), pictures_->images.size());
+    pictures_->images.push_back(KeyOf(*entry));
+    pictures_->decodedBytes += cost;
+  }
+  return allFit;
+}
+
+void IconFileAhead::Decode() {
+  if (!pictures_ || !bytes_) return;
+  Pictures& p = *pictures_;
+  p.decoded.resize(p.images.size());
+  parallelForIf(p.decodedBytes >= kParallelDecodePixels * 4, p.images.size(), [this, &p](size_t i) {
+    try {
+      p.decoded[i] = DecodeIconBits(bytes_->data() + p.images[i].first, static_cast<uint32_t>(p.images[i].second));
+    } catch (const std::bad_alloc&) {
+      // Left to ReadIconFile, which reports the want of memory as it always did.
+    }
+  });
+}
+
+void IconFileAhead::Forget() { pictures_.reset(); }
+
 bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons,
-                  std::string* why, LoadBudget* budget) {
-  ReadOnlyFile file(path);
+                  std::string* why, LoadBudget* budget, IconFileAhead* ahead) {
+  LoadBudget fallback;
+  LoadBudget& pixels = budget != nullptr ? *budget : fallback;
+  // Read whole and decoded ahead here, unless a batch did that already.
+  IconFileAhead own;
+  if (ahead == nullptr || !ahead->bytes_) {
+    ahead = &own;
+    own.Read(path);
+    uint64_t room = pixels.limit() > pixels.used() ? pixels.limit() - pixels.used() : 0;
+    own.Plan(room);
+    own.Decode();
+  }
+  IconFileSource file = ahead->bytes_ ? IconFileSource(ByteView(ahead->bytes_->data(), ahead->bytes_->size()))
+                                      : IconFileSource(path);
   const Result<ICONDIR> dir = ReadDirectory(file);
   if (!dir) {
     if (why != nullptr) *why = dir.error().message;
@@ -72,10 +205,8 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
   // more bytes than the file holds; entries that name ever other parts of the same data (a
   // cheap way to make a small file decode without end) are refused once that is spent. An
   // entry that names an image again shares its picture and costs nothing.
-  uint64_t bytesLeft = file.Size();
+  uint64_t bytesLeft = file.size();
   IconImageCache made;
-  LoadBudget fallback;
-  LoadBudget& pixels = budget != nullptr ? *budget : fallback;
 
   for (uint32_t i = 0; i < dir->idCount; ++i) {
     const std::optional<ICONDIRENTRY> entry = ReadEntry(file, i);
@@ -89,20 +220,12 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
     item.bitCount = entry->wBitCount;
     item.planes = entry->wPlanes;
     const uint32_t size = entry->dwBytesInRes;
-    if (size == 0) {
-      NoteEntryProblem(&problem, i, "0 bytes");
-      continue;
-    }
     if (item.bitCount == 0) item.SetBitCountFromColors(entry->bColorCount);
     if (item.planes == 0) item.planes = 1;
 
     // The image must lie inside the file, within the buffer limit and the budget.
-    if (!fitsWithin(entry->dwImageOffset, size, file.Size())) {
-      NoteEntryProblem(&problem, i, "its data lies outside the file");
-      continue;
-    }
-    if (size > limits::kMaxBufferBytes) {
-      NoteEntryProblem(&problem, i, "larger than the 256 MiB limit");
+    if (const char* unusable = EntryDataProblem(*entry, file.size())) {
+      NoteEntryProblem(&problem, i, unusable);
       continue;
     }
     const IconImageCache::Lookup seen = made.Find(entry->dwImageOffset, size);
@@ -126,26 +249,34 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
       NoteEntryProblem(&problem, i, "its data was claimed by other images already");
       continue;
     }
-    auto buffer = tryAllocateBytes(size);
-    if (!buffer) {  // what was appended stays; no standard icon is chosen
-      pixels.NoteOutOfMemory("image " + std::to_string(i + 1));
-      if (why != nullptr) *why = "out of memory for " + std::to_string(size) + " bytes";
-      return false;
-    }
-    if (!file.Seek(entry->dwImageOffset) || file.Read(*buffer) != size) {
-      NoteEntryProblem(&problem, i, "the file ended while it was read");
-      continue;
+    // The image's bytes: a view of what was read ahead, or read from the file now.
+    std::optional<std::vector<uint8_t>> buffer;
+    ByteView image = file.view(entry->dwImageOffset, size);
+    if (!file.inMemory()) {
+      buffer = tryAllocateBytes(size);
+      if (!buffer) {  // what was appended stays; no standard icon is chosen
+        pixels.NoteOutOfMemory("image " + std::to_string(i + 1));
+        if (why != nullptr) *why = "out of memory for " + std::to_string(size) + " bytes";
+        return false;
+      }
+      if (!file.read(entry->dwImageOffset, *buffer)) {
+        NoteEntryProblem(&problem, i, "the file ended while it was read");
+        continue;
+      }
+      image = ByteView(buffer->data(), buffer->size());
     }
     bytesLeft -= size;
 
-    const ByteView image(buffer->data(), buffer->size());
     const uint64_t cost = iconImageDecodedBytes(image);
     if (!pixels.TakePixels(cost)) {
       NoteEntryProblem(&problem, i, "its pixels would pass the limit for one open");
       continue;
     }
     std::string decodeProblem;
-    const HICON icon = IconFromBits(buffer->data(), size, &decodeProblem);
+    std::optional<Result<IconImage>> decoded =
+        ahead->pictures_ ? ahead->pictures_->take(KeyOf(*entry)) : std::nullopt;
+    const HICON icon = decoded ? IconFromDecoded(std::move(*decoded), &decodeProblem)
+                               : IconFromBits(image.data(), size, &decodeProblem);
     if (icon == 0) {
       pixels.ReturnPixels(cost);
       if (decodeProblem == kOutOfMemoryForPixels) pixels.NoteOutOfMemory("image " + std::to_string(i + 1));
@@ -167,7 +298,7 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
     const int32_t k = FindStandardIcon(icons, before);
     if (k != -1) standardIcons.Append(icons.At(k));
   }
-  file.Close();
+  file.close();
   const bool appended = icons.Count() > before;
   if (!appended && why != nullptr) *why = problem.empty() ? "no image could be read" : problem;
   return appended;

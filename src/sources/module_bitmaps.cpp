@@ -72,14 +72,7 @@ Result<HBITMAP> makeBitmap(ByteView bytes, std::optional<Result<Dib>>& ahead) {
   if (!ahead) return BitmapFromPackedDib(bytes);
   Result<Dib> decoded = std::move(*ahead);
   ahead.reset();
-  if (!decoded) return decoded.error();
-  try {
-    const HBITMAP handle = CreateBitmapHandle(std::move(decoded).value());
-    if (handle == 0) return Error{ErrorCode::OverLimit, "no bitmap handle is left"};
-    return handle;
-  } catch (const std::bad_alloc&) {
-    return Error{ErrorCode::OverLimit, kOutOfMemoryForPixels};
-  }
+  return BitmapFromDecoded(std::move(decoded));
 }
 
 }  // namespace

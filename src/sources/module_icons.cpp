@@ -211,13 +211,7 @@ void decodeAhead(const std::vector<uint32_t>& groups, ModuleLoad& load) {
 HICON makeIcon(ByteView image, ModuleLoad& load, std::string* why) {
   std::optional<Result<IconImage>> decoded = load.ahead.take(image);
   if (!decoded) return IconFromBits(image.data(), static_cast<uint32_t>(image.size()), why);
-  if (!*decoded) {
-    *why = decoded->error().message;
-    return 0;
-  }
-  const HICON icon = IconFromDecoded(std::move(*decoded).value());
-  if (icon == 0) *why = "no icon handle is left";
-  return icon;
+  return IconFromDecoded(std::move(*decoded), why);
 }
 
 // The icon for image: a copy of the one made from the same bytes before, or a new one when

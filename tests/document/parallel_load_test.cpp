@@ -16,6 +16,7 @@
 #include "document/glyphcrate_doc.h"
 #include "document/scripted_ui.h"
 #include "sources/module_fixtures.h"
+#include "support/ico_builder.h"
 #include "support/module_builder.h"
 #include "support/temp_dir.h"
 #include "win32/images/image_handles.h"
@@ -151,9 +152,31 @@ TEST_F(ParallelLoad, InstallerStubsAndIconFilesInOneBatch) {
   EXPECT_GT(expectSameOnEveryThreadCount("", paths, 40000).skipped, 0);
 }
 
+// An icon file large enough to be decoded ahead, whose entries share, overlap, break and
+// run past the end: entries naming the data of another share or fail as on one thread.
+Bytes hostileIconFile() {
+  const Bytes big = pngImage(256);
+  Bytes truncated = pngImage(64);
+  truncated.resize(truncated.size() / 2);
+  const Bytes dib = dibIconImage(32, 8);
+  const Bytes medium = pngImage(128);
+  const uint32_t first = 6 + 16 * 8;  // where the first image lies: after the eight entries
+  const auto bytes = [](const Bytes& image) { return static_cast<int64_t>(image.size()); };
+  return buildIcoFile({
+      {big, 0, 0, 0, 1, 32},
+      {{}, 0, 0, 0, 1, 32, bytes(big), first},          // the first image again: shared
+      {truncated, 64, 64, 0, 1, 32},                    // fails
+      {dib, 32, 32, 0, 1, 8},
+      {{}, 128, 128, 0, 1, 32, bytes(big) / 2, first},  // half of the first: broken
+      {{}, 48, 48, 0, 1, 32, 4096, 1 << 30},            // past the end of the file
+      {{}, 16, 16, 0, 1, 32, 0, first},                 // no bytes
+      {medium, 128, 128, 0, 1, 32},
+  });
+}
+
 // Broken pictures fail alone among sound ones, an entry naming a missing image has none, an
 // image that many entries share runs into the module's budget, and icon and bitmap files
-// (one of each broken) sit in the same batch as the modules.
+// (some broken, some large enough to be decoded ahead) sit in the same batch as the modules.
 TEST_F(ParallelLoad, BrokenPicturesAndFilesFailAloneInABatch) {
   Bytes truncatedPng = pngImage(64);
   truncatedPng.resize(truncatedPng.size() / 2);
@@ -186,12 +209,29 @@ TEST_F(ParallelLoad, BrokenPicturesAndFilesFailAloneInABatch) {
   write("b.bmp", BmpFileBytes(30, 20));
   write("c.ico", Bytes(50, 0));
   write("d.bmp", Bytes(50, 0));
-  const std::vector<std::string> names = {"broken.dll", "a.ico", "c.ico", "b.bmp", "d.bmp", "broken.dll",
-                                          "a.ico", "missing.dll", "broken.dll"};
+  write("e.ico", hostileIconFile());
+  write("f.bmp", BmpFileBytes(300, 280));
+  const std::vector<std::string> names = {"broken.dll", "a.ico", "e.ico", "c.ico", "b.bmp", "f.bmp", "d.bmp",
+                                          "e.ico", "broken.dll", "a.ico", "missing.dll", "f.bmp", "broken.dll"};
   expectSameOnEveryThreadCount(dir.path().string() + "/", names);
   // A budget that holds about one module's pictures: the modules read ahead after it find no
   // room, and the load in order skips what it skips on one thread.
   EXPECT_GT(expectSameOnEveryThreadCount(dir.path().string() + "/", names, 40000).skipped, 0);
+}
+
+// The outside corpus as one batch: real icon files and every bitmap of the suite, sound and
+// broken, each read and decoded ahead beside the others.
+TEST_F(ParallelLoad, CorpusIconAndBitmapFilesInOneBatch) {
+  GLYPHCRATE_NEEDS_CORPUS();
+  std::vector<std::string> paths;
+  for (const char* folder : {"ico", "bmpsuite/g", "bmpsuite/b"}) {
+    for (const std::string& name : filesIn(sharedCorpus() / folder)) {
+      if (name.ends_with(".ico") || name.ends_with(".bmp")) paths.push_back((sharedCorpus() / folder / name).string());
+    }
+  }
+  ASSERT_GT(paths.size(), 30u);
+  expectSameOnEveryThreadCount("", paths);
+  EXPECT_GT(expectSameOnEveryThreadCount("", paths, 300000).skipped, 0);
 }
 
 }  // namespace

@@ -64,6 +64,9 @@ HBITMAP LoadImageA(HMODULE module, const ResourceName& name, uint32_t type, int3
 // .dib file, or the decoder's reason why none can be made.
 Result<HBITMAP> BitmapFromPackedDib(ByteView packed);
 Result<HBITMAP> BitmapFromFileBytes(ByteView file);
+// The handle for a bitmap decoded already (on another thread, say), with the reasons the two
+// above give.
+Result<HBITMAP> BitmapFromDecoded(Result<Dib> decoded);
 
 // info: a packed BITMAPINFOHEADER and the colour table behind it; its size tells how many
 // palette entries there is room for.

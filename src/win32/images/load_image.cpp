@@ -1,6 +1,7 @@
 // LoadImageA for bitmaps: from a module's RT_BITMAP resource or from a .bmp / .dib file.
 // Both paths end in the pure decoders and then in the handle table.
 #include <new>
+#include <utility>
 
 #include "formats/bytes/checked_alloc.h"
 #include "formats/bytes/limits.h"
@@ -57,6 +58,10 @@ Result<HBITMAP> BitmapFromPackedDib(ByteView packed) {
 
 Result<HBITMAP> BitmapFromFileBytes(ByteView file) {
   return decodeToHandle([file] { return decodeBitmapFile(file); });
+}
+
+Result<HBITMAP> BitmapFromDecoded(Result<Dib> decoded) {
+  return decodeToHandle([&decoded] { return std::move(decoded); });
 }
 
 HBITMAP LoadImageA(HMODULE module, const ResourceName& name, uint32_t type, int32_t width,

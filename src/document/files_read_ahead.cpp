@@ -1,0 +1,123 @@
+#include "document/files_read_ahead.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+#include "base/worker_pool.h"
+#include "document/file_kind.h"
+
+namespace glyph {
+
+FileReadAhead::~FileReadAhead() {
+  if (loaded && *loaded) FreeLibrary(**loaded);
+}
+
+Result<HMODULE> FileReadAhead::Take() {
+  Result<HMODULE> taken = std::move(*loaded);
+  loaded.reset();
+  return taken;
+}
+
+namespace {
+
+constexpr uint64_t kWindowBytes = uint64_t{256} << 20;
+constexpr uint64_t kSmallFileBytes = uint64_t{1} << 20;
+
+// Reads the file at path as its kind is read; null when it cannot be read ahead.
+std::unique_ptr<FileReadAhead> readAhead(const std::string& path) {
+  auto file = std::make_unique<FileReadAhead>();
+  switch (KindOfPath(path)) {
+    case FileKind::Module:
+      file->loaded = LoadModule(path);
+      break;
+    case FileKind::IconFile:
+      file->iconFile.Read(path);
+      break;
+    case FileKind::BitmapFile:
+      file->bitmapFile.Read(path);
+      break;
+  }
+  return file;
+}
+
+// Picks the pictures of file that fit in room, as its load will take them. False when some
+// did not fit.
+bool plan(FileReadAhead& file, uint64_t& room) {
+  if (file.loaded) {
+    return !*file.loaded || (file.icons.Plan(**file.loaded, room) && file.bitmaps.Plan(**file.loaded, room));
+  }
+  return file.iconFile.Plan(room) && file.bitmapFile.Plan(room);
+}
+
+// Nothing decoded ahead for file: its load decodes what it takes itself.
+void forgetPictures(FileReadAhead& file) {
+  file.icons = ModuleIconsAhead();
+  file.bitmaps = ModuleBitmapsAhead();
+  file.iconFile.Forget();
+  file.bitmapFile.Forget();
+}
+
+}  // namespace
+
+size_t ReadAheadWindowEnd(const std::vector<std::string>& paths, size_t start) {
+  const size_t threads = workerThreadCount();
+  if (threads == 1 || paths.size() < 2) return std::min(paths.size(), start + 1);
+  uint64_t bytes = 0;
+  size_t end = start;
+  while (end < paths.size() && end - start < threads * 4) {
+    std::error_code unknown;
+    const uintmax_t size = std::filesystem::file_size(paths[end], unknown);
+    const uint64_t fileBytes = unknown ? 0 : static_cast<uint64_t>(size);
+    if (end > start && (bytes + fileBytes > kWindowBytes || (end - start >= threads && fileBytes > kSmallFileBytes))) {
+      break;
+    }
+    bytes += fileBytes;
+    ++end;
+  }
+  return end;
+}
+
+std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std::string>& paths, uint64_t room) {
+  std::vector<std::unique_ptr<FileReadAhead>> ahead(paths.size());
+  // Anything that goes wrong here (a file that cannot be opened, say) only leaves the file
+  // to be read in order, as ever, which then reports it.
+  parallelFor(paths.size(), [&](size_t i) {
+    try {
+      ahead[i] = readAhead(paths[i]);
+    } catch (...) {
+    }
+  });
+  // The room in batch order, as the load in order will spend it.
+  const uint64_t roomBefore = room;
+  for (std::unique_ptr<FileReadAhead>& file : ahead) {
+    if (!file) continue;
+    try {
+      if (!plan(*file, room)) room = 0;
+    } catch (...) {
+      forgetPictures(*file);
+      room = 0;
+    }
+  }
+  // Pictures too few to pay for waking the workers are left to each file's own load.
+  if (roomBefore - room < kParallelDecodePixels * 4) {
+    for (std::unique_ptr<FileReadAhead>& file : ahead) {
+      if (file) forgetPictures(*file);
+    }
+    return ahead;
+  }
+  parallelFor(ahead.size(), [&](size_t i) {
+    if (!ahead[i]) return;
+    try {
+      ahead[i]->icons.Decode();
+      ahead[i]->bitmaps.Decode();
+      ahead[i]->iconFile.Decode();
+      ahead[i]->bitmapFile.Decode();
+    } catch (...) {
+      forgetPictures(*ahead[i]);
+    }
+  });
+  return ahead;
+}
+
+}  // namespace glyph

@@ -1,0 +1,50 @@
+#pragma once
+// The files of a batch read and their pictures decoded ahead on all threads, so that a
+// batch of many small files keeps every core busy. The document still loads each file in
+// batch order and takes from here only what the file would have given.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sources/bitmap_file_reader.h"
+#include "sources/icon_file_reader.h"
+#include "sources/module_bitmaps.h"
+#include "sources/module_icons.h"
+#include "win32/modules/module_loader.h"
+
+namespace glyph {
+
+// One file of a batch, read ahead as its kind is read, with its pictures decoded ahead.
+struct FileReadAhead {
+  FileReadAhead() = default;
+  FileReadAhead(const FileReadAhead&) = delete;
+  FileReadAhead& operator=(const FileReadAhead&) = delete;
+  // Releases the module unless it was taken.
+  ~FileReadAhead();
+
+  // What LoadModule gave for the file, handed over to the caller, who then releases it.
+  Result<HMODULE> Take();
+
+  // A module: loaded, its icons and bitmaps.
+  std::optional<Result<HMODULE>> loaded;
+  ModuleIconsAhead icons;
+  ModuleBitmapsAhead bitmaps;
+  // An icon file or a bitmap file.
+  IconFileAhead iconFile;
+  BitmapFileAhead bitmapFile;
+};
+
+// The end of the window of paths from start that is read ahead at once: one file for each
+// thread or, for small files, up to four, while the files hold no more than 256 MiB
+// together (at least one file, and none when there is one thread).
+size_t ReadAheadWindowEnd(const std::vector<std::string>& paths, size_t start);
+
+// For each path, the file read ahead and its pictures decoded ahead; null where reading
+// ahead failed. The pictures decoded ahead take no more than room bytes in all, handed out
+// in the order of paths: once a file's pictures do not all fit, the files after it get none,
+// so that what is held ahead is what the load in order would take next.
+std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std::string>& paths, uint64_t room);
+
+}  // namespace glyph
