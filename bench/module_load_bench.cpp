@@ -6,6 +6,8 @@
 // and the bare decode side by side at every thread count (tools/bench_table.py makes the
 // table of ratios from the JSON output). The stubs load once module by module and once as
 // the document loads one batch of them, which reads the modules of a batch side by side.
+// A batch of icon and bitmap files (each icon file the three images of one group of the
+// module) loads the same way, as one batch of the document.
 // Loads run warm (after a load was released, as a window opens its next file) and, for the
 // large module, also cold (every page fresh from the kernel, as a command's only load).
 #include <benchmark/benchmark.h>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -33,18 +36,32 @@ namespace {
 constexpr int kGroups = 1000;
 constexpr int kPicturesPerGroup = 3;
 constexpr int kPngSide = 256;
+constexpr int kBatchIconFiles = 200;
+constexpr int kBatchBitmapFiles = 40;
 
 // The inputs, made once: the PNG bytes and the module that holds them in every group.
 struct Inputs {
   bench::ScratchDir dir;
   bench::Bytes png = bench::ArtPng(kPngSide);
   std::string modulePath;
+  std::vector<std::string> pictureFiles;  // icon and bitmap files, in one folder
 
   Inputs() {
     const bench::Bytes ico = bench::IcoFile({{16, 8, bench::ArtDibIcon(16, 8)},
                                              {32, 32, bench::ArtDibIcon(32, 32)},
                                              {kPngSide, 32, png}});
     modulePath = bench::BuildIconModule(dir, kGroups, ico);
+    const bench::Bytes bmp = bench::ArtBmpFile(kPngSide);
+    const auto write = [this](const std::string& name, const bench::Bytes& bytes) {
+      const std::string path = (dir.path() / name).string();
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      pictureFiles.push_back(path);
+    };
+    for (int i = 0; i < kBatchIconFiles; ++i) {
+      write("icon-" + std::to_string(i) + ".ico", ico);
+      if (i % (kBatchIconFiles / kBatchBitmapFiles) == 0) write("picture-" + std::to_string(i) + ".bmp", bmp);
+    }
   }
 };
 
@@ -294,14 +311,8 @@ void BM_LoadNsisStubs(benchmark::State& state) {
   loadModules(state, paths);
 }
 
-// The same stubs as one batch of the document, the way a window opens or takes a drop of them.
-void BM_LoadNsisStubsAsOneBatch(benchmark::State& state) {
-  useThreads(state);
-  const std::vector<std::string> paths = nsisStubModules();
-  if (paths.empty()) {
-    state.SkipWithError("nsis-common is missing: run tools/setup.sh");
-    return;
-  }
+// Loads paths as one batch of the document and reports pictures per second.
+void loadBatch(benchmark::State& state, const std::vector<std::string>& paths) {
   test::SilentDocumentUi ui;
   uint64_t pictures = 0;
   for (auto _ : state) {
@@ -313,8 +324,26 @@ void BM_LoadNsisStubsAsOneBatch(benchmark::State& state) {
     doc.OnDeleteAll();
     state.ResumeTiming();
   }
-  state.counters["modules"] = static_cast<double>(paths.size());
+  state.counters["files"] = static_cast<double>(paths.size());
   state.counters["pictures"] = benchmark::Counter(static_cast<double>(pictures), benchmark::Counter::kIsRate);
+}
+
+// The same stubs as one batch of the document, the way a window opens or takes a drop of them.
+void BM_LoadNsisStubsAsOneBatch(benchmark::State& state) {
+  useThreads(state);
+  const std::vector<std::string> paths = nsisStubModules();
+  if (paths.empty()) {
+    state.SkipWithError("nsis-common is missing: run tools/setup.sh");
+    return;
+  }
+  state.counters["modules"] = static_cast<double>(paths.size());
+  loadBatch(state, paths);
+}
+
+// Icon and bitmap files as one batch.
+void BM_LoadPictureFilesAsOneBatch(benchmark::State& state) {
+  useThreads(state);
+  loadBatch(state, inputs().pictureFiles);
 }
 
 // 1, 2, 4 and all hardware threads.
@@ -328,6 +357,7 @@ BENCHMARK(BM_BarePngDecode1000)->Apply(threadCounts)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_BarePngDecode1000Kept)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadNsisStubs)->Apply(threadCounts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadNsisStubsAsOneBatch)->Apply(threadCounts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadPictureFilesAsOneBatch)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace glyph

@@ -31,19 +31,24 @@ def main():
     all_threads = data["context"].get("num_cpus", 0)
     counts = sorted({k[1] for k in t}, key=lambda n: n if n else 1 << 30)
     print("| threads | load 1,000 groups (ms) | bare decode (ms) | load / bare | cold load (ms) | bare kept (ms) "
-          "| cold / kept | peak / decoded | nsis stubs (us) | nsis vs 1 thread |")
-    print("|---|---|---|---|---|---|---|---|---|---|")
+          "| cold / kept | peak / decoded | nsis stubs (us) | nsis vs 1 thread | nsis batch (us) "
+          "| picture-file batch (ms) | batch vs 1 thread |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|")
     nsis1 = t.get(("BM_LoadNsisStubs", 1), (None,))[0]
+    files1 = t.get(("BM_LoadPictureFilesAsOneBatch", 1), (None,))[0]
     for n in counts:
         load, lb = t.get(("BM_LoadModule1000Groups", n), (None, {}))
         bare = t.get(("BM_BarePngDecode1000", n), (None,))[0]
         cold = t.get(("BM_LoadModule1000GroupsCold", n), (None,))[0]
         kept = t.get(("BM_BarePngDecode1000Kept", n), (None,))[0]
         nsis = t.get(("BM_LoadNsisStubs", n), (None,))[0]
+        nsisBatch = t.get(("BM_LoadNsisStubsAsOneBatch", n), (None,))[0]
+        files = t.get(("BM_LoadPictureFilesAsOneBatch", n), (None,))[0]
         ratio = lambda a, b: f"{a / b:.2f}x" if a and b else "-"
         fmt = lambda v: f"{v:.1f}" if v else "-"
         print(f"| {n if n else f'all ({all_threads})'} | {fmt(load)} | {fmt(bare)} | {ratio(load, bare)} | {fmt(cold)} | {fmt(kept)} | {ratio(cold, kept)} "
-              f"| {lb.get('peak_per_decoded', 0):.2f} | {fmt(nsis and nsis * 1000)} | {ratio(nsis, nsis1)} |")
+              f"| {lb.get('peak_per_decoded', 0):.2f} | {fmt(nsis and nsis * 1000)} | {ratio(nsis, nsis1)} "
+              f"| {fmt(nsisBatch and nsisBatch * 1000)} | {fmt(files)} | {ratio(files, files1)} |")
 
 
 if __name__ == "__main__":

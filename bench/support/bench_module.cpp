@@ -105,6 +105,36 @@ Bytes ArtDibIcon(int side, int bitCount) {
   return out;
 }
 
+Bytes ArtBmpFile(int side) {
+  const uint32_t s = static_cast<uint32_t>(side);
+  const size_t stride = strideOf(side, 24);
+  Bytes out;
+  put16(out, 0x4D42);  // "BM"
+  put32(out, static_cast<uint32_t>(14 + 40 + stride * s));
+  put32(out, 0);
+  put32(out, 14 + 40);
+  put32(out, 40);
+  put32(out, s);
+  put32(out, s);
+  put16(out, 1);
+  put16(out, 24);
+  put32(out, 0);
+  put32(out, static_cast<uint32_t>(stride * s));
+  for (int i = 0; i < 4; ++i) put32(out, 0);
+  for (int y = side - 1; y >= 0; --y) {
+    Bytes row(stride, 0);
+    for (int x = 0; x < side; ++x) {
+      const Pixel p = artAt(x, y, side);
+      const size_t ux = static_cast<size_t>(x);
+      row[ux * 3] = p.b;
+      row[ux * 3 + 1] = p.g;
+      row[ux * 3 + 2] = p.r;
+    }
+    out.insert(out.end(), row.begin(), row.end());
+  }
+  return out;
+}
+
 Bytes IcoFile(const std::vector<IcoImage>& images) {
   std::vector<test::IcoEntry> entries;
   for (const IcoImage& image : images) {

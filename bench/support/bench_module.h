@@ -14,6 +14,8 @@ using Bytes = std::vector<uint8_t>;
 Bytes ArtPng(int side);
 // One icon image in header-and-pixels form at 8 or 32 bits, with its AND mask.
 Bytes ArtDibIcon(int side, int bitCount);
+// A side x side 24-bit bitmap file of the same art.
+Bytes ArtBmpFile(int side);
 
 struct IcoImage {
   int side;

@@ -99,14 +99,10 @@ std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std
       room = 0;
     }
   }
-  // Pictures too few to pay for waking the workers are left to each file's own load.
-  if (roomBefore - room < kParallelDecodePixels * 4) {
-    for (std::unique_ptr<FileReadAhead>& file : ahead) {
-      if (file) forgetPictures(*file);
-    }
-    return ahead;
-  }
-  parallelFor(ahead.size(), [&](size_t i) {
+  // Decoded side by side when there are pictures enough to pay for waking the workers; else
+  // on this thread, file by file, as each file's own load would (having planned them here,
+  // planning them there again would be work for nothing).
+  parallelForIf(roomBefore - room >= kParallelDecodePixels * 4, ahead.size(), [&](size_t i) {
     if (!ahead[i]) return;
     try {
       ahead[i]->icons.Decode();
