@@ -182,9 +182,13 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
   if (ahead == nullptr || !ahead->bytes_) {
     ahead = &own;
     own.Read(path);
-    uint64_t room = pixels.limit() > pixels.used() ? pixels.limit() - pixels.used() : 0;
-    own.Plan(room);
-    own.Decode();
+    try {
+      uint64_t room = pixels.limit() > pixels.used() ? pixels.limit() - pixels.used() : 0;
+      own.Plan(room);
+      own.Decode();
+    } catch (const std::bad_alloc&) {  // only a shortcut: the walk below decodes what it needs
+      own.Forget();
+    }
   }
   IconFileSource file = ahead->bytes_ ? IconFileSource(ByteView(ahead->bytes_->data(), ahead->bytes_->size()))
                                       : IconFileSource(path);
