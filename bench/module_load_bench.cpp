@@ -160,7 +160,7 @@ void loadModules(benchmark::State& state, const std::vector<std::string>& paths,
 // The thread count a benchmark's argument names: 0 for all hardware threads.
 size_t threadsOf(const benchmark::State& state) {
   const auto asked = static_cast<size_t>(state.range(0));
-  return asked != 0 ? asked : std::max(1u, std::thread::hardware_concurrency());
+  return asked != 0 ? asked : defaultWorkerThreadCount();
 }
 
 // Loading runs on the worker pool, sized for the benchmark.

@@ -16,6 +16,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace glyph {
 namespace {
@@ -30,6 +33,21 @@ void keepWorkerHeapsWarm() {
 #if defined(__GLIBC__)
   mallopt(M_TOP_PAD, 1 << 20);
 #endif
+}
+
+// The processors this process may run on: those of its affinity mask (a container or
+// taskset may allow fewer than the machine has), else the machine's count; at least 1.
+size_t usableProcessors() {
+#if defined(__linux__)
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    const int count = CPU_COUNT(&allowed);
+    if (count > 0) return static_cast<size_t>(count);
+  }
+#endif
+  const unsigned hardware = std::thread::hardware_concurrency();
+  return hardware == 0 ? 1 : hardware;
 }
 
 // One parallelFor call: its items are taken by index, and the caller waits for the last.
@@ -180,8 +198,7 @@ size_t defaultWorkerThreadCount() {
     auto [at, error] = std::from_chars(text, end, asked);
     if (error == std::errc() && at == end && asked >= 1 && asked <= kMostThreads) return asked;
   }
-  const unsigned hardware = std::thread::hardware_concurrency();
-  return hardware == 0 ? 1 : std::min<size_t>(hardware, kMostThreads);
+  return std::min<size_t>(usableProcessors(), kMostThreads);
 }
 
 void parallelFor(size_t count, const std::function<void(size_t)>& body) { pool().run(count, body); }

@@ -1,7 +1,7 @@
 #pragma once
-// The process's worker threads: one for each hardware thread beside the calling one, or as
-// many as the environment variable GLYPHCRATE_THREADS says in all (1: no extra thread, all
-// work runs on the caller). Work is handed out an item at a time, so that a few large
+// The process's worker threads: one for each processor the process may run on beside the
+// calling one, or as many as the environment variable GLYPHCRATE_THREADS says in all (1: no
+// extra thread, all work runs on the caller). Work is handed out an item at a time, so that a few large
 // pictures among many small ones keep every thread busy.
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +29,9 @@ size_t workerThreadCount();
 // compare thread counts. Must not be called while a parallelFor runs.
 void setWorkerThreadCount(size_t threads);
 
-// The count that GLYPHCRATE_THREADS asks for (a number from 1 to 256), else the hardware's.
+// The count that GLYPHCRATE_THREADS asks for (a number from 1 to 256), else the number of
+// processors this process may run on (its affinity mask, which a container or taskset may
+// make smaller than the machine).
 size_t defaultWorkerThreadCount();
 
 }  // namespace glyph

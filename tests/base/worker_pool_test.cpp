@@ -1,6 +1,7 @@
 #include "base/worker_pool.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <stdexcept>
@@ -64,6 +65,24 @@ TEST(WorkerPoolDefault, ThreadsComeFromTheEnvironmentWhenItNamesAUsableCount) {
     EXPECT_EQ(defaultWorkerThreadCount(), c.used ? std::stoul(c.value) : hardware) << c.value;
   }
   unsetenv("GLYPHCRATE_THREADS");
+}
+
+// A process held to fewer processors than the machine has (a container, taskset) runs no
+// more threads than it may use.
+TEST(WorkerPoolDefault, CountFollowsTheProcessorsThisProcessMayUse) {
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  size_t first = 0;
+  while (!CPU_ISSET(first, &allowed)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  unsetenv("GLYPHCRATE_THREADS");
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const size_t held = defaultWorkerThreadCount();
+  ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+  EXPECT_EQ(held, 1u);
+  EXPECT_EQ(defaultWorkerThreadCount(), static_cast<size_t>(CPU_COUNT(&allowed)));
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ void PosixFile::close() {
   fd_ = -1;
 }
 
-int openRegularFile(const char* path, int flags) {
+int openRegularFile(const char* path, int flags, uint64_t* size) {
   PosixFile file(::open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666));
   if (!file.valid()) return -1;
   struct stat info {};
@@ -41,6 +41,7 @@ int openRegularFile(const char* path, int flags) {
     errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     return -1;
   }
+  if (size != nullptr) *size = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
   const int status = ::fcntl(file.get(), F_GETFL);
   if (status < 0 || ::fcntl(file.get(), F_SETFL, status & ~O_NONBLOCK) != 0) return -1;
   return file.release();
@@ -75,12 +76,10 @@ std::string describeErrno(int error) {
 }
 
 Result<FileBytes> readWholeFile(const std::string& path, uint64_t limit) {
-  PosixFile file(openRegularFile(path.c_str(), O_RDONLY));
+  uint64_t size = 0;
+  PosixFile file(openRegularFile(path.c_str(), O_RDONLY, &size));
   if (!file.valid()) return Error{ErrorCode::Io, describeErrno(errno)};
-  struct stat info {};
-  if (::fstat(file.get(), &info) != 0) return Error{ErrorCode::Io, describeErrno(errno)};
-  if (info.st_size <= 0) return Error{ErrorCode::Truncated, "empty file"};
-  const auto size = static_cast<uint64_t>(info.st_size);
+  if (size == 0) return Error{ErrorCode::Truncated, "empty file"};
   if (size > limit) {
     return Error{ErrorCode::OverLimit, "larger than " + std::to_string(limit) + " bytes"};
   }

@@ -33,7 +33,8 @@ class PosixFile {
 
 // open(2) with flags, refusing anything that is not a regular file. The open itself does
 // not block, so a fifo or a device never stalls the caller. -1 on failure, errno set.
-int openRegularFile(const char* path, int flags);
+// size, when given, receives the file's length as it was opened.
+int openRegularFile(const char* path, int flags, uint64_t* size = nullptr);
 
 // Writes all of data, retrying short writes. The number of bytes written.
 size_t writeAll(int fd, std::span<const uint8_t> data);

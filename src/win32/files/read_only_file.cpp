@@ -12,17 +12,12 @@
 namespace glyph {
 
 ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
-  file_ = PosixFile(openRegularFile(path.c_str(), O_RDONLY));
+  file_ = PosixFile(openRegularFile(path.c_str(), O_RDONLY, &size_));
   if (!file_.valid()) throw FileOpenError(path, errno == EISDIR ? "is a folder" : std::strerror(errno));
   // A writer that shares the file with no one holds it exclusively.
   if (::flock(file_.get(), LOCK_SH | LOCK_NB) != 0) {
     throw FileOpenError(path, "the file is in use by another program");
   }
-  struct stat info {};
-  if (::fstat(file_.get(), &info) != 0 || info.st_size < 0) {
-    throw FileOpenError(path, std::strerror(errno));
-  }
-  size_ = static_cast<uint64_t>(info.st_size);
 }
 
 size_t ReadOnlyFile::Read(std::span<uint8_t> buffer) {
