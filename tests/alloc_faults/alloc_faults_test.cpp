@@ -3,23 +3,36 @@
 // the pictures that did not fit and says so; a save fails only the file it was writing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "document/doc_fixtures.h"
 #include "document/doc_test_base.h"
 #include "document/document_texts.h"
+#include "sources/icon_file_reader.h"
+#include "support/ico_builder.h"
+#include "support/icon_fixtures.h"
 #include "support/resource_bombs.h"
+#include "win32/images/image_handles.h"
 
 namespace {
 
 std::atomic<size_t> refusedFrom{0};  // 0: every request is served
+std::atomic<size_t> refusals{0};
 
 void* allocate(size_t size) {
   const size_t limit = refusedFrom.load();
-  if (limit != 0 && size >= limit) throw std::bad_alloc();
+  if (limit != 0 && size >= limit) {
+    ++refusals;
+    throw std::bad_alloc();
+  }
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
@@ -94,6 +107,58 @@ TEST_F(AllocFaults, ASaveThatMemoryCannotHoldFailsThatFileAloneAndLeavesNothing)
   }
   ASSERT_FALSE(ui.messages.empty());
   EXPECT_NE(ui.messages.back().text.find("not enough memory"), std::string::npos) << ui.messages.back().text;
+}
+
+// A short stand-in for some bytes (FNV-1a).
+template <class Bytes>
+uint64_t digest(const Bytes& bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+// Every icon the file gives, a line each with a digest of its pixels; the handles are released.
+std::string iconsOf(const std::string& path) {
+  ImageItemList icons, standard;
+  std::string why;
+  ReadIconFile(path, icons, standard, &why);
+  std::ostringstream out;
+  out << why << '\n';
+  for (const ImageItem& item : icons) {
+    out << item.width << 'x' << item.height << '@' << item.bitCount << ' ' << item.origin.indexInGroup;
+    if (const IconImage* icon = FindIcon(item.handle)) {
+      out << ' ' << digest(icon->mask.bits);
+      if (icon->color) out << ' ' << digest(icon->color->bits);
+    }
+    out << '\n';
+    DestroyIcon(item.handle);
+  }
+  return out.str();
+}
+
+// An icon file that memory cannot hold whole is read from the file image by image, and gives
+// the same icons, in the same order, with the same pixels.
+TEST_F(AllocFaults, AnIconFileThatCannotBeHeldWholeIsReadImageByImageAlike) {
+  std::vector<IcoEntry> entries;
+  for (uint32_t i = 0; i < 480; ++i) {
+    IcoEntry& entry = entries.emplace_back();
+    entry.image = buildIconImage(patternedIcon(48, 48, 32, i));
+    entry.width = entry.height = 48;
+    entry.bitCount = 32;
+  }
+  entries.push_back(entries.front());  // the first image again, at a new place
+  const std::string path = dir.write("many.ico", buildIcoFile(entries));
+  ASSERT_GT(std::filesystem::file_size(path), 4 * kMiB);
+  const std::string whole = iconsOf(path);
+  std::string imageByImage;
+  refusals = 0;
+  {
+    RefuseAllocations refuse(2 * kMiB);  // the file's bytes at once, not one image's
+    imageByImage = iconsOf(path);
+  }
+  EXPECT_GT(refusals.load(), 0u) << "the whole file was held after all";
+  EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 482);
+  EXPECT_EQ(imageByImage, whole) << "reading image by image gave other icons";
 }
 
 }  // namespace
