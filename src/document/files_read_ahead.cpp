@@ -60,15 +60,25 @@ void forgetPictures(FileReadAhead& file) {
 
 }  // namespace
 
-size_t ReadAheadWindowEnd(const std::vector<std::string>& paths, size_t start) {
+std::vector<uint64_t> ReadAheadFileSizes(const std::vector<std::string>& paths) {
+  std::vector<uint64_t> sizes;
+  if (workerThreadCount() == 1 || paths.size() < 2) return sizes;
+  sizes.resize(paths.size());
+  parallelFor(paths.size(), [&](size_t i) {
+    std::error_code unknown;
+    const uintmax_t size = std::filesystem::file_size(paths[i], unknown);
+    sizes[i] = unknown ? 0 : static_cast<uint64_t>(size);
+  });
+  return sizes;
+}
+
+size_t ReadAheadWindowEnd(const std::vector<uint64_t>& sizes, size_t start) {
   const size_t threads = workerThreadCount();
-  if (threads == 1 || paths.size() < 2) return std::min(paths.size(), start + 1);
+  if (threads == 1 || sizes.size() < 2) return start + 1;
   uint64_t bytes = 0;
   size_t end = start;
-  while (end < paths.size() && end - start < threads * 4) {
-    std::error_code unknown;
-    const uintmax_t size = std::filesystem::file_size(paths[end], unknown);
-    const uint64_t fileBytes = unknown ? 0 : static_cast<uint64_t>(size);
+  while (end < sizes.size() && end - start < threads * 4) {
+    const uint64_t fileBytes = sizes[end];
     if (end > start && (bytes + fileBytes > kWindowBytes || (end - start >= threads && fileBytes > kSmallFileBytes))) {
       break;
     }

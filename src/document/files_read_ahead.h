@@ -36,10 +36,14 @@ struct FileReadAhead {
   BitmapFileAhead bitmapFile;
 };
 
-// The end of the window of paths from start that is read ahead at once: one file for each
-// thread or, for small files, up to four, while the files hold no more than 256 MiB
-// together (at least one file, and none when there is one thread).
-size_t ReadAheadWindowEnd(const std::vector<std::string>& paths, size_t start);
+// The sizes of the files at paths (0 where unknown), found side by side; none when there is
+// one thread, which reads no file ahead.
+std::vector<uint64_t> ReadAheadFileSizes(const std::vector<std::string>& paths);
+
+// The end of the window of files from start that is read ahead at once, given their sizes:
+// one file for each thread or, for small files, up to four, while the files hold no more
+// than 256 MiB together (at least one file, and no more when there is one thread).
+size_t ReadAheadWindowEnd(const std::vector<uint64_t>& sizes, size_t start);
 
 // For each path, the file read ahead and its pictures decoded ahead; null where reading
 // ahead failed. The pictures decoded ahead take no more than room bytes in all, handed out

@@ -137,8 +137,9 @@ void CGlyphcrateDoc::LoadFileBatch() {
     // every file is loaded in batch order, taking what was read ahead for it.
     std::vector<std::string> paths;
     for (const std::string& name : batch.names) paths.push_back(batch.folder + name);
+    const std::vector<uint64_t> sizes = ReadAheadFileSizes(paths);
     for (size_t start = 0, end = 0; start < paths.size(); start = end) {
-      end = ReadAheadWindowEnd(paths, start);
+      end = std::min(paths.size(), ReadAheadWindowEnd(sizes, start));
       std::vector<std::unique_ptr<FileReadAhead>> ahead;
       if (end - start > 1) {
         try {
