@@ -300,7 +300,9 @@ std::vector<std::string> nsisStubModules() {
   return paths;
 }
 
-void BM_LoadNsisStubs(benchmark::State& state) {
+// The stubs on the benchmark's thread count, loaded by load(state, paths).
+template <class Load>
+void loadNsisStubs(benchmark::State& state, Load load) {
   useThreads(state);
   const std::vector<std::string> paths = nsisStubModules();
   if (paths.empty()) {
@@ -308,7 +310,11 @@ void BM_LoadNsisStubs(benchmark::State& state) {
     return;
   }
   state.counters["modules"] = static_cast<double>(paths.size());
-  loadModules(state, paths);
+  load(state, paths);
+}
+
+void BM_LoadNsisStubs(benchmark::State& state) {
+  loadNsisStubs(state, [](benchmark::State& s, const std::vector<std::string>& paths) { loadModules(s, paths); });
 }
 
 // Loads paths as one batch of the document and reports pictures per second.
@@ -329,16 +335,7 @@ void loadBatch(benchmark::State& state, const std::vector<std::string>& paths) {
 }
 
 // The same stubs as one batch of the document, the way a window opens or takes a drop of them.
-void BM_LoadNsisStubsAsOneBatch(benchmark::State& state) {
-  useThreads(state);
-  const std::vector<std::string> paths = nsisStubModules();
-  if (paths.empty()) {
-    state.SkipWithError("nsis-common is missing: run tools/setup.sh");
-    return;
-  }
-  state.counters["modules"] = static_cast<double>(paths.size());
-  loadBatch(state, paths);
-}
+void BM_LoadNsisStubsAsOneBatch(benchmark::State& state) { loadNsisStubs(state, loadBatch); }
 
 // Icon and bitmap files as one batch.
 void BM_LoadPictureFilesAsOneBatch(benchmark::State& state) {
