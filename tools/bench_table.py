@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The module-load table: load against bare libpng decode at each thread count.
 
-Usage: build/bench/module_load_bench --benchmark_repetitions=5 --benchmark_format=json > out.json
+Usage: build/bench/module_load_bench --benchmark_repetitions=8 \
+           --benchmark_enable_random_interleaving=true --benchmark_format=json > out.json
        python3 tools/bench_table.py out.json
-With repetitions, the median of each is taken.
+With repetitions, the median of each is taken. Interleaved repetitions keep a machine's slow
+spells from falling on one benchmark alone, which would skew the ratios.
 """
 import json
 import statistics
