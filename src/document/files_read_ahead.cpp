@@ -98,21 +98,29 @@ std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std
     } catch (...) {
     }
   });
-  // The room in batch order, as the load in order will spend it.
-  const uint64_t roomBefore = room;
+  // The room in batch order, as the load in order will spend it. A file not read ahead may
+  // still take room when its turn comes, so the files after it get none.
+  uint64_t planned = 0;
   for (std::unique_ptr<FileReadAhead>& file : ahead) {
-    if (!file) continue;
+    if (!file) {
+      room = 0;
+      continue;
+    }
+    const uint64_t before = room;
+    bool allFit = false;
     try {
-      if (!plan(*file, room)) room = 0;
+      allFit = plan(*file, room);
     } catch (...) {
       forgetPictures(*file);
-      room = 0;
+      room = before;
     }
+    planned += before - room;
+    if (!allFit) room = 0;
   }
   // Decoded side by side when there are pictures enough to pay for waking the workers; else
   // on this thread, file by file, as each file's own load would (having planned them here,
   // planning them there again would be work for nothing).
-  parallelForIf(roomBefore - room >= kParallelDecodePixels * 4, ahead.size(), [&](size_t i) {
+  parallelForIf(planned >= kParallelDecodePixels * 4, ahead.size(), [&](size_t i) {
     if (!ahead[i]) return;
     try {
       ahead[i]->icons.Decode();

@@ -47,8 +47,9 @@ size_t ReadAheadWindowEnd(const std::vector<uint64_t>& sizes, size_t start);
 
 // For each path, the file read ahead and its pictures decoded ahead; null where reading
 // ahead failed. The pictures decoded ahead take no more than room bytes in all, handed out
-// in the order of paths: once a file's pictures do not all fit, the files after it get none,
-// so that what is held ahead is what the load in order would take next.
+// in the order of paths: once a file's pictures do not all fit, or a file could not be read
+// ahead, the files after it get none, so that what is held ahead is what the load in order
+// would take next.
 std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std::string>& paths, uint64_t room);
 
 }  // namespace glyph
