@@ -1,8 +1,8 @@
 #pragma once
 // The process's worker threads: one for each processor the process may run on beside the
 // calling one, or as many as the environment variable GLYPHCRATE_THREADS says in all (1: no
-// extra thread, all work runs on the caller). Work is handed out an item at a time, so that a few large
-// pictures among many small ones keep every thread busy.
+// extra thread, all work runs on the caller). Work is handed out an item at a time, so that
+// a few large pictures among many small ones keep every thread busy.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -2,21 +2,19 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <new>
 #include <optional>
-#include <set>
 #include <span>
 #include <utility>
 #include <vector>
 
-#include "base/worker_pool.h"
 #include "formats/bytes/checked_alloc.h"
 #include "formats/bytes/limits.h"
 #include "formats/images/icon_file_format.h"
 #include "formats/images/icon_image_decoder.h"
 #include "model/icon_from_bits.h"
 #include "sources/icon_image_cache.h"
+#include "sources/icon_images_ahead.h"
 #include "win32/files/read_only_file.h"
 
 namespace glyph {
@@ -87,28 +85,10 @@ const char* EntryDataProblem(const ICONDIRENTRY& entry, uint64_t fileSize) {
   return nullptr;
 }
 
-// Where an image's data lies, as the cache keys it.
-using ImageKey = std::pair<uint64_t, uint64_t>;
-ImageKey KeyOf(const ICONDIRENTRY& entry) { return {entry.dwImageOffset, entry.dwBytesInRes}; }
-
 }  // namespace
 
 // The images picked by Plan, then their pictures.
-struct IconFileAhead::Pictures {
-  std::vector<ImageKey> images;
-  std::map<ImageKey, size_t> index;
-  uint64_t decodedBytes = 0;
-  std::vector<std::optional<Result<IconImage>>> decoded;
-
-  // The picture decoded from the image at key, taken out; nothing when it was not decoded.
-  std::optional<Result<IconImage>> take(const ImageKey& key) {
-    auto it = index.find(key);
-    if (it == index.end() || it->second >= decoded.size() || !decoded[it->second]) return std::nullopt;
-    std::optional<Result<IconImage>> taken = std::move(decoded[it->second]);
-    decoded[it->second].reset();
-    return taken;
-  }
-};
+struct IconFileAhead::Pictures : IconImagesAhead {};
 
 IconFileAhead::IconFileAhead() = default;
 IconFileAhead::~IconFileAhead() = default;
@@ -137,38 +117,26 @@ bool IconFileAhead::Plan(uint64_t& room) {
   // read, before its pixels are counted; an image named again is not picked again.
   bool allFit = true;
   uint64_t bytesLeft = file.size();
-  std::set<ImageKey> seen;
   for (uint32_t i = 0; i < dir->idCount; ++i) {
     const std::optional<ICONDIRENTRY> entry = ReadEntry(file, i);
     if (!entry) break;
-    if (EntryDataProblem(*entry, file.size()) != nullptr || seen.count(KeyOf(*entry)) != 0) continue;
-    if (entry->dwBytesInRes > bytesLeft) continue;
+    if (EntryDataProblem(*entry, file.size()) != nullptr) continue;
+    const ByteView image = file.view(entry->dwImageOffset, entry->dwBytesInRes);
+    if (pictures_->has(image) || entry->dwBytesInRes > bytesLeft) continue;
     bytesLeft -= entry->dwBytesInRes;
-    const uint64_t cost = iconImageDecodedBytes(file.view(entry->dwImageOffset, entry->dwBytesInRes));
+    const uint64_t cost = iconImageDecodedBytes(image);
     if (cost > room) {  // the budget refuses it, and it is tried again when named again
       allFit = false;
       continue;
     }
     room -= cost;
-    seen.insert(KeyOf(*entry));
-    pictures_->index.emplace(KeyOf(*entry), pictures_->images.size());
-    pictures_->images.push_back(KeyOf(*entry));
-    pictures_->decodedBytes += cost;
+    pictures_->add(image);
   }
   return allFit;
 }
 
 void IconFileAhead::Decode() {
-  if (!pictures_ || !bytes_) return;
-  Pictures& p = *pictures_;
-  p.decoded.resize(p.images.size());
-  parallelForIf(p.decodedBytes >= kParallelDecodePixels * 4, p.images.size(), [this, &p](size_t i) {
-    try {
-      p.decoded[i] = DecodeIconBits(bytes_->data() + p.images[i].first, static_cast<uint32_t>(p.images[i].second));
-    } catch (const std::bad_alloc&) {
-      // Left to ReadIconFile, which reports the want of memory as it always did.
-    }
-  });
+  if (pictures_) pictures_->decodeAll();
 }
 
 void IconFileAhead::Forget() { pictures_.reset(); }
@@ -278,7 +246,7 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
     }
     std::string decodeProblem;
     std::optional<Result<IconImage>> decoded =
-        ahead->pictures_ ? ahead->pictures_->take(KeyOf(*entry)) : std::nullopt;
+        ahead->pictures_ ? ahead->pictures_->take(image) : std::nullopt;
     const HICON icon = decoded ? IconFromDecoded(std::move(*decoded), &decodeProblem)
                                : IconFromBits(image.data(), size, &decodeProblem);
     if (icon == 0) {

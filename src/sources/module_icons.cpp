@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <new>
 #include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
-#include "base/worker_pool.h"
 #include "formats/bytes/checked_alloc.h"
 #include "formats/images/icon_file_format.h"
 #include "formats/images/icon_image_decoder.h"
@@ -18,6 +16,7 @@
 #include "model/icon_from_bits.h"
 #include "sources/group_icon_dir.h"
 #include "sources/icon_image_cache.h"
+#include "sources/icon_images_ahead.h"
 #include "sources/resource_origin.h"
 
 namespace glyph {
@@ -111,55 +110,13 @@ class GroupLimits {
   bool imagesRefused_ = false;
 };
 
-// The icon images of a module decoded ahead, on all threads, keyed as the cache keys them.
-// The ordered walk below takes each picture where it would decode it, so that handles,
-// lists, the budget and every note come out exactly as decoding one by one gives them; what
-// it finds missing here (a picture only the ordered walk reaches) it decodes itself.
-class DecodedAhead {
- public:
-  void add(ByteView image) {
-    if (index_.emplace(key(image), images_.size()).second) images_.push_back(image);
-  }
-
-  void decodeAll() {
-    decoded_.resize(images_.size());
-    uint64_t bytes = 0;
-    for (ByteView image : images_) bytes += iconImageDecodedBytes(image);
-    parallelForIf(bytes >= kParallelDecodePixels * 4, images_.size(), [this](size_t i) {
-      try {
-        decoded_[i] = DecodeIconBits(images_[i].data(), static_cast<uint32_t>(images_[i].size()));
-      } catch (const std::bad_alloc&) {
-        // Left to the ordered walk, which reports the want of memory as it always did.
-      }
-    });
-  }
-
-  // The picture decoded from image, taken out; nothing when it was not decoded ahead.
-  std::optional<Result<IconImage>> take(ByteView image) {
-    auto it = index_.find(key(image));
-    if (it == index_.end() || !decoded_[it->second]) return std::nullopt;
-    std::optional<Result<IconImage>> taken = std::move(decoded_[it->second]);
-    decoded_[it->second].reset();
-    return taken;
-  }
-
- private:
-  static std::pair<uint64_t, uint64_t> key(ByteView image) {
-    return {reinterpret_cast<uintptr_t>(image.data()), image.size()};
-  }
-
-  std::vector<ByteView> images_;
-  std::map<std::pair<uint64_t, uint64_t>, size_t> index_;
-  std::vector<std::optional<Result<IconImage>>> decoded_;
-};
-
 // Everything the groups of one module share while they load.
 struct ModuleLoad {
   const ResourceTable& table;
   GroupLimits limits;
   IconImageCache made;
   LoadBudget& budget;
-  DecodedAhead ahead;
+  IconImagesAhead ahead;
 };
 
 // The image an entry names: its length; a length of 0, or more than the resource holds,
@@ -177,7 +134,7 @@ ByteView entryImage(const GRPICONDIRENTRY& entry, const ResourceRecord* imageRec
 // which shrinks by what is picked. The room bounds what is decoded ahead, so this never
 // holds more than loading may. False when some image did not fit.
 bool planAhead(const ResourceTable& table, const std::vector<uint32_t>& groups, GroupLimits limits,
-               uint64_t& room, DecodedAhead& ahead) {
+               uint64_t& room, IconImagesAhead& ahead) {
   bool allFit = true;
   std::set<std::pair<uint64_t, uint64_t>> seen;
   for (uint32_t index : groups) {
@@ -285,7 +242,7 @@ bool loadIconGroup(const ResourceName& groupName, ByteView group, ImageItemList&
 
 }  // namespace
 
-struct ModuleIconsAhead::Pictures : DecodedAhead {};
+struct ModuleIconsAhead::Pictures : IconImagesAhead {};
 
 ModuleIconsAhead::ModuleIconsAhead() = default;
 ModuleIconsAhead::~ModuleIconsAhead() = default;
