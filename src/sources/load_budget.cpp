@@ -42,6 +42,11 @@ void LoadBudget::NoteOutOfMemory(const std::string& what) { Note(what + ": out o
 
 void LoadBudget::NoteStopped(const std::string& why) { Note(why); }
 
+void LoadBudget::NotePictureFailed(const Error& why) {
+  if (failed_.empty() || failed_.back().file != file_) failed_.push_back(FailedPictures{file_, 0, why});
+  ++failed_.back().count;
+}
+
 void LoadBudget::Note(const std::string& text) {
   ++noteCount_;
   if (notes_.size() < kKeptNotes) notes_.push_back(file_.empty() ? text : file_ + ": " + text);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/bytes/result.h"
+
 namespace glyph {
 
 // A quarter of the machine's physical memory.
@@ -27,6 +29,9 @@ class LoadBudget {
   void NoteOutOfMemory(const std::string& what);
   // A source that stopped reading a file before its end, and why.
   void NoteStopped(const std::string& why);
+  // A picture that the file names but that could not be made (broken data, no handle left),
+  // and why; counted for the file of the last BeginFile.
+  void NotePictureFailed(const Error& why);
 
   uint64_t limit() const { return limit_; }
   uint64_t used() const { return used_; }
@@ -34,6 +39,13 @@ class LoadBudget {
   int32_t skippedPictures() const { return skipped_; }
   // The reasons noted, the first few only.
   const std::vector<std::string>& notes() const { return notes_; }
+  // Per file, in load order: how many of its pictures could not be made, and the first reason.
+  struct FailedPictures {
+    std::string file;
+    int32_t count = 0;
+    Error first;
+  };
+  const std::vector<FailedPictures>& failedPictures() const { return failed_; }
   bool LeftSomethingOut() const { return skipped_ > 0 || noteCount_ > 0; }
   // One line for the user: how many pictures were skipped and why, then the notes.
   std::string Summary() const;
@@ -46,6 +58,7 @@ class LoadBudget {
   uint64_t peak_ = 0;
   int32_t skipped_ = 0;
   std::vector<std::string> notes_;
+  std::vector<FailedPictures> failed_;
   size_t noteCount_ = 0;
   std::string file_;
 };

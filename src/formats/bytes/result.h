@@ -16,6 +16,7 @@ enum class ErrorCode {
   Malformed,    // inconsistent fields, loops, impossible counts
   NotFound,     // no such resource, file or handle
   Io,           // the operating system refused
+  OutOfMemory,  // the memory for a buffer or a picture could not be had
 };
 
 struct Error {
