@@ -7,7 +7,7 @@
 #include "document/file_kind.h"
 #include "document/files_read_ahead.h"
 #include "base/worker_pool.h"
-#include "app/command_ids.h"
+#include "commands/command_ids.h"
 #include "win32/images/image_handles.h"
 #include "win32/modules/module_loader.h"
 #include "win32/modules/module_path.h"
