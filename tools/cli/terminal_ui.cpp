@@ -50,7 +50,7 @@ bool TerminalUi::RunSaveImagesDialog(CSaveImagesDlg& dialog) {
   // A refused folder is reported by the dialog's own message, which marks the run failed.
   dialog.names = names_;
   errno = 0;
-  return dialog.ValidateAndAccept(folder_, prefix_, create_, png_, *this);
+  return dialog.ValidateAndAccept(folder_, prefix_, create_, format_, *this);
 }
 
 void TerminalUi::SetMessageText(const std::string& text) {
