@@ -77,7 +77,9 @@ void BitmapFilePlan::Read(const std::string& path) {
   bytes_ = ReadBytes(file);
   read_ = true;
   ahead_.Clear();
-  decodable_ = bytes_ && fileSize_ <= limits::kMaxBufferBytes && CheckedFields(ByteView(bytes_->data(), bytes_->size()));
+  fields_.reset();
+  if (bytes_) fields_ = CheckedFields(ByteView(bytes_->data(), bytes_->size()));
+  decodable_ = fields_ && *fields_ && fileSize_ <= limits::kMaxBufferBytes;
   cost_ = decodable_ ? bitmapFileDecodedBytes(ByteView(bytes_->data(), bytes_->size())) : 0;
 }
 
@@ -103,7 +105,7 @@ bool BitmapFilePlan::Load(const std::string& path, ImageItem& item, std::string*
     return false;
   }
   const ByteView file(bytes_->data(), bytes_->size());
-  const Result<BitmapHeaderFields> fields = CheckedFields(file);
+  const Result<BitmapHeaderFields>& fields = *fields_;
   if (!fields) {
     Tell(why, fields.error().message);
     return false;

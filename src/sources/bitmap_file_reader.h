@@ -5,8 +5,10 @@
 #include <string>
 
 #include "base/pixel_memory.h"
+#include "formats/bytes/result.h"
 #include "formats/images/dib.h"
 #include "model/image_item.h"
+#include "sources/bitmap_header_fields.h"
 #include "sources/decoded_ahead.h"
 #include "sources/load_budget.h"
 #include "sources/picture_plan.h"
@@ -31,6 +33,7 @@ class BitmapFilePlan final : public PicturePlan {
   bool read_ = false;
   uint64_t fileSize_ = 0;
   std::optional<FileBytes> bytes_;  // none: memory was short
+  std::optional<Result<BitmapHeaderFields>> fields_;  // with bytes_: the headers, or why they fail
   uint64_t cost_ = 0;
   bool decodable_ = false;  // the headers are sound and the file within the buffer limit
   DecodedAhead<Dib> ahead_;
