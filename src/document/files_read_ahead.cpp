@@ -24,38 +24,29 @@ namespace {
 constexpr uint64_t kWindowBytes = uint64_t{256} << 20;
 constexpr uint64_t kSmallFileBytes = uint64_t{1} << 20;
 
-// Reads the file at path as its kind is read; null when it cannot be read ahead.
+// Reads the file at path as its kind is read, and plans its pictures; null when it cannot
+// be read ahead. The one place that tells the kinds apart: the rest goes through the plan.
 std::unique_ptr<FileReadAhead> readAhead(const std::string& path) {
   auto file = std::make_unique<FileReadAhead>();
   switch (KindOfPath(path)) {
     case FileKind::Module:
       file->loaded = LoadModule(path);
+      if (*file->loaded) {
+        file->module.icons = ModuleIconsPlan(**file->loaded);
+        file->module.bitmaps = ModuleBitmapsPlan(**file->loaded);
+      }
+      file->pictures = &file->module;
       break;
     case FileKind::IconFile:
       file->iconFile.Read(path);
+      file->pictures = &file->iconFile;
       break;
     case FileKind::BitmapFile:
       file->bitmapFile.Read(path);
+      file->pictures = &file->bitmapFile;
       break;
   }
   return file;
-}
-
-// Picks the pictures of file that fit in room, as its load will take them. False when some
-// did not fit.
-bool plan(FileReadAhead& file, uint64_t& room) {
-  if (file.loaded) {
-    return !*file.loaded || (file.icons.Plan(**file.loaded, room) && file.bitmaps.Plan(**file.loaded, room));
-  }
-  return file.iconFile.Plan(room) && file.bitmapFile.Plan(room);
-}
-
-// Nothing decoded ahead for file: its load decodes what it takes itself.
-void forgetPictures(FileReadAhead& file) {
-  file.icons = ModuleIconsAhead();
-  file.bitmaps = ModuleBitmapsAhead();
-  file.iconFile.Forget();
-  file.bitmapFile.Forget();
 }
 
 }  // namespace
@@ -109,9 +100,9 @@ std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std
     const uint64_t before = room;
     bool allFit = false;
     try {
-      allFit = plan(*file, room);
+      allFit = file->pictures->PickAhead(room);
     } catch (...) {
-      forgetPictures(*file);
+      file->pictures->ForgetAhead();
       room = before;
     }
     planned += before - room;
@@ -123,12 +114,9 @@ std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std
   parallelForIf(planned >= kParallelDecodePixels * 4, ahead.size(), [&](size_t i) {
     if (!ahead[i]) return;
     try {
-      ahead[i]->icons.Decode();
-      ahead[i]->bitmaps.Decode();
-      ahead[i]->iconFile.Decode();
-      ahead[i]->bitmapFile.Decode();
+      ahead[i]->pictures->DecodeAhead();
     } catch (...) {
-      forgetPictures(*ahead[i]);
+      ahead[i]->pictures->ForgetAhead();
     }
   });
   return ahead;

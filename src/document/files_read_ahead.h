@@ -12,11 +12,29 @@
 #include "sources/icon_file_reader.h"
 #include "sources/module_bitmaps.h"
 #include "sources/module_icons.h"
+#include "sources/picture_plan.h"
 #include "win32/modules/module_loader.h"
 
 namespace glyph {
 
-// One file of a batch, read ahead as its kind is read, with its pictures decoded ahead.
+// A module's pictures, planned as its load takes them: its icons, then its bitmaps.
+class ModulePicturesPlan final : public PicturePlan {
+ public:
+  bool PickAhead(uint64_t& room) override { return icons.PickAhead(room) && bitmaps.PickAhead(room); }
+  void DecodeAhead() override {
+    icons.DecodeAhead();
+    bitmaps.DecodeAhead();
+  }
+  void ForgetAhead() override {
+    icons.ForgetAhead();
+    bitmaps.ForgetAhead();
+  }
+
+  ModuleIconsPlan icons;
+  ModuleBitmapsPlan bitmaps;
+};
+
+// One file of a batch, read ahead as its kind is read, its pictures planned and decoded ahead.
 struct FileReadAhead {
   FileReadAhead() = default;
   FileReadAhead(const FileReadAhead&) = delete;
@@ -27,13 +45,14 @@ struct FileReadAhead {
   // What LoadModule gave for the file, handed over to the caller, who then releases it.
   Result<HMODULE> Take();
 
-  // A module: loaded, its icons and bitmaps.
+  // A module: loaded, and the plan of its pictures.
   std::optional<Result<HMODULE>> loaded;
-  ModuleIconsAhead icons;
-  ModuleBitmapsAhead bitmaps;
+  ModulePicturesPlan module;
   // An icon file or a bitmap file.
-  IconFileAhead iconFile;
-  BitmapFileAhead bitmapFile;
+  IconFilePlan iconFile;
+  BitmapFilePlan bitmapFile;
+  // Whichever of the plans above the file's kind reads; null when there is none.
+  PicturePlan* pictures = nullptr;
 };
 
 // The sizes of the files at paths (0 where unknown), found side by side; none when there is

@@ -89,8 +89,8 @@ bool CGlyphcrateDoc::ReadModule(const std::string& path, LoadBudget& pixels, Fil
   // Memory that runs out ends this module's pictures; what it gave so far stays, released
   // with the module and named by its path like the rest.
   try {
-    LoadModuleIcons(module, icons, standardIcons, &pixels, ahead != nullptr ? &ahead->icons : nullptr);
-    LoadModuleBitmaps(module, bitmaps, &pixels, ahead != nullptr ? &ahead->bitmaps : nullptr);
+    LoadModuleIcons(module, icons, standardIcons, &pixels, ahead != nullptr ? &ahead->module.icons : nullptr);
+    LoadModuleBitmaps(module, bitmaps, &pixels, ahead != nullptr ? &ahead->module.bitmaps : nullptr);
   } catch (const std::bad_alloc&) {
     loadProblem_ = kOutOfMemory;
     pixels.NoteOutOfMemory("its pictures");

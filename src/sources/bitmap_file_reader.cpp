@@ -71,52 +71,41 @@ void Tell(std::string* why, const std::string& reason) {
 
 }  // namespace
 
-void BitmapFileAhead::Read(const std::string& path) {
+void BitmapFilePlan::Read(const std::string& path) {
   ReadOnlyFile file(path);
   fileSize_ = file.Size();
   bytes_ = ReadBytes(file);
   read_ = true;
+  ahead_.Clear();
+  fields_.reset();
+  if (bytes_) fields_ = CheckedFields(ByteView(bytes_->data(), bytes_->size()));
+  decodable_ = fields_ && *fields_ && fileSize_ <= limits::kMaxBufferBytes;
+  cost_ = decodable_ ? bitmapFileDecodedBytes(ByteView(bytes_->data(), bytes_->size())) : 0;
 }
 
-bool BitmapFileAhead::Plan(uint64_t& room) {
-  planned_ = false;
-  if (!read_ || !bytes_ || fileSize_ > limits::kMaxBufferBytes) return true;
-  const ByteView file(bytes_->data(), bytes_->size());
-  if (!CheckedFields(file)) return true;
-  const uint64_t cost = bitmapFileDecodedBytes(file);
-  if (cost > room) return false;
-  room -= cost;
-  planned_ = true;
+bool BitmapFilePlan::PickAhead(uint64_t& room) {
+  ahead_.Clear();
+  if (!decodable_) return true;
+  if (cost_ > room) return false;
+  room -= cost_;
+  ahead_.Pick(0, cost_);
   return true;
 }
 
-void BitmapFileAhead::Decode() {
-  if (!planned_) return;
-  try {
-    decoded_ = decodeBitmapFile(ByteView(bytes_->data(), bytes_->size()));
-  } catch (const std::bad_alloc&) {
-    // Left to ReadBitmapFile, which reports the want of memory as it always did.
-  }
+void BitmapFilePlan::DecodeAhead() {
+  if (!decodable_) return;
+  const ByteView file(bytes_->data(), bytes_->size());
+  ahead_.DecodeAll([file](size_t) { return decodeBitmapFile(file); });
 }
 
-bool ReadBitmapFile(const std::string& path, ImageItem& item, std::string* why, LoadBudget* budget,
-                    BitmapFileAhead* ahead) {
-  std::optional<FileBytes> bytes;
-  uint64_t fileSize = 0;
-  if (ahead != nullptr && ahead->read_) {
-    bytes = std::move(ahead->bytes_);
-    fileSize = ahead->fileSize_;
-  } else {
-    ReadOnlyFile file(path);
-    fileSize = file.Size();
-    bytes = ReadBytes(file);
-  }  // closed before anything is decoded
-  if (!bytes) {
-    Tell(why, "out of memory for " + std::to_string(fileSize) + " bytes");
+bool BitmapFilePlan::Load(const std::string& path, ImageItem& item, std::string* why, LoadBudget& budget) {
+  if (!read_) Read(path);
+  if (!bytes_) {
+    Tell(why, outOfMemoryFor(fileSize_).message);
     return false;
   }
-  const ByteView file(bytes->data(), bytes->size());
-  const Result<BitmapHeaderFields> fields = CheckedFields(file);
+  const ByteView file(bytes_->data(), bytes_->size());
+  const Result<BitmapHeaderFields>& fields = *fields_;
   if (!fields) {
     Tell(why, fields.error().message);
     return false;
@@ -133,28 +122,41 @@ bool ReadBitmapFile(const std::string& path, ImageItem& item, std::string* why, 
   if (item.planes == 0) item.planes = 1;
 
   item.handle = 0;
-  if (fileSize > limits::kMaxBufferBytes) {
+  if (fileSize_ > limits::kMaxBufferBytes) {
+    budget.NotePictureFailed({ErrorCode::OverLimit, "the bitmap: larger than the 256 MiB limit"});
     Tell(why, "larger than the 256 MiB limit");
     return false;
   }
-  LoadBudget fallback;
-  LoadBudget& own = budget != nullptr ? *budget : fallback;
-  const uint64_t cost = bitmapFileDecodedBytes(file);
-  if (!own.TakePixels(cost)) {
-    Tell(why, "its " + std::to_string(cost) + " bytes of pixels would pass the limit for one open");
+  if (!budget.TakePixels(cost_)) {
+    Tell(why, "its " + std::to_string(cost_) + " bytes of pixels would pass the limit for one open");
     return false;
   }
-  const bool decodedAhead = ahead != nullptr && ahead->decoded_;
-  const Result<HBITMAP> bitmap = decodedAhead ? BitmapFromDecoded(std::move(*ahead->decoded_)) : BitmapFromFileBytes(file);
-  if (decodedAhead) ahead->decoded_.reset();
+  std::optional<Result<Dib>> ahead = ahead_.Take(0);
+  const Result<HBITMAP> bitmap = ahead ? BitmapFromDecoded(std::move(*ahead)) : BitmapFromFileBytes(file);
   if (!bitmap) {
-    own.ReturnPixels(cost);
-    if (bitmap.error().message == kOutOfMemoryForPixels) own.NoteOutOfMemory("the bitmap");
+    budget.ReturnPixels(cost_);
+    if (bitmap.error().code == ErrorCode::OutOfMemory) {
+      budget.NoteOutOfMemory("the bitmap");
+    } else {
+      budget.NotePictureFailed({bitmap.error().code, "the bitmap: " + bitmap.error().message});
+    }
     Tell(why, bitmap.error().message);
     return false;
   }
   item.handle = *bitmap;
   return true;
+}
+
+bool ReadBitmapFile(const std::string& path, ImageItem& item, std::string* why, LoadBudget* budget,
+                    BitmapFilePlan* plan) {
+  LoadBudget fallback;
+  BitmapFilePlan own;
+  // Read here, closed before anything is decoded, unless a batch read it already.
+  if (plan == nullptr || !plan->HasRead()) {
+    own.Read(path);
+    plan = &own;
+  }
+  return plan->Load(path, item, why, budget != nullptr ? *budget : fallback);
 }
 
 }  // namespace glyph

@@ -2,25 +2,27 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <new>
 #include <optional>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "base/pixel_memory.h"
 #include "formats/bytes/checked_alloc.h"
 #include "formats/bytes/limits.h"
 #include "formats/images/icon_file_format.h"
 #include "formats/images/icon_image_decoder.h"
 #include "model/icon_from_bits.h"
-#include "sources/icon_image_cache.h"
-#include "sources/icon_images_ahead.h"
+#include "sources/decoded_ahead.h"
 #include "win32/files/read_only_file.h"
+#include "win32/images/image_handles.h"
 
 namespace glyph {
 namespace {
 
-// Where an icon file's bytes come from: the open file, or all of them read ahead.
+// Where an icon file's bytes come from: the open file, or all of them read at once.
 class IconFileSource {
  public:
   explicit IconFileSource(const std::string& path) : file_(std::in_place, path), size_(file_->Size()) {}
@@ -77,95 +79,166 @@ std::optional<ICONDIRENTRY> ReadEntry(IconFileSource& source, uint32_t index) {
   return *entry;
 }
 
+// Why an entry's data cannot be an image at all.
+struct EntryProblem {
+  ErrorCode code;
+  const char* text;
+};
+constexpr EntryProblem kNoBytes{ErrorCode::Malformed, "0 bytes"};
+constexpr EntryProblem kOutsideFile{ErrorCode::OutOfRange, "its data lies outside the file"};
+constexpr EntryProblem kOverBufferLimit{ErrorCode::OverLimit, "larger than the 256 MiB limit"};
+
 // Why an entry's data cannot be an image at all, or nothing when it may be one.
-const char* EntryDataProblem(const ICONDIRENTRY& entry, uint64_t fileSize) {
-  if (entry.dwBytesInRes == 0) return "0 bytes";
-  if (!fitsWithin(entry.dwImageOffset, entry.dwBytesInRes, fileSize)) return "its data lies outside the file";
-  if (entry.dwBytesInRes > limits::kMaxBufferBytes) return "larger than the 256 MiB limit";
+const EntryProblem* EntryDataProblem(const ICONDIRENTRY& entry, uint64_t fileSize) {
+  if (entry.dwBytesInRes == 0) return &kNoBytes;
+  if (!fitsWithin(entry.dwImageOffset, entry.dwBytesInRes, fileSize)) return &kOutsideFile;
+  if (entry.dwBytesInRes > limits::kMaxBufferBytes) return &kOverBufferLimit;
   return nullptr;
 }
 
-}  // namespace
+struct PlannedIconEntry {
+  ICONDIRENTRY entry;
+  const EntryProblem* problem;  // null when the data may be an image
+  int32_t image;                // into IconFileWalk::images; -1 with a problem
+};
 
-// The images picked by Plan, then their pictures.
-struct IconFileAhead::Pictures : IconImagesAhead {};
+// A distinct image (distinct bytes of the file) that entries name.
+struct PlannedIconImage {
+  uint32_t offset = 0;
+  uint32_t size = 0;
+  uint64_t cost = 0;  // what it holds decoded; known only for a file read whole
+};
 
-IconFileAhead::IconFileAhead() = default;
-IconFileAhead::~IconFileAhead() = default;
-IconFileAhead::IconFileAhead(IconFileAhead&&) noexcept = default;
-IconFileAhead& IconFileAhead::operator=(IconFileAhead&&) noexcept = default;
-
-void IconFileAhead::Read(const std::string& path) {
-  bytes_.reset();
-  pictures_.reset();
-  IconFileSource file(path);
-  // Nothing is read of a file that is no icon file, or one too large to hold whole.
-  if (!ReadDirectory(file) || file.size() > limits::kMaxBufferBytes) return;
-  std::optional<FileBytes> bytes = tryAllocateBytes<FileBytes>(static_cast<size_t>(file.size()));
-  if (!bytes || !file.read(0, *bytes)) return;
-  bytes_ = std::move(bytes);
+// Decodes image as IconFromBits would; memory that runs out fails this image alone.
+Result<IconImage> decodeIcon(ByteView image) {
+  try {
+    return DecodeIconBits(image.data(), static_cast<uint32_t>(image.size()));
+  } catch (const std::bad_alloc&) {
+    return outOfMemoryForPixels();
+  }
 }
 
-bool IconFileAhead::Plan(uint64_t& room) {
-  pictures_.reset();
-  if (!bytes_) return true;
-  IconFileSource file(ByteView(bytes_->data(), bytes_->size()));
-  const Result<ICONDIR> dir = ReadDirectory(file);
-  if (!dir) return true;
-  pictures_ = std::make_unique<Pictures>();
-  // As ReadIconFile walks: each image's data is spent from what the file holds once it is
-  // read, before its pixels are counted; an image named again is not picked again.
+// What has become of an image in this load so far.
+struct IconImageState {
+  HICON made = 0;
+  bool png = false;
+  bool refused = false;
+  ErrorCode why = ErrorCode::Malformed;  // for refused
+};
+
+}  // namespace
+
+struct IconFileWalk {
+  std::optional<FileBytes> bytes;  // the whole file, when it was read at once
+  std::optional<IconFileSource> source;
+  Result<ICONDIR> dir = Error{ErrorCode::Truncated, "not read"};
+  uint32_t claimedEntries = 0;
+  std::vector<PlannedIconEntry> entries;  // those the file holds, in directory order
+  std::vector<PlannedIconImage> images;
+  DecodedAhead<IconImage> ahead;
+
+  ByteView image(const PlannedIconImage& planned) const { return source->view(planned.offset, planned.size); }
+
+  void walkEntries() {
+    claimedEntries = dir->idCount;
+    std::map<std::pair<uint32_t, uint32_t>, int32_t> numbers;
+    for (uint32_t i = 0; i < claimedEntries; ++i) {
+      const std::optional<ICONDIRENTRY> entry = ReadEntry(*source, i);
+      if (!entry) break;
+      const EntryProblem* problem = EntryDataProblem(*entry, source->size());
+      int32_t number = -1;
+      if (problem == nullptr) {
+        const auto [at, added] =
+            numbers.emplace(std::pair{entry->dwImageOffset, entry->dwBytesInRes}, static_cast<int32_t>(images.size()));
+        if (added) {
+          PlannedIconImage& planned = images.emplace_back();
+          planned.offset = entry->dwImageOffset;
+          planned.size = entry->dwBytesInRes;
+          if (source->inMemory()) planned.cost = iconImageDecodedBytes(image(planned));
+        }
+        number = at->second;
+      }
+      entries.push_back({*entry, problem, number});
+    }
+  }
+};
+
+IconFilePlan::IconFilePlan() = default;
+IconFilePlan::~IconFilePlan() = default;
+IconFilePlan::IconFilePlan(IconFilePlan&&) noexcept = default;
+IconFilePlan& IconFilePlan::operator=(IconFilePlan&&) noexcept = default;
+
+void IconFilePlan::Read(const std::string& path, bool imageByImage) {
+  walk_.reset();
+  auto walk = std::make_unique<IconFileWalk>();
+  walk->source.emplace(path);
+  walk->dir = ReadDirectory(*walk->source);
+  // Nothing is held of a file that is no icon file, or one too large to hold whole.
+  const uint64_t size = walk->source->size();
+  if (walk->dir && size <= limits::kMaxBufferBytes) {
+    std::optional<FileBytes> bytes = tryAllocateBytes<FileBytes>(static_cast<size_t>(size));
+    if (bytes && walk->source->read(0, *bytes)) {
+      walk->bytes = std::move(bytes);
+      walk->source.emplace(ByteView(walk->bytes->data(), walk->bytes->size()));
+    }
+  }
+  if (!walk->bytes && !imageByImage) return;
+  if (walk->dir) walk->walkEntries();
+  walk_ = std::move(walk);
+}
+
+bool IconFilePlan::HoldsFile() const { return walk_ && walk_->bytes; }
+
+// As the load walks: each image's data is spent from what the file holds once it is read,
+// before its pixels are counted; an image picked is not picked again.
+bool IconFilePlan::PickAhead(uint64_t& room) {
+  if (!HoldsFile() || !walk_->dir) return true;
+  walk_->ahead.Clear();
+  std::vector<bool> picked(walk_->images.size());
   bool allFit = true;
-  uint64_t bytesLeft = file.size();
-  for (uint32_t i = 0; i < dir->idCount; ++i) {
-    const std::optional<ICONDIRENTRY> entry = ReadEntry(file, i);
-    if (!entry) break;
-    if (EntryDataProblem(*entry, file.size()) != nullptr) continue;
-    const ByteView image = file.view(entry->dwImageOffset, entry->dwBytesInRes);
-    if (pictures_->has(image) || entry->dwBytesInRes > bytesLeft) continue;
-    bytesLeft -= entry->dwBytesInRes;
-    const uint64_t cost = iconImageDecodedBytes(image);
-    if (cost > room) {  // the budget refuses it, and it is tried again when named again
+  uint64_t bytesLeft = walk_->source->size();
+  for (const PlannedIconEntry& entry : walk_->entries) {
+    if (entry.image < 0 || picked[static_cast<size_t>(entry.image)]) continue;
+    const PlannedIconImage& image = walk_->images[static_cast<size_t>(entry.image)];
+    if (image.size > bytesLeft) continue;
+    bytesLeft -= image.size;
+    if (image.cost > room) {  // the budget refuses it, and it is tried again when named again
       allFit = false;
       continue;
     }
-    room -= cost;
-    pictures_->add(image);
+    room -= image.cost;
+    picked[static_cast<size_t>(entry.image)] = true;
+    walk_->ahead.Pick(static_cast<size_t>(entry.image), image.cost);
   }
   return allFit;
 }
 
-void IconFileAhead::Decode() {
-  if (pictures_) pictures_->decodeAll();
+void IconFilePlan::DecodeAhead() {
+  if (!HoldsFile()) return;
+  const IconFileWalk& walk = *walk_;
+  walk_->ahead.DecodeAll([&walk](size_t i) {
+    const ByteView image = walk.image(walk.images[i]);
+    return DecodeIconBits(image.data(), static_cast<uint32_t>(image.size()));
+  });
 }
 
-void IconFileAhead::Forget() { pictures_.reset(); }
+void IconFilePlan::ForgetAhead() {
+  if (walk_) walk_->ahead.Clear();
+}
 
-bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons,
-                  std::string* why, LoadBudget* budget, IconFileAhead* ahead) {
-  LoadBudget fallback;
-  LoadBudget& pixels = budget != nullptr ? *budget : fallback;
-  // Read whole and decoded ahead here, unless a batch did that already.
-  IconFileAhead own;
-  if (ahead == nullptr || !ahead->bytes_) {
-    ahead = &own;
-    own.Read(path);
-    try {
-      uint64_t room = pixels.limit() > pixels.used() ? pixels.limit() - pixels.used() : 0;
-      own.Plan(room);
-      own.Decode();
-    } catch (const std::bad_alloc&) {  // only a shortcut: the walk below decodes what it needs
-      own.Forget();
-    }
-  }
-  IconFileSource file = ahead->bytes_ ? IconFileSource(ByteView(ahead->bytes_->data(), ahead->bytes_->size()))
-                                      : IconFileSource(path);
-  const Result<ICONDIR> dir = ReadDirectory(file);
-  if (!dir) {
-    if (why != nullptr) *why = dir.error().message;
+bool IconFilePlan::Load(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons,
+                        std::string* why, LoadBudget& pixels) {
+  if (!walk_ || !walk_->dir) {
+    if (why != nullptr) *why = walk_ ? walk_->dir.error().message : "the file was not read";
     return false;
   }
+  IconFileWalk& walk = *walk_;
+  IconFileSource& file = *walk.source;
   std::string problem;
+  // Counted against the file, named as the problem is.
+  const auto failed = [&pixels](uint32_t index, ErrorCode code, const std::string& reason) {
+    pixels.NotePictureFailed({code, "image " + std::to_string(index + 1) + ": " + reason});
+  };
 
   const int32_t before = icons.Count();
   ImageItem item;
@@ -178,92 +251,108 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
   // cheap way to make a small file decode without end) are refused once that is spent. An
   // entry that names an image again shares its picture and costs nothing.
   uint64_t bytesLeft = file.size();
-  IconImageCache made;
+  std::vector<IconImageState> states(walk.images.size());
 
-  for (uint32_t i = 0; i < dir->idCount; ++i) {
-    const std::optional<ICONDIRENTRY> entry = ReadEntry(file, i);
-    if (!entry) {  // the directory claims more entries than the file holds
-      NoteEntryProblem(&problem, i, "its directory entry lies past the end of the file");
-      break;
-    }
-
-    item.width = iconEntrySide(entry->bWidth);
-    item.height = iconEntrySide(entry->bHeight);
-    item.bitCount = entry->wBitCount;
-    item.planes = entry->wPlanes;
-    const uint32_t size = entry->dwBytesInRes;
-    if (item.bitCount == 0) item.SetBitCountFromColors(entry->bColorCount);
+  for (uint32_t i = 0; i < walk.entries.size(); ++i) {
+    const PlannedIconEntry& planned = walk.entries[i];
+    const ICONDIRENTRY& entry = planned.entry;
+    item.width = iconEntrySide(entry.bWidth);
+    item.height = iconEntrySide(entry.bHeight);
+    item.bitCount = entry.wBitCount;
+    item.planes = entry.wPlanes;
+    const uint32_t size = entry.dwBytesInRes;
+    if (item.bitCount == 0) item.SetBitCountFromColors(entry.bColorCount);
     if (item.planes == 0) item.planes = 1;
 
     // The image must lie inside the file, within the buffer limit and the budget.
-    if (const char* unusable = EntryDataProblem(*entry, file.size())) {
-      NoteEntryProblem(&problem, i, unusable);
+    if (planned.problem != nullptr) {
+      NoteEntryProblem(&problem, i, planned.problem->text);
+      failed(i, planned.problem->code, planned.problem->text);
       continue;
     }
-    const IconImageCache::Lookup seen = made.Find(entry->dwImageOffset, size);
-    if (seen.seen == IconImageCache::Seen::Refused) {
-      NoteEntryProblem(&problem, i, "it names the data of an image that could not be read");
+    const size_t number = static_cast<size_t>(planned.image);
+    IconImageState& state = states[number];
+    if (state.refused) {
+      const char* reason = "it names the data of an image that could not be read";
+      NoteEntryProblem(&problem, i, reason);
+      if (state.why != ErrorCode::OutOfMemory) failed(i, state.why, reason);
       continue;
     }
-    if (seen.seen == IconImageCache::Seen::Made) {
-      if (seen.copy == 0) {
+    if (state.made != 0) {
+      const HICON copy = CopyIcon(state.made);
+      if (copy == 0) {
         NoteEntryProblem(&problem, i, "no icon handle is left");
+        failed(i, ErrorCode::OverLimit, "no icon handle is left");
         continue;
       }
-      item.origin.storedAsPng = seen.png;
-      if (seen.png) item.bitCount = 32;
-      item.handle = seen.copy;
+      item.origin.storedAsPng = state.png;
+      if (state.png) item.bitCount = 32;
+      item.handle = copy;
       item.origin.indexInGroup = static_cast<int32_t>(i);
       icons.Append(item);
       continue;
     }
     if (size > bytesLeft) {
       NoteEntryProblem(&problem, i, "its data was claimed by other images already");
+      failed(i, ErrorCode::Malformed, "its data was claimed by other images already");
       continue;
     }
-    // The image's bytes: a view of what was read ahead, or read from the file now.
+    // The image's bytes: a view of what was read whole, or read from the file now.
     std::optional<std::vector<uint8_t>> buffer;
-    ByteView image = file.view(entry->dwImageOffset, size);
+    ByteView image = file.view(entry.dwImageOffset, size);
     if (!file.inMemory()) {
       buffer = tryAllocateBytes(size);
       if (!buffer) {  // what was appended stays; no standard icon is chosen
         pixels.NoteOutOfMemory("image " + std::to_string(i + 1));
-        if (why != nullptr) *why = "out of memory for " + std::to_string(size) + " bytes";
+        if (why != nullptr) *why = outOfMemoryFor(size).message;
         return false;
       }
-      if (!file.read(entry->dwImageOffset, *buffer)) {
+      if (!file.read(entry.dwImageOffset, *buffer)) {
         NoteEntryProblem(&problem, i, "the file ended while it was read");
+        failed(i, ErrorCode::Truncated, "the file ended while it was read");
         continue;
       }
       image = ByteView(buffer->data(), buffer->size());
     }
     bytesLeft -= size;
 
-    const uint64_t cost = iconImageDecodedBytes(image);
+    const uint64_t cost = file.inMemory() ? walk.images[number].cost : iconImageDecodedBytes(image);
     if (!pixels.TakePixels(cost)) {
       NoteEntryProblem(&problem, i, "its pixels would pass the limit for one open");
       continue;
     }
-    std::string decodeProblem;
-    std::optional<Result<IconImage>> decoded =
-        ahead->pictures_ ? ahead->pictures_->take(image) : std::nullopt;
-    const HICON icon = decoded ? IconFromDecoded(std::move(*decoded), &decodeProblem)
-                               : IconFromBits(image.data(), size, &decodeProblem);
+    std::optional<Result<IconImage>> ahead = walk.ahead.Take(number);
+    Result<IconImage> decoded = ahead ? std::move(*ahead) : decodeIcon(image);
+    const HICON icon = decoded ? IconFromDecoded(std::move(decoded).value()) : 0;
     if (icon == 0) {
       pixels.ReturnPixels(cost);
-      if (decodeProblem == kOutOfMemoryForPixels) pixels.NoteOutOfMemory("image " + std::to_string(i + 1));
-      made.NoteRefused(entry->dwImageOffset, size);
-      NoteEntryProblem(&problem, i, decodeProblem);
+      const Error reason = decoded ? Error{ErrorCode::OverLimit, "no icon handle is left"} : decoded.error();
+      if (reason.code == ErrorCode::OutOfMemory) {
+        pixels.NoteOutOfMemory("image " + std::to_string(i + 1));
+      } else {
+        failed(i, reason.code, reason.message);
+      }
+      state.refused = true;
+      state.why = reason.code;
+      NoteEntryProblem(&problem, i, reason.message);
       continue;
     }
     // A PNG image always becomes a 32-bit picture with alpha, whatever its entry says;
     // recording less would make a later save drop its alpha.
     item.origin.storedAsPng = isPngData(image);
-    made.NoteMade(entry->dwImageOffset, size, icon, item.origin.storedAsPng);
+    state.made = icon;
+    state.png = item.origin.storedAsPng;
     if (item.origin.storedAsPng) item.bitCount = 32;
     item.handle = icon;
     item.origin.indexInGroup = static_cast<int32_t>(i);
     icons.Append(item);
+  }
+  // The directory claims more entries than the file holds: each of the rest names nothing.
+  if (walk.entries.size() < walk.claimedEntries) {
+    const auto first = static_cast<uint32_t>(walk.entries.size());
+    const char* reason = "its directory entry lies past the end of the file";
+    NoteEntryProblem(&problem, first, reason);
+    for (uint32_t i = first; i < walk.claimedEntries; ++i) failed(i, ErrorCode::Truncated, reason);
   }
 
   if (icons.Count() > before) {
@@ -274,6 +363,26 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
   const bool appended = icons.Count() > before;
   if (!appended && why != nullptr) *why = problem.empty() ? "no image could be read" : problem;
   return appended;
+}
+
+bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons,
+                  std::string* why, LoadBudget* budget, IconFilePlan* plan) {
+  LoadBudget fallback;
+  LoadBudget& pixels = budget != nullptr ? *budget : fallback;
+  // Read whole and decoded ahead here, unless a batch did that already.
+  IconFilePlan own;
+  if (plan == nullptr || !plan->HoldsFile()) {
+    own.Read(path, true);
+    try {
+      uint64_t room = pixels.limit() > pixels.used() ? pixels.limit() - pixels.used() : 0;
+      own.PickAhead(room);
+      own.DecodeAhead();
+    } catch (const std::bad_alloc&) {  // only a shortcut: the load decodes what it needs
+      own.ForgetAhead();
+    }
+    plan = &own;
+  }
+  return plan->Load(path, icons, standardIcons, why, pixels);
 }
 
 }  // namespace glyph

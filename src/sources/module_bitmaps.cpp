@@ -1,143 +1,160 @@
 #include "sources/module_bitmaps.h"
 
-#include <new>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "base/worker_pool.h"
 #include "formats/bytes/byte_reader.h"
-#include "formats/bytes/checked_alloc.h"
 #include "formats/images/dib_decoder.h"
 #include "formats/modules/resource_table.h"
 #include "formats/modules/resource_types.h"
 #include "sources/bitmap_header_fields.h"
+#include "sources/decoded_ahead.h"
 #include "sources/resource_origin.h"
 #include "win32/images/image_handles.h"
 
 namespace glyph {
 namespace {
 
-bool acceptedRecord(const ResourceRecord& record) {
-  if (!record.readable || record.payload.empty()) return false;
+// One bitmap resource: its header fields and what its pixels will hold, or why it can be no
+// bitmap at all.
+struct PlannedBitmap {
+  const ResourceRecord* record = nullptr;
+  std::optional<BitmapHeaderFields> fields;  // none: unusable, for problem
+  uint64_t cost = 0;
+  const char* problem = nullptr;
+};
+
+PlannedBitmap planBitmap(const ResourceRecord& record) {
+  PlannedBitmap planned;
+  planned.record = &record;
+  if (!record.readable) {
+    planned.problem = "its data cannot be read";
+    return planned;
+  }
+  if (record.payload.empty()) {
+    planned.problem = "it holds no data";
+    return planned;
+  }
   // A resource too short for the header it announces is skipped.
-  return ReadBitmapHeaderFields(record.payload) && record.payload.size() >= loadU32le(record.payload.data());
+  const std::optional<BitmapHeaderFields> fields = ReadBitmapHeaderFields(record.payload);
+  if (!fields || record.payload.size() < loadU32le(record.payload.data())) {
+    planned.problem = "its bitmap header is broken or cut short";
+    return planned;
+  }
+  planned.fields = fields;
+  planned.cost = packedDibDecodedBytes(record.payload);
+  return planned;
 }
 
-// The bitmaps that the loop below will decode while no earlier one fails and that fit in
-// room, which shrinks by their decoded bytes: decoded[i] is to hold names[i]'s picture.
-// The room bounds them, so decoding ahead never holds more than loading may; what is
-// missing the loop decodes itself. False when some bitmap did not fit.
-bool planAhead(const ResourceTable& table, const std::vector<uint32_t>& names, uint64_t& room,
-               std::vector<size_t>& wanted, uint64_t& total) {
+std::string describe(const PlannedBitmap& bitmap) { return "bitmap " + bitmap.record->name.describe(); }
+
+}  // namespace
+
+struct BitmapsWalk {
+  HMODULE module = nullptr;
+  std::vector<PlannedBitmap> bitmaps;
+  DecodedAhead<Dib> ahead;
+};
+
+ModuleBitmapsPlan::ModuleBitmapsPlan() = default;
+ModuleBitmapsPlan::~ModuleBitmapsPlan() = default;
+ModuleBitmapsPlan::ModuleBitmapsPlan(ModuleBitmapsPlan&&) noexcept = default;
+ModuleBitmapsPlan& ModuleBitmapsPlan::operator=(ModuleBitmapsPlan&&) noexcept = default;
+
+ModuleBitmapsPlan::ModuleBitmapsPlan(HMODULE module) {
+  const ResourceTable* table = ModuleResources(module);
+  if (table == nullptr) return;
+  const std::vector<uint32_t>* names = table->namesOf(RT_BITMAP);
+  if (names == nullptr) return;
+  walk_ = std::make_unique<BitmapsWalk>();
+  walk_->module = module;
+  walk_->bitmaps.reserve(names->size());
+  for (uint32_t index : *names) walk_->bitmaps.push_back(planBitmap(table->record(index)));
+}
+
+HMODULE ModuleBitmapsPlan::module() const { return walk_ ? walk_->module : nullptr; }
+
+// The bitmaps the load will decode while no earlier one fails, as long as they fit in room.
+// The room bounds them, so decoding ahead never holds more than loading may.
+bool ModuleBitmapsPlan::PickAhead(uint64_t& room) {
+  if (!walk_) return true;
+  walk_->ahead.Clear();
   bool allFit = true;
-  for (size_t i = 0; i < names.size(); ++i) {
-    const ResourceRecord& record = table.record(names[i]);
-    if (!acceptedRecord(record)) continue;
-    const uint64_t cost = packedDibDecodedBytes(record.payload);
-    if (cost > room) {
+  for (size_t i = 0; i < walk_->bitmaps.size(); ++i) {
+    const PlannedBitmap& bitmap = walk_->bitmaps[i];
+    if (!bitmap.fields) continue;
+    if (bitmap.cost > room) {
       allFit = false;
       continue;
     }
-    room -= cost;
-    total += cost;
-    wanted.push_back(i);
+    room -= bitmap.cost;
+    walk_->ahead.Pick(i, bitmap.cost);
   }
   return allFit;
 }
 
-std::vector<std::optional<Result<Dib>>> decodePlanned(const ResourceTable& table, const std::vector<uint32_t>& names,
-                                                      const std::vector<size_t>& wanted, uint64_t total) {
-  std::vector<std::optional<Result<Dib>>> decoded(names.size());
-  parallelForIf(total >= kParallelDecodePixels * 4, wanted.size(), [&](size_t k) {
-    try {
-      decoded[wanted[k]] = decodePackedDib(table.record(names[wanted[k]]).payload);
-    } catch (const std::bad_alloc&) {
-      // Left to the loop, which reports the want of memory as it always did.
-    }
-  });
-  return decoded;
+void ModuleBitmapsPlan::DecodeAhead() {
+  if (!walk_) return;
+  const std::vector<PlannedBitmap>& bitmaps = walk_->bitmaps;
+  walk_->ahead.DecodeAll([&bitmaps](size_t i) { return decodePackedDib(bitmaps[i].record->payload); });
 }
 
-std::vector<std::optional<Result<Dib>>> decodeAhead(const ResourceTable& table, const std::vector<uint32_t>& names,
-                                                    const LoadBudget& budget) {
-  uint64_t room = budget.limit() > budget.used() ? budget.limit() - budget.used() : 0;
-  std::vector<size_t> wanted;
-  uint64_t total = 0;
-  planAhead(table, names, room, wanted, total);
-  return decodePlanned(table, names, wanted, total);
+void ModuleBitmapsPlan::ForgetAhead() {
+  if (walk_) walk_->ahead.Clear();
 }
 
-// BitmapFromPackedDib, from the bitmap decoded ahead when there is one.
-Result<HBITMAP> makeBitmap(ByteView bytes, std::optional<Result<Dib>>& ahead) {
-  if (!ahead) return BitmapFromPackedDib(bytes);
-  Result<Dib> decoded = std::move(*ahead);
-  ahead.reset();
-  return BitmapFromDecoded(std::move(decoded));
-}
-
-}  // namespace
-
-bool ModuleBitmapsAhead::Plan(HMODULE of, uint64_t& room) {
-  *this = ModuleBitmapsAhead();
-  const ResourceTable* table = ModuleResources(of);
-  if (table == nullptr) return true;
-  const std::vector<uint32_t>* names = table->namesOf(RT_BITMAP);
-  if (names == nullptr) return true;
-  module_ = of;
-  return planAhead(*table, *names, room, wanted_, total_);
-}
-
-void ModuleBitmapsAhead::Decode() {
-  const ResourceTable* table = ModuleResources(module_);
-  if (table == nullptr) return;
-  decoded_ = decodePlanned(*table, *table->namesOf(RT_BITMAP), wanted_, total_);
-  planned_ = true;
-}
-
-bool LoadModuleBitmaps(HMODULE module, ImageItemList& bitmaps, LoadBudget* budget, ModuleBitmapsAhead* decoded) {
-  if (module == nullptr) return false;
-  LoadBudget fallback;
-  LoadBudget& own = budget != nullptr ? *budget : fallback;
-  const ResourceTable* table = ModuleResources(module);
-  if (table == nullptr) return true;  // a handle that is not live lists nothing
-  const std::vector<uint32_t>* names = table->namesOf(RT_BITMAP);
-  if (names == nullptr) return true;
-
+void ModuleBitmapsPlan::Load(ImageItemList& bitmaps, LoadBudget& budget) {
+  if (!walk_) return;
   ImageItem item;
   item.kind = ImageKind::Bitmap;
   item.groupIndex = -1;
-
-  std::vector<std::optional<Result<Dib>>> ahead = decoded != nullptr && decoded->module_ == module && decoded->planned_
-                                                       ? std::move(decoded->decoded_)
-                                                       : decodeAhead(*table, *names, own);
-
-  // The bitmap records in directory order, each read once.
-  for (size_t i = 0; i < names->size(); ++i) {
-    const ResourceRecord& record = table->record((*names)[i]);
-    if (!record.readable || record.payload.empty()) continue;
-    // A resource too short for the header it announces is skipped.
-    const ByteView bytes = record.payload;
-    const std::optional<BitmapHeaderFields> fields = ReadBitmapHeaderFields(bytes);
-    if (!fields || bytes.size() < loadU32le(bytes.data())) continue;
-
-    item.width = fields->width;
-    item.height = fields->height;
-    item.planes = fields->planes;
-    item.bitCount = fields->bitCount;
-    const uint64_t cost = packedDibDecodedBytes(bytes);
-    if (!own.TakePixels(cost)) continue;
-    const Result<HBITMAP> bitmap = makeBitmap(bytes, ahead[i]);
+  for (size_t i = 0; i < walk_->bitmaps.size(); ++i) {
+    const PlannedBitmap& planned = walk_->bitmaps[i];
+    if (!planned.fields) {
+      budget.NotePictureFailed({ErrorCode::Malformed, describe(planned) + ": " + planned.problem});
+      continue;
+    }
+    const BitmapHeaderFields& fields = *planned.fields;
+    item.width = fields.width;
+    item.height = fields.height;
+    item.planes = fields.planes;
+    item.bitCount = fields.bitCount;
+    if (!budget.TakePixels(planned.cost)) continue;
+    std::optional<Result<Dib>> ahead = walk_->ahead.Take(i);
+    const Result<HBITMAP> bitmap =
+        ahead ? BitmapFromDecoded(std::move(*ahead)) : BitmapFromPackedDib(planned.record->payload);
     if (!bitmap) {
-      own.ReturnPixels(cost);
-      if (bitmap.error().message == kOutOfMemoryForPixels) own.NoteOutOfMemory("bitmap " + record.name.describe());
+      budget.ReturnPixels(planned.cost);
+      if (bitmap.error().code == ErrorCode::OutOfMemory) {
+        budget.NoteOutOfMemory(describe(planned));
+      } else {
+        budget.NotePictureFailed({bitmap.error().code, describe(planned) + ": " + bitmap.error().message});
+      }
       continue;
     }
     item.handle = *bitmap;
-    if (item.bitCount == 0) item.SetBitCountFromColors(fields->colorsUsed);
+    if (item.bitCount == 0) item.SetBitCountFromColors(fields.colorsUsed);
     if (item.planes == 0) item.planes = 1;
-    item.origin = BitmapOrigin(record);
+    item.origin = BitmapOrigin(*planned.record);
     bitmaps.Append(item);
   }
+}
+
+bool LoadModuleBitmaps(HMODULE module, ImageItemList& bitmaps, LoadBudget* budget, ModuleBitmapsPlan* plan) {
+  if (module == nullptr) return false;
+  LoadBudget own;
+  LoadBudget& pixels = budget != nullptr ? *budget : own;
+  ModuleBitmapsPlan planHere;
+  if (plan == nullptr || plan->module() != module) {
+    planHere = ModuleBitmapsPlan(module);
+    uint64_t room = pixels.limit() > pixels.used() ? pixels.limit() - pixels.used() : 0;
+    planHere.PickAhead(room);
+    planHere.DecodeAhead();
+    plan = &planHere;
+  }
+  plan->Load(bitmaps, pixels);
   return true;
 }
 

@@ -2,32 +2,27 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <new>
 #include <optional>
-#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "formats/bytes/checked_alloc.h"
+#include "formats/bytes/result.h"
 #include "formats/images/icon_file_format.h"
 #include "formats/images/icon_image_decoder.h"
 #include "formats/modules/resource_table.h"
 #include "formats/modules/resource_types.h"
 #include "model/icon_from_bits.h"
+#include "sources/decoded_ahead.h"
 #include "sources/group_icon_dir.h"
-#include "sources/icon_image_cache.h"
-#include "sources/icon_images_ahead.h"
 #include "sources/resource_origin.h"
+#include "win32/images/image_handles.h"
 
 namespace glyph {
 namespace {
-
-// The bytes of resource name of type, or an empty view when the module has no such
-// resource or its data cannot be read.
-ByteView resourceBytes(const ResourceTable& table, uint16_t type, const ResourceName& name) {
-  const ResourceRecord* record = table.find(type, name);
-  return record != nullptr && record->readable ? record->payload : ByteView();
-}
 
 // Where bytes lie, as a key: all the payloads of one module lie in its one buffer.
 uint64_t addressOf(ByteView bytes) { return reinterpret_cast<uintptr_t>(bytes.data()); }
@@ -110,15 +105,6 @@ class GroupLimits {
   bool imagesRefused_ = false;
 };
 
-// Everything the groups of one module share while they load.
-struct ModuleLoad {
-  const ResourceTable& table;
-  GroupLimits limits;
-  IconImageCache made;
-  LoadBudget& budget;
-  IconImagesAhead ahead;
-};
-
 // The image an entry names: its length; a length of 0, or more than the resource holds,
 // gives the resource's own bytes, as the system's loader reads such files. Empty when the
 // entry names no readable image.
@@ -129,140 +115,273 @@ ByteView entryImage(const GRPICONDIRENTRY& entry, const ResourceRecord* imageRec
                                                                          : resource.clamp(0, entry.dwBytesInRes);
 }
 
-// Walks the groups as LoadModuleIcons will, with copies of its limits, and picks every
-// image it would decode while no earlier picture has failed, as long as it fits in room,
-// which shrinks by what is picked. The room bounds what is decoded ahead, so this never
-// holds more than loading may. False when some image did not fit.
-bool planAhead(const ResourceTable& table, const std::vector<uint32_t>& groups, GroupLimits limits,
-               uint64_t& room, IconImagesAhead& ahead) {
-  bool allFit = true;
-  std::set<std::pair<uint64_t, uint64_t>> seen;
-  for (uint32_t index : groups) {
-    const ResourceRecord& record = table.record(index);
-    const ByteView group = record.readable ? record.payload : ByteView();
-    if (group.empty()) continue;
-    const uint64_t granted = limits.takeEntries(claimedGroupIconEntries(group));
-    for (const GRPICONDIRENTRY& entry : parseGroupIconDir(group, granted)) {
-      const ByteView image = entryImage(entry, table.find(RT_ICON, ResourceName::Number(entry.nId)));
-      if (image.empty() || !seen.insert({addressOf(image), image.size()}).second) continue;
-      const uint64_t cost = iconImageDecodedBytes(image);
-      if (cost > room) {  // the budget refuses it, and tries it again when named again
-        allFit = false;
+// One entry of a group: the image it names, if any.
+struct PlannedEntry {
+  GRPICONDIRENTRY entry;
+  const ResourceRecord* imageRecord;  // null when the module has no such icon
+  int32_t entryIndex;
+  int32_t image;  // into IconGroupsWalk::images; -1 when the entry names no readable image
+};
+
+struct PlannedGroup {
+  ResourceName name = ResourceName::Number(0);
+  bool readable = false;  // false: the group's data is empty or cannot be read
+  size_t firstEntry = 0;
+  size_t entryCount = 0;
+};
+
+// A distinct image (distinct bytes) that entries name, and what decoding it will hold.
+struct PlannedImage {
+  ByteView bytes;
+  uint64_t cost = 0;
+};
+
+// Decodes image as IconFromBits would; memory that runs out fails this image alone.
+Result<IconImage> decodeIcon(ByteView image) {
+  try {
+    return DecodeIconBits(image.data(), static_cast<uint32_t>(image.size()));
+  } catch (const std::bad_alloc&) {
+    return outOfMemoryForPixels();
+  }
+}
+
+const Error kNoIconHandleLeft{ErrorCode::OverLimit, "no icon handle is left"};
+
+}  // namespace
+
+// What the walk over a module's icon groups found.
+struct IconGroupsWalk {
+  HMODULE module = nullptr;
+  std::vector<PlannedGroup> groups;
+  std::vector<PlannedEntry> entries;
+  std::vector<PlannedImage> images;
+  GroupLimits limits;  // with the group entries granted; no image bytes spent yet
+  DecodedAhead<IconImage> ahead;
+
+  IconGroupsWalk(HMODULE of, const ResourceTable& table) : module(of), limits(table) {}
+
+  void addGroup(const ResourceTable& table, const ResourceName& name, const ResourceRecord* record,
+                std::map<std::pair<uint64_t, uint64_t>, int32_t>& imageNumbers) {
+    PlannedGroup& group = groups.emplace_back();
+    group.name = name;
+    group.firstEntry = entries.size();
+    const ByteView bytes = record != nullptr && record->readable ? record->payload : ByteView();
+    group.readable = !bytes.empty();
+    if (!group.readable) return;
+    const uint64_t granted = limits.takeEntries(claimedGroupIconEntries(bytes));
+    int32_t entryIndex = -1;
+    for (const GRPICONDIRENTRY& entry : parseGroupIconDir(bytes, granted)) {
+      const ResourceRecord* imageRecord = table.find(RT_ICON, ResourceName::Number(entry.nId));
+      const ByteView image = entryImage(entry, imageRecord);
+      int32_t number = -1;
+      if (!image.empty()) {
+        const auto [at, added] =
+            imageNumbers.emplace(std::pair{addressOf(image), uint64_t{image.size()}}, static_cast<int32_t>(images.size()));
+        if (added) images.push_back({image, iconImageDecodedBytes(image)});
+        number = at->second;
+      }
+      entries.push_back({entry, imageRecord, ++entryIndex, number});
+    }
+    group.entryCount = entries.size() - group.firstEntry;
+  }
+};
+
+namespace {
+
+// What has become of an image in this load so far.
+struct ImageState {
+  HICON made = 0;  // its icon, once made
+  bool refused = false;
+  Error why{ErrorCode::Malformed, ""};  // for refused
+};
+
+// The in-order step over a walk: handles, lists and the budget.
+class IconGroupsLoad {
+ public:
+  IconGroupsLoad(const IconGroupsWalk& walk, DecodedAhead<IconImage>& ahead, LoadBudget& budget)
+      : walk_(walk), ahead_(ahead), budget_(budget), limits_(walk.limits), images_(walk.images.size()) {}
+
+  bool loadGroup(const PlannedGroup& group, ImageItemList& icons, ImageItem* best) {
+    if (!group.readable) return false;
+    const int32_t before = icons.Count();
+    ImageItem item;
+    item.kind = ImageKind::Icon;
+    for (size_t k = group.firstEntry; k < group.firstEntry + group.entryCount; ++k) {
+      const PlannedEntry& planned = walk_.entries[k];
+      const GRPICONDIRENTRY& entry = planned.entry;
+      item.width = iconEntrySide(entry.bWidth);
+      item.height = iconEntrySide(entry.bHeight);
+      item.planes = entry.wPlanes;
+      item.bitCount = entry.wBitCount;
+      // An 8-bit colour count never reaches 256, so this gives 1, 4 or 32.
+      if (item.bitCount == 0) item.SetBitCountFromColors(entry.bColorCount);
+      if (item.planes == 0) item.planes = 1;
+
+      if (planned.image < 0) {
+        noteFailed(group, planned, missingImage(planned));
         continue;
       }
-      if (!limits.takeImageBytes(image.size())) continue;
-      room -= cost;
-      ahead.add(image);
+      const HICON icon = iconFor(group, planned);
+      if (icon == 0) continue;
+      const ByteView image = walk_.images[static_cast<size_t>(planned.image)].bytes;
+      // A PNG image always becomes a 32-bit picture with alpha, whatever its entry says;
+      // recording less would make a later save drop its alpha.
+      if (isPngData(image)) item.bitCount = 32;
+      item.handle = icon;
+      item.origin = IconImageOrigin(planned.imageRecord, group.name, entry.nId, planned.entryIndex, image);
+      icons.Append(item);
     }
+
+    const int32_t after = icons.Count();
+    if (best != nullptr && after > before) {
+      const int32_t k = FindStandardIcon(icons, before);
+      if (k == -1) {
+        best->handle = 0;
+      } else {
+        *best = icons.At(k);
+      }
+    }
+    return after > before;
+  }
+
+  // Tells the budget what the limits left out, once for the module.
+  void report() const { limits_.report(budget_); }
+
+ private:
+  static Error missingImage(const PlannedEntry& planned) {
+    const std::string icon = "icon #" + std::to_string(planned.entry.nId);
+    if (planned.imageRecord == nullptr) return {ErrorCode::NotFound, "the module holds no " + icon};
+    return {ErrorCode::Malformed, "the data of " + icon + " cannot be read"};
+  }
+
+  void noteFailed(const PlannedGroup& group, const PlannedEntry& planned, const Error& why) {
+    budget_.NotePictureFailed({why.code, "icon group " + group.name.describe() + ", entry " +
+                                             std::to_string(planned.entryIndex + 1) + ": " + why.message});
+  }
+
+  // The icon for an entry's image: a copy of the one made from the same bytes before, or a
+  // new one when the limits and the budget allow it. 0 when there is none.
+  HICON iconFor(const PlannedGroup& group, const PlannedEntry& planned) {
+    const auto number = static_cast<size_t>(planned.image);
+    ImageState& state = images_[number];
+    if (state.made != 0) {
+      const HICON copy = CopyIcon(state.made);
+      if (copy == 0) noteFailed(group, planned, kNoIconHandleLeft);
+      return copy;
+    }
+    if (state.refused) {
+      if (state.why.code != ErrorCode::OutOfMemory) noteFailed(group, planned, state.why);
+      return 0;
+    }
+    const PlannedImage& image = walk_.images[number];
+    if (!budget_.TakePixels(image.cost)) return 0;  // tried again when named again
+    if (!limits_.takeImageBytes(image.bytes.size())) {
+      budget_.ReturnPixels(image.cost);
+      return 0;
+    }
+    std::optional<Result<IconImage>> ahead = ahead_.Take(number);
+    Result<IconImage> decoded = ahead ? std::move(*ahead) : decodeIcon(image.bytes);
+    const HICON icon = decoded ? IconFromDecoded(std::move(decoded).value()) : 0;
+    if (icon == 0) {
+      budget_.ReturnPixels(image.cost);
+      state.refused = true;
+      state.why = decoded ? kNoIconHandleLeft : decoded.error();
+      if (state.why.code == ErrorCode::OutOfMemory) {
+        budget_.NoteOutOfMemory("an icon image");
+      } else {
+        noteFailed(group, planned, state.why);
+      }
+      return 0;
+    }
+    state.made = icon;
+    return icon;
+  }
+
+  const IconGroupsWalk& walk_;
+  DecodedAhead<IconImage>& ahead_;
+  LoadBudget& budget_;
+  GroupLimits limits_;
+  std::vector<ImageState> images_;
+};
+
+}  // namespace
+
+ModuleIconsPlan::ModuleIconsPlan() = default;
+ModuleIconsPlan::~ModuleIconsPlan() = default;
+ModuleIconsPlan::ModuleIconsPlan(ModuleIconsPlan&&) noexcept = default;
+ModuleIconsPlan& ModuleIconsPlan::operator=(ModuleIconsPlan&&) noexcept = default;
+
+ModuleIconsPlan::ModuleIconsPlan(HMODULE module) {
+  const ResourceTable* table = ModuleResources(module);
+  if (table == nullptr) return;
+  const std::vector<uint32_t>* groups = table->namesOf(RT_GROUP_ICON);
+  if (groups == nullptr) return;
+  walk_ = std::make_unique<IconGroupsWalk>(module, *table);
+  std::map<std::pair<uint64_t, uint64_t>, int32_t> imageNumbers;
+  walk_->groups.reserve(groups->size());
+  for (uint32_t index : *groups) {
+    const ResourceRecord& record = table->record(index);
+    walk_->addGroup(*table, record.name, &record, imageNumbers);
+  }
+}
+
+HMODULE ModuleIconsPlan::module() const { return walk_ ? walk_->module : nullptr; }
+
+// The images the load will decode while no earlier picture has failed, as long as they fit
+// in room, with a copy of its limits. The room bounds what is decoded ahead, so this never
+// holds more than loading may.
+bool ModuleIconsPlan::PickAhead(uint64_t& room) {
+  if (!walk_) return true;
+  walk_->ahead.Clear();
+  GroupLimits limits = walk_->limits;
+  std::vector<bool> seen(walk_->images.size());
+  bool allFit = true;
+  for (const PlannedEntry& entry : walk_->entries) {
+    if (entry.image < 0 || seen[static_cast<size_t>(entry.image)]) continue;
+    seen[static_cast<size_t>(entry.image)] = true;
+    const PlannedImage& image = walk_->images[static_cast<size_t>(entry.image)];
+    if (image.cost > room) {  // the budget refuses it, and tries it again when named again
+      allFit = false;
+      continue;
+    }
+    if (!limits.takeImageBytes(image.bytes.size())) continue;
+    room -= image.cost;
+    walk_->ahead.Pick(static_cast<size_t>(entry.image), image.cost);
   }
   return allFit;
 }
 
-void decodeAhead(const std::vector<uint32_t>& groups, ModuleLoad& load) {
-  uint64_t room = load.budget.limit() > load.budget.used() ? load.budget.limit() - load.budget.used() : 0;
-  planAhead(load.table, groups, load.limits, room, load.ahead);
-  load.ahead.decodeAll();
+void ModuleIconsPlan::DecodeAhead() {
+  if (!walk_) return;
+  const std::vector<PlannedImage>& images = walk_->images;
+  walk_->ahead.DecodeAll([&images](size_t i) {
+    return DecodeIconBits(images[i].bytes.data(), static_cast<uint32_t>(images[i].bytes.size()));
+  });
 }
 
-// IconFromBits for image, from the picture decoded ahead when there is one.
-HICON makeIcon(ByteView image, ModuleLoad& load, std::string* why) {
-  std::optional<Result<IconImage>> decoded = load.ahead.take(image);
-  if (!decoded) return IconFromBits(image.data(), static_cast<uint32_t>(image.size()), why);
-  return IconFromDecoded(std::move(*decoded), why);
+void ModuleIconsPlan::ForgetAhead() {
+  if (walk_) walk_->ahead.Clear();
 }
 
-// The icon for image: a copy of the one made from the same bytes before, or a new one when
-// the limits and the budget allow it. 0 when there is none.
-HICON iconFor(ByteView image, ModuleLoad& load) {
-  const IconImageCache::Lookup seen = load.made.Find(addressOf(image), image.size());
-  if (seen.seen == IconImageCache::Seen::Made) return seen.copy;
-  if (seen.seen == IconImageCache::Seen::Refused) return 0;
-  const uint64_t cost = iconImageDecodedBytes(image);
-  if (!load.budget.TakePixels(cost)) return 0;  // tried again when named again
-  if (!load.limits.takeImageBytes(image.size())) {
-    load.budget.ReturnPixels(cost);
-    return 0;
-  }
-  std::string why;
-  const HICON icon = makeIcon(image, load, &why);
-  if (icon == 0) {
-    load.budget.ReturnPixels(cost);
-    if (why == kOutOfMemoryForPixels) load.budget.NoteOutOfMemory("an icon image");
-    load.made.NoteRefused(addressOf(image), image.size());
-    return 0;
-  }
-  load.made.NoteMade(addressOf(image), image.size(), icon, false);
-  return icon;
-}
-
-bool loadIconGroup(const ResourceName& groupName, ByteView group, ImageItemList& icons,
-                   ImageItem* best, ModuleLoad& load) {
-  if (group.empty()) return false;
-
-  const int32_t before = icons.Count();
-  ImageItem item;
-  item.kind = ImageKind::Icon;
-
-  const uint64_t granted = load.limits.takeEntries(claimedGroupIconEntries(group));
-  int32_t entryIndex = -1;
-  for (const GRPICONDIRENTRY& entry : parseGroupIconDir(group, granted)) {
-    ++entryIndex;
-    item.width = iconEntrySide(entry.bWidth);
-    item.height = iconEntrySide(entry.bHeight);
-    item.planes = entry.wPlanes;
-    item.bitCount = entry.wBitCount;
-    // An 8-bit colour count never reaches 256, so this gives 1, 4 or 32.
-    if (item.bitCount == 0) item.SetBitCountFromColors(entry.bColorCount);
-    if (item.planes == 0) item.planes = 1;
-
-    const ResourceRecord* imageRecord = load.table.find(RT_ICON, ResourceName::Number(entry.nId));
-    const ByteView image = entryImage(entry, imageRecord);
-    if (image.empty()) continue;
-    const HICON icon = iconFor(image, load);
-    if (icon == 0) continue;
-    // A PNG image always becomes a 32-bit picture with alpha, whatever its entry says;
-    // recording less would make a later save drop its alpha.
-    if (isPngData(image)) item.bitCount = 32;
-    item.handle = icon;
-    item.origin = IconImageOrigin(imageRecord, groupName, entry.nId, entryIndex, image);
-    icons.Append(item);
-  }
-
-  const int32_t after = icons.Count();
-  if (best != nullptr && after > before) {
-    const int32_t k = FindStandardIcon(icons, before);
-    if (k == -1) {
-      best->handle = 0;
-    } else {
-      *best = icons.At(k);
+void ModuleIconsPlan::Load(ImageItemList& icons, ImageItemList& standardIcons, LoadBudget& budget) {
+  if (!walk_) return;
+  const int32_t base = icons.Count();
+  IconGroupsLoad load(*walk_, walk_->ahead, budget);
+  // Every listed group takes a number, including the ones that yield nothing.
+  int32_t position = 0;
+  for (const PlannedGroup& group : walk_->groups) {
+    const int32_t groupIndex = base + position++;
+    const int32_t start = icons.Count();
+    ImageItem best;
+    best.handle = 0;
+    const bool added = load.loadGroup(group, icons, &best);
+    for (int32_t i = start; i < icons.Count(); ++i) icons.At(i).groupIndex = groupIndex;
+    if (added && best.handle != 0) {
+      best.groupIndex = groupIndex;
+      standardIcons.Append(best);
     }
   }
-  return after > before;
-}
-
-}  // namespace
-
-struct ModuleIconsAhead::Pictures : IconImagesAhead {};
-
-ModuleIconsAhead::ModuleIconsAhead() = default;
-ModuleIconsAhead::~ModuleIconsAhead() = default;
-ModuleIconsAhead::ModuleIconsAhead(ModuleIconsAhead&&) noexcept = default;
-ModuleIconsAhead& ModuleIconsAhead::operator=(ModuleIconsAhead&&) noexcept = default;
-
-bool ModuleIconsAhead::Plan(HMODULE of, uint64_t& room) {
-  module = nullptr;
-  pictures.reset();
-  const ResourceTable* table = ModuleResources(of);
-  if (table == nullptr) return true;
-  const std::vector<uint32_t>* groups = table->namesOf(RT_GROUP_ICON);
-  if (groups == nullptr) return true;
-  pictures = std::make_unique<Pictures>();
-  module = of;
-  return planAhead(*table, *groups, GroupLimits(*table), room, *pictures);
-}
-
-void ModuleIconsAhead::Decode() {
-  if (pictures) pictures->decodeAll();
+  load.report();
 }
 
 bool LoadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icons, ImageItem* best,
@@ -270,46 +389,30 @@ bool LoadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icon
   const ResourceTable* table = ModuleResources(module);
   if (table == nullptr) return false;
   LoadBudget own;
-  ModuleLoad load{*table, GroupLimits(*table), {}, budget != nullptr ? *budget : own, {}};
-  const bool added = loadIconGroup(name, resourceBytes(*table, RT_GROUP_ICON, name), icons, best, load);
-  load.limits.report(load.budget);
+  LoadBudget& pixels = budget != nullptr ? *budget : own;
+  IconGroupsWalk walk(module, *table);
+  std::map<std::pair<uint64_t, uint64_t>, int32_t> imageNumbers;
+  walk.addGroup(*table, name, table->find(RT_GROUP_ICON, name), imageNumbers);
+  IconGroupsLoad load(walk, walk.ahead, pixels);
+  const bool added = load.loadGroup(walk.groups.front(), icons, best);
+  load.report();
   return added;
 }
 
-bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standardIcons,
-                     LoadBudget* budget, ModuleIconsAhead* decoded) {
+bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standardIcons, LoadBudget* budget,
+                     ModuleIconsPlan* plan) {
   if (module == nullptr) return false;
-  const ResourceTable* table = ModuleResources(module);
-  if (table == nullptr) return true;  // a handle that is not live lists nothing
-  const std::vector<uint32_t>* groups = table->namesOf(RT_GROUP_ICON);
-  if (groups == nullptr) return true;
-  const int32_t base = icons.Count();
   LoadBudget own;
-  ModuleLoad load{*table, GroupLimits(*table), {}, budget != nullptr ? *budget : own, {}};
-  if (decoded != nullptr && decoded->module == module && decoded->pictures) {
-    load.ahead = std::move(*decoded->pictures);
-  } else {
-    decodeAhead(*groups, load);
+  LoadBudget& pixels = budget != nullptr ? *budget : own;
+  ModuleIconsPlan planHere;
+  if (plan == nullptr || plan->module() != module) {
+    planHere = ModuleIconsPlan(module);
+    uint64_t room = pixels.limit() > pixels.used() ? pixels.limit() - pixels.used() : 0;
+    planHere.PickAhead(room);
+    planHere.DecodeAhead();
+    plan = &planHere;
   }
-
-  // The group records in directory order, each read once. Every listed group takes a
-  // number, including the ones that yield nothing.
-  int32_t position = 0;
-  for (uint32_t index : *groups) {
-    const ResourceRecord& group = table->record(index);
-    const int32_t groupIndex = base + position++;
-    const int32_t start = icons.Count();
-    ImageItem best;
-    best.handle = 0;
-    const ByteView bytes = group.readable ? group.payload : ByteView();
-    const bool added = loadIconGroup(group.name, bytes, icons, &best, load);
-    for (int32_t i = start; i < icons.Count(); ++i) icons.At(i).groupIndex = groupIndex;
-    if (added && best.handle != 0) {
-      best.groupIndex = groupIndex;
-      standardIcons.Append(best);
-    }
-  }
-  load.limits.report(load.budget);
+  plan->Load(icons, standardIcons, pixels);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "model/image_item_list.h"
 #include "sources/load_budget.h"
+#include "sources/picture_plan.h"
 #include "win32/modules/module_loader.h"
 
 namespace glyph {
@@ -16,37 +17,37 @@ namespace glyph {
 bool LoadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icons, ImageItem* best,
                    LoadBudget* budget = nullptr);
 
-// Every icon group of the module into icons, each group's standard icon into standardIcons.
-// False only when module is null. Entries that name the bytes of an image named before share
-// its picture. The groups read no more entries than their data can hold; budget as above.
-// When decoded holds the pictures of module decoded ahead, they are taken from it in place of
-// the module's own decode-ahead.
-class ModuleIconsAhead;
-bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standardIcons,
-                     LoadBudget* budget = nullptr, ModuleIconsAhead* decoded = nullptr);
-
-// The icon images that LoadModuleIcons of one module will decode, decoded ahead of it (for
-// the files of a batch, one module per thread). Planning follows the groups in order as the
-// load will; decoding may then run on another thread. The pictures are only a shortcut:
-// the load still decides, charges and names every picture itself, in order.
-class ModuleIconsAhead {
+// The icons of one module, planned: its icon groups walked once, in directory order, into
+// the entries each lists and the distinct images they name (entries that name the bytes of
+// an image named before share its picture). The groups read no more entries than their data
+// can hold. It holds views of the module's bytes: used only while the module is loaded.
+struct IconGroupsWalk;
+class ModuleIconsPlan final : public PicturePlan {
  public:
-  ModuleIconsAhead();
-  ~ModuleIconsAhead();
-  ModuleIconsAhead(ModuleIconsAhead&&) noexcept;
-  ModuleIconsAhead& operator=(ModuleIconsAhead&&) noexcept;
+  ModuleIconsPlan();  // plans nothing
+  explicit ModuleIconsPlan(HMODULE module);
+  ~ModuleIconsPlan() override;
+  ModuleIconsPlan(ModuleIconsPlan&&) noexcept;
+  ModuleIconsPlan& operator=(ModuleIconsPlan&&) noexcept;
 
-  // Picks the images of module that fit in room, which shrinks by their decoded bytes.
-  // False when some image did not fit.
-  bool Plan(HMODULE module, uint64_t& room);
-  // Decodes what Plan picked, on all threads when it is worth it.
-  void Decode();
+  // The module planned; null when it has no icon groups to plan.
+  HMODULE module() const;
+  bool PickAhead(uint64_t& room) override;
+  void DecodeAhead() override;
+  void ForgetAhead() override;
+  // Every group's icons into icons and its standard icon into standardIcons, in order, each
+  // picture charged to budget, which also learns what was left out and what could not be made.
+  void Load(ImageItemList& icons, ImageItemList& standardIcons, LoadBudget& budget);
 
  private:
-  friend bool LoadModuleIcons(HMODULE, ImageItemList&, ImageItemList&, LoadBudget*, ModuleIconsAhead*);
-  struct Pictures;
-  HMODULE module = nullptr;
-  std::unique_ptr<Pictures> pictures;
+  std::unique_ptr<IconGroupsWalk> walk_;
 };
+
+// Every icon group of the module into icons, each group's standard icon into standardIcons.
+// False only when module is null. Budget as above. When plan is the plan of module (made,
+// and perhaps decoded ahead, for a batch), the load follows it; otherwise the module is
+// planned here and its pictures decoded ahead within what the budget has left.
+bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standardIcons,
+                     LoadBudget* budget = nullptr, ModuleIconsPlan* plan = nullptr);
 
 }  // namespace glyph

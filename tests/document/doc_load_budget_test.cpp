@@ -156,6 +156,39 @@ TEST_F(DocLoadBudget, AValidModuleWhoseGroupsShareOneIconKeepsThemAll) {
   EXPECT_EQ(LeftOutMessage(), nullptr);
 }
 
+// A picture whose pixels take exactly what the budget holds is kept; one byte less refuses
+// it, through each reader: icon file, bitmap file, a module's icons and its bitmaps.
+TEST_F(DocLoadBudget, APictureThatFitsTheBudgetExactlyIsKept) {
+  const std::vector<uint8_t> ico = IcoFileBytes({32});
+  const std::vector<uint8_t> icon(ico.begin() + 22, ico.end());
+  const std::vector<uint8_t> bmp = BmpFileBytes(20, 10);
+  const std::vector<uint8_t> packed = rle8Bomb(64, 64);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+    uint64_t cost;
+  };
+  const std::vector<Case> cases = {
+      {"icon.ico", ico, iconImageDecodedBytes(ByteView(icon.data(), icon.size()))},
+      {"bitmap.bmp", bmp, bitmapFileDecodedBytes(ByteView(bmp.data(), bmp.size()))},
+      {"icons.dll", moduleOfSharedGroups(icon, 1, 1), iconImageDecodedBytes(ByteView(icon.data(), icon.size()))},
+      {"bitmaps.dll", moduleOfSharedBitmaps(packed, 1), packedDibDecodedBytes(ByteView(packed.data(), packed.size()))},
+  };
+  for (const Case& c : cases) {
+    dir.write(c.name, c.file);
+    ASSERT_GT(c.cost, 0u) << c.name;
+    Load(c.cost, {c.name});
+    EXPECT_EQ(doc->icons.Count() + doc->bitmaps.Count(), 1) << c.name << ": refused at exactly its cost";
+    EXPECT_EQ(doc->LastLoad().used(), c.cost) << c.name;
+    EXPECT_EQ(doc->LastLoad().skippedPictures(), 0) << c.name;
+    doc->OnDeleteAll();
+    Load(c.cost - 1, {c.name});
+    EXPECT_EQ(doc->icons.Count() + doc->bitmaps.Count(), 0) << c.name << ": kept one byte over the budget";
+    EXPECT_EQ(doc->LastLoad().skippedPictures(), 1) << c.name;
+    doc->OnDeleteAll();
+  }
+}
+
 // What the budget takes for a picture, worked out from its header, is what the picture
 // then holds: checked on every icon and bitmap of the sample module and of icon and bitmap
 // files of every depth.

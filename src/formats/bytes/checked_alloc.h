@@ -6,12 +6,21 @@
 #include <new>
 #include <stdexcept>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include "formats/bytes/result.h"
 
 namespace glyph {
 
 // The reason given for a picture that memory could not hold.
 inline constexpr const char* kOutOfMemoryForPixels = "out of memory for its pixels";
+
+// The errors for memory that could not be had: a picture's pixels, or a buffer of bytes.
+inline Error outOfMemoryForPixels() { return Error{ErrorCode::OutOfMemory, kOutOfMemoryForPixels}; }
+inline Error outOfMemoryFor(uint64_t bytes) {
+  return Error{ErrorCode::OutOfMemory, "out of memory for " + std::to_string(bytes) + " bytes"};
+}
 
 // Bytes is a byte vector: a plain one starts zeroed, FileBytes leaves its bytes unwritten.
 template <class Bytes = std::vector<uint8_t>>

@@ -84,7 +84,7 @@ Result<FileBytes> readWholeFile(const std::string& path, uint64_t limit) {
     return Error{ErrorCode::OverLimit, "larger than " + std::to_string(limit) + " bytes"};
   }
   auto bytes = tryAllocateBytes<FileBytes>(static_cast<size_t>(size));
-  if (!bytes) return Error{ErrorCode::OverLimit, "out of memory for " + std::to_string(size) + " bytes"};
+  if (!bytes) return outOfMemoryFor(size);
   bytes->resize(readAll(file.get(), *bytes));  // shorter when the file shrank meanwhile
   return std::move(*bytes);
 }

@@ -1,0 +1,33 @@
+#pragma once
+// How a reader loads the pictures of one file: it walks the file once into a plan of the
+// pictures it will make (which entries, which bytes, what each costs against the budget,
+// which entries share a picture), and its load then makes the handles and lists from that
+// plan, in order. Before that, a plan may pick the pictures that fit in some room and decode
+// them ahead, on all threads (for a batch, several files side by side); the load takes each
+// where it would decode it, so that handles, lists, the budget and every note come out as
+// decoding one by one gives them.
+#include <cstdint>
+
+namespace glyph {
+
+class PicturePlan {
+ public:
+  virtual ~PicturePlan() = default;
+
+  // Picks, in the order the load will take them, the planned pictures that fit in room,
+  // which shrinks by their decoded bytes. False when some picture did not fit.
+  virtual bool PickAhead(uint64_t& room) = 0;
+  // Decodes what was picked, on all threads when it is worth it.
+  virtual void DecodeAhead() = 0;
+  // Drops what was picked and decoded: the load decodes every picture itself.
+  virtual void ForgetAhead() = 0;
+
+ protected:
+  PicturePlan() = default;
+  PicturePlan(const PicturePlan&) = default;
+  PicturePlan(PicturePlan&&) = default;
+  PicturePlan& operator=(const PicturePlan&) = default;
+  PicturePlan& operator=(PicturePlan&&) = default;
+};
+
+}  // namespace glyph

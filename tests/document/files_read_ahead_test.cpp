@@ -1,0 +1,91 @@
+// The room for pictures decoded ahead is handed out in batch order, as the load in order
+// will spend the budget: a file whose pictures do not all fit, or a file that could not be
+// read ahead (its load may still take room when its turn comes), leaves the files after it
+// none. What is decoded ahead is seen in the pixel memory held while the plans live.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/pixel_memory.h"
+#include "document/files_read_ahead.h"
+#include "formats/images/icon_image_decoder.h"
+#include "sources/module_fixtures.h"
+#include "support/ico_builder.h"
+#include "support/temp_dir.h"
+
+namespace glyph::test {
+namespace {
+
+class FilesReadAhead : public testing::Test {
+ protected:
+  void SetUp() override {
+    // Two icon files of one large PNG image each (their decoded rows come from the arena).
+    const Bytes large = pngImage(256);
+    const Bytes smaller = pngImage(200);
+    a_ = dir_.write("a.ico", buildIcoFile({{large, 0, 0, 0, 1, 32}}));
+    b_ = dir_.write("b.ico", buildIcoFile({{smaller, 200, 200, 0, 1, 32}}));
+    missing_ = dir_.file("missing.ico");
+    costA_ = iconImageDecodedBytes(ByteView(large.data(), large.size()));
+    costB_ = iconImageDecodedBytes(ByteView(smaller.data(), smaller.size()));
+  }
+
+  // The pixel memory held by what ReadFilesAhead gave, beyond what it holds when no room is
+  // given (the files read, nothing decoded); and which files could not be read ahead.
+  struct Ahead {
+    size_t decodedBytes = 0;
+    std::vector<bool> missing;
+  };
+  static Ahead readAhead(const std::vector<std::string>& paths, uint64_t room) {
+    const size_t before = pixelArenaUse().liveBytes;
+    size_t readOnly = 0;
+    {
+      const std::vector<std::unique_ptr<FileReadAhead>> none = ReadFilesAhead(paths, 0);
+      readOnly = pixelArenaUse().liveBytes - before;
+    }
+    const std::vector<std::unique_ptr<FileReadAhead>> files = ReadFilesAhead(paths, room);
+    Ahead ahead;
+    ahead.decodedBytes = pixelArenaUse().liveBytes - before - readOnly;
+    for (const auto& file : files) ahead.missing.push_back(file == nullptr);
+    return ahead;
+  }
+
+  TempDir dir_;
+  std::string a_, b_, missing_;
+  uint64_t costA_ = 0, costB_ = 0;
+};
+
+TEST_F(FilesReadAhead, RoomGoesInBatchOrderAndStopsAfterAFileThatDoesNotFitOrWasNotRead) {
+  const uint64_t all = UINT64_MAX;
+  const size_t heldA = readAhead({a_}, all).decodedBytes;
+  const size_t heldB = readAhead({b_}, all).decodedBytes;
+  ASSERT_GT(heldA, 0u) << "a picture decoded ahead holds pixel memory";
+  ASSERT_GT(heldB, 0u);
+  ASSERT_GT(costA_, costB_);
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> paths;
+    uint64_t room;
+    size_t decoded;
+  };
+  const std::vector<Case> cases = {
+      {"both fit", {a_, b_}, all, heldA + heldB},
+      {"room for the first exactly", {a_, b_}, costA_, heldA},
+      {"the first does not fit", {a_, b_}, costB_, 0},
+      {"after a file not read ahead", {missing_, a_, b_}, all, 0},
+      {"before a file not read ahead", {a_, missing_, b_}, all, heldA},
+  };
+  for (const Case& c : cases) {
+    const Ahead ahead = readAhead(c.paths, c.room);
+    EXPECT_EQ(ahead.decodedBytes, c.decoded) << c.name;
+    for (size_t i = 0; i < c.paths.size(); ++i) {
+      EXPECT_EQ(ahead.missing[i], c.paths[i] == missing_) << c.name << ": file " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace glyph::test
