@@ -392,7 +392,7 @@ TEST_F(Cli, ALoadThatLeavesPicturesOutSaysSoOnStandardError) {
       dir.write("groups.dll", moduleOfSharedGroups(std::vector<uint8_t>(ico.begin() + 22, ico.end()), 500, 2000));
   const CliRun run = RunCli({"list", bomb});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.err.find("部分图片未能载入。: " + bomb + ": its icon groups name 1000000 entries"), std::string::npos)
+  EXPECT_NE(run.err.find("some pictures could not be loaded: " + bomb + ": its icon groups name 1000000 entries"), std::string::npos)
       << run.err;
   EXPECT_LE(run.lines().size(), 2001u);
 }
