@@ -6,7 +6,9 @@ namespace {
 std::vector<FileProblems> Copied(const std::vector<LoadBudget::FileProblems>& files) {
   std::vector<FileProblems> copies;
   copies.reserve(files.size());
-  for (const LoadBudget::FileProblems& file : files) copies.push_back(FileProblems{file.file, file.count, file.first});
+  for (const LoadBudget::FileProblems& file : files) {
+    copies.push_back(FileProblems{file.file, file.count, file.first});
+  }
   return copies;
 }
 

@@ -34,14 +34,18 @@ std::string LeftOutSummary(const msg::PicturesLeftOut& leftOut) {
         " MiB for one open");
   }
   for (const std::string& note : leftOut.notes) add(note);
-  if (leftOut.noteCount > leftOut.notes.size()) add("and " + std::to_string(leftOut.noteCount - leftOut.notes.size()) + " more");
+  if (leftOut.noteCount > leftOut.notes.size()) {
+    add("and " + std::to_string(leftOut.noteCount - leftOut.notes.size()) + " more");
+  }
   const auto addFiles = [&add](const std::vector<FileProblems>& files, const char* one, const char* many,
                                const char* what) {
     for (size_t i = 0; i < files.size() && i < kListedFiles; ++i) {
       const FileProblems& file = files[i];
       add(file.file + ": " + Counted(file.count, one, many) + ' ' + what + ": " + file.first.message);
     }
-    if (files.size() > kListedFiles) add("and " + Counted(static_cast<int64_t>(files.size() - kListedFiles), "more file", "more files"));
+    if (files.size() > kListedFiles) {
+      add("and " + Counted(static_cast<int64_t>(files.size() - kListedFiles), "more file", "more files"));
+    }
   };
   addFiles(leftOut.resourcesLeftOut, "resource", "resources", "left out");
   addFiles(leftOut.picturesFailed, "picture", "pictures", "could not be made");
@@ -63,9 +67,9 @@ MessageWording WordingOf(const Message& message) {
           [](const msg::PrefixHasSlash& m) { return Plain(text::kPrefixHasSlash + m.prefix); },
           // "保存失败: 已保存 3 个文件, 共 184 个。", then the first file that failed and why.
           [](const msg::SaveFailed& m) {
-            return Plain(std::string(text::kSaveFailed) + text::kSavedCountBefore + std::to_string(m.written) +
-                         text::kSavedCountMiddle + std::to_string(m.attempted) + text::kSavedCountAfter + "\n" +
-                         m.firstFailedPath + ": " + m.firstReason);
+            return Plain(std::string(text::kSaveFailed) + text::kSavedCountBefore +
+                         std::to_string(m.written) + text::kSavedCountMiddle + std::to_string(m.attempted) +
+                         text::kSavedCountAfter + "\n" + m.firstFailedPath + ": " + m.firstReason);
           },
           [](const msg::CannotOpenFile& m) {
             return MessageWording{text::kCannotOpenFile + m.path, m.reason, std::nullopt};

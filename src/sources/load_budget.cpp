@@ -50,7 +50,8 @@ void LoadBudget::NotePictureFailed(const Error& why) {
 
 void LoadBudget::NoteResourcesLeftOut(size_t count, const Error& first) {
   if (count == 0) return;
-  resourcesLeftOut_.push_back(FileProblems{file_, static_cast<int32_t>(std::min<size_t>(count, INT32_MAX)), first});
+  const auto counted = static_cast<int32_t>(std::min<size_t>(count, INT32_MAX));
+  resourcesLeftOut_.push_back(FileProblems{file_, counted, first});
 }
 
 void LoadBudget::Note(const std::string& text) {

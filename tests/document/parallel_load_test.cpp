@@ -85,7 +85,9 @@ Snapshot loadOnThreads(size_t threads, const std::string& folder, const std::vec
   }
   for (const std::string& event : ui.events) out << event << '\n';
   for (const std::string& reason : ui.loadReasons) out << "reason " << reason << '\n';
-  for (const ShownMessage& message : ui.messages) out << "message " << message.text << ": " << message.detail << '\n';
+  for (const ShownMessage& message : ui.messages) {
+    out << "message " << message.text << ": " << message.detail << '\n';
+  }
   snapshot.text = out.str();
   EXPECT_EQ(LiveObjectCount(), liveBefore);
   return snapshot;

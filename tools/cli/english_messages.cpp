@@ -22,7 +22,9 @@ std::string InEnglish(const Message& message) {
           [](const msg::NotBitmapCompatible&) -> std::string {
             return "the icon is not bitmap-compatible; converting it changes part of the picture";
           },
-          [](const msg::ConvertedCount& m) { return "bitmaps turned into icons: " + std::to_string(m.count); },
+          [](const msg::ConvertedCount& m) {
+            return "bitmaps turned into icons: " + std::to_string(m.count);
+          },
           [](const msg::FolderMissing& m) {
             return m.folder + ": folder does not exist (--create makes its last level)";
           },
@@ -42,7 +44,9 @@ std::string InEnglish(const Message& message) {
             return english;
           },
           // The same summary as the window shows under its own text.
-          [](const msg::PicturesLeftOut& m) { return "some pictures could not be loaded: " + LeftOutSummary(m); },
+          [](const msg::PicturesLeftOut& m) {
+            return "some pictures could not be loaded: " + LeftOutSummary(m);
+          },
       },
       message);
 }
