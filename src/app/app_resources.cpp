@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/resource.h"
-#include "app/command_ids.h"
+#include "commands/command_ids.h"
 
 namespace glyph {
 namespace {

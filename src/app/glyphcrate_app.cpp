@@ -7,7 +7,7 @@
 #include "app/glyphcrate_doc_template.h"
 #include "app/main_frame.h"
 #include "app/resource.h"
-#include "app/command_ids.h"
+#include "commands/command_ids.h"
 #include "view/glyphcrate_view.h"
 
 namespace glyph {

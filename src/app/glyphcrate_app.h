@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "win32/commands/command_target.h"
+#include "commands/command_target.h"
 #include "framework/win_app.h"
 
 namespace glyph {

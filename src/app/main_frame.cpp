@@ -5,7 +5,7 @@
 #include "app/program_art.h"
 #include "app/resource.h"
 #include "document/glyphcrate_doc.h"
-#include "app/command_ids.h"
+#include "commands/command_ids.h"
 #include "framework/shell_execute.h"
 #include "framework/status_bar.h"
 #include "framework/tool_bar.h"

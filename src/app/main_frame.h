@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "win32/commands/command_target.h"
+#include "commands/command_target.h"
 #include "framework/frame_wnd.h"
 #include "view/status_sink.h"
 

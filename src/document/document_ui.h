@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/message_request.h"
+#include "commands/open_dialog_result.h"
 #include "document/display_filter.h"
-#include "document/message_request.h"
-#include "document/open_dialog_result.h"
 #include "writers/write_result.h"
 
 namespace glyph {

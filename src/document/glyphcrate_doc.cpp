@@ -7,7 +7,7 @@
 #include "document/files_read_ahead.h"
 #include "document/load_notes.h"
 #include "base/worker_pool.h"
-#include "app/command_ids.h"
+#include "commands/command_ids.h"
 #include "formats/modules/resource_table.h"
 #include "win32/images/image_handles.h"
 #include "win32/modules/module_loader.h"

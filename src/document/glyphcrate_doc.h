@@ -18,7 +18,7 @@
 #include "model/image_item_list.h"
 #include "sources/load_budget.h"
 #include "writers/icon_file_options.h"
-#include "win32/commands/command_target.h"
+#include "commands/command_target.h"
 
 namespace glyph {
 

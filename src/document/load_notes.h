@@ -1,6 +1,6 @@
 #pragma once
 // What a load's budget noted, as the arguments of the message that follows the load.
-#include "document/message_request.h"
+#include "commands/message_request.h"
 #include "sources/load_budget.h"
 
 namespace glyph {

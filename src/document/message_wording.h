@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "document/message_request.h"
+#include "commands/message_request.h"
 
 namespace glyph {
 

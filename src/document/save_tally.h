@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "document/message_request.h"
+#include "commands/message_request.h"
 #include "writers/write_result.h"
 
 namespace glyph {

@@ -1,7 +1,7 @@
 #pragma once
 // The enabling object for a menu item or toolbar button: both show one QAction, so what an
 // enabling handler sets reaches every place where the command appears.
-#include "win32/commands/command_target.h"
+#include "commands/command_target.h"
 
 class QAction;
 

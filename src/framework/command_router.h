@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "win32/commands/command_target.h"
+#include "commands/command_target.h"
 
 namespace glyph {
 

@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "win32/commands/standard_command_ids.h"
+#include "commands/standard_command_ids.h"
 #include "framework/action_cmd_ui.h"
 #include "framework/lock_keys.h"
 #include "framework/recent_file_list.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "win32/commands/command_target.h"
+#include "commands/command_target.h"
 #include "framework/command_router.h"
 #include "framework/resource_tables.h"
 

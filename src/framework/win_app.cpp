@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "win32/commands/standard_command_ids.h"
+#include "commands/standard_command_ids.h"
 #include "framework/frame_wnd.h"
 #include "framework/idle_processor.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "win32/commands/command_target.h"
+#include "commands/command_target.h"
 #include "framework/doc_template.h"
 #include "framework/recent_file_list.h"
 #include "framework/resource_tables.h"

@@ -11,7 +11,7 @@
 
 #include "document/display_filter.h"
 #include "model/image_item_list.h"
-#include "win32/commands/command_target.h"
+#include "commands/command_target.h"
 #include "view/picture_cache.h"
 #include "view/status_sink.h"
 

@@ -1,6 +1,6 @@
 // The view's commands: the four display filters, copying and the feedback page.
 #include "document/glyphcrate_doc.h"
-#include "app/command_ids.h"
+#include "commands/command_ids.h"
 #include "framework/shell_execute.h"
 #include "view/glyphcrate_view.h"
 

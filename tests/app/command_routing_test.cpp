@@ -6,7 +6,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 
-#include "app/command_ids.h"
+#include "commands/command_ids.h"
 #include "framework/command_router.h"
 #include "framework/status_bar.h"
 #include "framework/tool_bar.h"

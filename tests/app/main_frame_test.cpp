@@ -10,7 +10,7 @@
 #include <QStatusTipEvent>
 #include <QToolBar>
 
-#include "app/command_ids.h"
+#include "commands/command_ids.h"
 #include "framework/status_bar.h"
 #include "framework/tool_bar.h"
 #include "shell_fixture.h"

@@ -5,7 +5,7 @@
 #include <QMenuBar>
 #include <QSettings>
 
-#include "app/command_ids.h"
+#include "commands/command_ids.h"
 #include "framework/recent_file_list.h"
 #include "shell_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "app/save_images_window.h"
-#include "app/command_ids.h"
+#include "commands/command_ids.h"
 #include "shell_fixture.h"
 
 namespace glyph::test {

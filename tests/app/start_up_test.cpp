@@ -8,7 +8,7 @@
 #include <QWindow>
 #include <fstream>
 
-#include "app/command_ids.h"
+#include "commands/command_ids.h"
 #include "framework/status_bar.h"
 #include "shell_fixture.h"
 

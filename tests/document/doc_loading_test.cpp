@@ -4,7 +4,7 @@
 #include "document/doc_test_base.h"
 #include "document/document_texts.h"
 #include "document/file_kind.h"
-#include "app/command_ids.h"
+#include "commands/command_ids.h"
 #include "win32/files/file_error.h"
 #include "support/module_builder.h"
 

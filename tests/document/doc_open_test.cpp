@@ -12,7 +12,7 @@
 #include "document/doc_fixtures.h"
 #include "document/doc_test_base.h"
 #include "document/document_texts.h"
-#include "app/command_ids.h"
+#include "commands/command_ids.h"
 #include "win32/files/file_handles.h"
 #include "support/module_builder.h"
 

@@ -2,7 +2,7 @@
 // One message of each id, every argument filled, for the tests that word them all.
 #include <cerrno>
 
-#include "document/message_request.h"
+#include "commands/message_request.h"
 
 namespace glyph::test {
 

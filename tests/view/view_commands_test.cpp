@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <vector>
 
-#include "app/command_ids.h"
+#include "commands/command_ids.h"
 #include "framework/shell_execute.h"
 #include "win32/images/image_handles.h"
 #include "view_fixture.h"

@@ -13,8 +13,8 @@
 
 #include "document/document_ui.h"
 #include "document/glyphcrate_doc.h"
+#include "commands/command_target.h"
 #include "document/message_wording.h"
-#include "win32/commands/command_target.h"
 #include "support/item_builders.h"
 #include "support/silent_document_ui.h"
 #include "view/glyphcrate_view.h"

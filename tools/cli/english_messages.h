@@ -3,7 +3,7 @@
 // id and arguments, naming its file first where it has one.
 #include <string>
 
-#include "document/message_request.h"
+#include "commands/message_request.h"
 
 namespace glyph::cli {
 

@@ -7,7 +7,7 @@
 
 #include "cli_options.h"
 #include "commands.h"
-#include "app/command_ids.h"
+#include "commands/command_ids.h"
 #include "base/sanitized_build.h"
 #include "version.h"
 

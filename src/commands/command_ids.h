@@ -4,7 +4,7 @@
 // standard ones come first; the program's own follow.
 #include <cstdint>
 
-#include "win32/commands/standard_command_ids.h"
+#include "commands/standard_command_ids.h"
 
 namespace glyph::cmd {
 
