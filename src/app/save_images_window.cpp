@@ -10,12 +10,15 @@
 #include "document/save_images_dlg.h"
 #include "framework/dialog_units.h"
 #include "framework/folder_picker.h"
+#include "writers/output_format.h"
 
 namespace glyph {
 namespace {
 
 constexpr int kTemplateFontPoints = 10;
 constexpr const char* kBrowseTitle = "选择目录: ";
+// The format that the checked "保存为 PNG 图像" box chooses; cleared, the default one.
+constexpr OutputFormat kPngBoxFormat = OutputFormat::Png;
 
 void Place(QWidget* control, const DialogBaseUnits& units, int x, int y, int width, int height, uint32_t id) {
   control->setGeometry(MapDialogRect(units, x, y, width, height));
@@ -81,7 +84,7 @@ void SaveImagesWindow::OnInitDialog() {
   folderEdit->setText(QString::fromStdString(values_.folder));
   okButton->setEnabled(CSaveImagesDlg::OkEnabledFor(values_.folder));
   createFolderBox->setChecked(values_.createIfMissing);
-  savePngBox->setChecked(values_.savePng);
+  savePngBox->setChecked(values_.format == kPngBoxFormat);
   folderEdit->setFocus();
 }
 
@@ -102,7 +105,8 @@ void SaveImagesWindow::accept() {
   // Enter reaches the default button only while it is enabled; this keeps it so.
   if (!okButton->isEnabled()) return;
   if (!values_.ValidateAndAccept(folderEdit->text().toStdString(), prefixEdit->text().toStdString(),
-                                 createFolderBox->isChecked(), savePngBox->isChecked(), *sink_)) {
+                                 createFolderBox->isChecked(),
+                                 savePngBox->isChecked() ? kPngBoxFormat : kDefaultOutputFormat, *sink_)) {
     return;  // the user was told; the dialog stays open
   }
   folderEdit->setText(QString::fromStdString(values_.folder));

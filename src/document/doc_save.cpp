@@ -12,19 +12,17 @@
 #include "document/path_text.h"
 #include "document/save_tally.h"
 #include "document/wait_cursor.h"
-#include "writers/image_file_writer.h"
 #include "writers/multi_icon_writer.h"
-#include "writers/png_file_writer.h"
+#include "writers/output_format.h"
 
 namespace glyph {
 namespace {
 
-// A name the user gave ending in ".png", in any case, asks for a PNG file.
-bool NamesPng(std::string_view path) {
+// The format that a file name the user gave asks for by its extension, in any case; one
+// that names no format writes the picture's own file.
+OutputFormat FormatNamedBy(std::string_view path) {
   const std::string_view extension = PathExtension(path.substr(FileNameOffset(path)));
-  if (extension.size() != 3) return false;
-  const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
-  return lower(extension[0]) == 'p' && lower(extension[1]) == 'n' && lower(extension[2]) == 'g';
+  return OutputFormatWithExtension(extension).value_or(kDefaultOutputFormat);
 }
 
 // Memory that runs out while one file is written fails that file alone; the writers remove
@@ -40,26 +38,18 @@ WriteResult Guarded(Write write) {
 
 }  // namespace
 
-void CGlyphcrateDoc::WriteOne(const ImageItem& item, const std::string& path, SaveTally& tally) {
-  const WriteResult result = Guarded([&] { return WriteImageFile(item, path, iconFileOptions); });
-  tally.Note(path, result);
-  ui_.FileWritten(path, result);
-}
-
-void CGlyphcrateDoc::WritePng(const ImageItem& item, const std::string& path, SaveTally& tally) {
-  const WriteResult result = Guarded([&] { return WritePngFile(item, path); });
+void CGlyphcrateDoc::WriteOne(const ImageItem& item, const std::string& path, OutputFormat format,
+                              SaveTally& tally) {
+  const WriteResult result = Guarded([&] { return WriteItemAs(format, item, path, iconFileOptions); });
   tally.Note(path, result);
   ui_.FileWritten(path, result);
 }
 
 void CGlyphcrateDoc::WriteNumbered(const ImageItem& item, int32_t number, BatchFileNamer& names,
                                    SaveTally& tally) {
-  if (saveDialog->savePng) {
-    WritePng(item, names.ForItem(item, number, ".png"), tally);
-    return;
-  }
-  const char* extension = item.kind == ImageKind::Bitmap ? ".bmp" : ".ico";
-  WriteOne(item, names.ForItem(item, number, extension), tally);
+  const OutputFormat format = saveDialog->format;
+  const std::string extension = "." + std::string(ExtensionFor(format, item.kind));
+  WriteOne(item, names.ForItem(item, number, extension), format, tally);
 }
 
 void CGlyphcrateDoc::WriteIconList(const ImageItemList& list, const std::string& path,
@@ -78,19 +68,16 @@ void CGlyphcrateDoc::ReportSave(const SaveTally& tally) {
 void CGlyphcrateDoc::OnSaveSelected() {
   if (selected == nullptr) return;
   const bool bitmap = selected->kind == ImageKind::Bitmap;
-  // A bitmap's file is named .bmp when the user types no extension: its content is a bitmap.
-  const char* extension = bitmap ? "bmp" : "ico";
+  // A name typed without extension takes that of the picture's own file: a bitmap's is .bmp.
+  const std::string extension(ExtensionFor(kDefaultOutputFormat, selected->kind));
   const std::optional<std::string> path =
       ui_.RunSaveFileDialog(bitmap ? text::kSaveBitmapFilter : text::kSaveIconFilter, extension);
   if (!path) return;
-  // The PNG file type, or a name typed with ".png", writes a PNG file.
+  // The file type chosen in the dialog gives the name its extension unless one was typed;
+  // the extension names the format.
   const std::string chosen = WithDefaultExtension(*path, extension);
   SaveTally tally;
-  if (NamesPng(chosen)) {
-    WritePng(*selected, chosen, tally);
-  } else {
-    WriteOne(*selected, chosen, tally);
-  }
+  WriteOne(*selected, chosen, FormatNamedBy(chosen), tally);
   ReportSave(tally);
 }
 

@@ -18,6 +18,7 @@
 #include "model/image_item_list.h"
 #include "sources/load_budget.h"
 #include "writers/icon_file_options.h"
+#include "writers/output_format.h"
 #include "commands/command_target.h"
 
 namespace glyph {
@@ -127,9 +128,8 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   template <class Fn>
   void RunLoad(Fn&& load);
   void ReportOpenError(const std::string& path, const std::string& reason);
-  void WriteOne(const ImageItem& item, const std::string& path, SaveTally& tally);
-  void WritePng(const ImageItem& item, const std::string& path, SaveTally& tally);
-  // One picture of a batch, numbered, as PNG when the batch dialog asks for it.
+  void WriteOne(const ImageItem& item, const std::string& path, OutputFormat format, SaveTally& tally);
+  // One picture of a batch, numbered, in the format that the batch dialog asks for.
   void WriteNumbered(const ImageItem& item, int32_t number, BatchFileNamer& names, SaveTally& tally);
   void WriteIconList(const ImageItemList& list, const std::string& path, SaveTally& tally);
   // After a save command: tells the user when it wrote fewer files than it should.

@@ -39,11 +39,11 @@ bool CSaveImagesDlg::FolderExists(std::string_view path) { return glyph::FolderE
 
 bool CSaveImagesDlg::ValidateAndAccept(std::string_view folderText, std::string_view prefixText,
                                        bool createChecked, MessageSink& sink) {
-  return ValidateAndAccept(folderText, prefixText, createChecked, savePng, sink);
+  return ValidateAndAccept(folderText, prefixText, createChecked, format, sink);
 }
 
 bool CSaveImagesDlg::ValidateAndAccept(std::string_view folderText, std::string_view prefixText,
-                                       bool createChecked, bool pngChecked, MessageSink& sink) {
+                                       bool createChecked, OutputFormat chosenFormat, MessageSink& sink) {
   // Checked first, so that a refused prefix creates no folder either.
   if (!PrefixAllowed(prefixText)) {
     ShowError(sink, msg::PrefixHasSlash{std::string(prefixText)});
@@ -63,7 +63,7 @@ bool CSaveImagesDlg::ValidateAndAccept(std::string_view folderText, std::string_
     }
   }
   createIfMissing = createChecked;
-  savePng = pngChecked;
+  format = chosenFormat;
   prefix = std::string(prefixText);
   folder = text;
   return true;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "document/batch_file_names.h"
+#include "writers/output_format.h"
 
 namespace glyph {
 
@@ -20,9 +21,9 @@ class CSaveImagesDlg {
   std::string folder;
   // The "如果不存在则自动创建" box; taken back only on an accepted OK.
   bool createIfMissing = true;
-  // The "保存为 PNG 图像" box: the commands that save one file per picture write PNG files.
-  // Taken back only on an accepted OK, like the values above.
-  bool savePng = false;
+  // The format of the commands that save one file per picture; the window's "保存为 PNG
+  // 图像" box chooses PNG. Taken back only on an accepted OK, like the values above.
+  OutputFormat format = kDefaultOutputFormat;
   // How the batch commands name their files. The window always numbers them; the
   // command-line tool may ask for names after the pictures' sources.
   BatchNames names = BatchNames::Numbers;
@@ -32,9 +33,9 @@ class CSaveImagesDlg {
   // createIfMissing and returns true; otherwise tells the user through sink and changes nothing.
   bool ValidateAndAccept(std::string_view folderText, std::string_view prefixText,
                          bool createChecked, MessageSink& sink);
-  // The same with the state of the PNG box, stored as savePng on success.
+  // The same with the format chosen, stored as format on success.
   bool ValidateAndAccept(std::string_view folderText, std::string_view prefixText,
-                         bool createChecked, bool pngChecked, MessageSink& sink);
+                         bool createChecked, OutputFormat chosenFormat, MessageSink& sink);
 
   // The folder edit's text after OK: trimmed, with a final '/'.
   static std::string NormalizeFolderText(std::string_view folderText);

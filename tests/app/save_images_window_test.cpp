@@ -202,13 +202,13 @@ TEST_F(SaveImagesWindowTest, PngBoxSitsUnderThePrefixUncheckedAndIsKeptOnOk) {
   window->folderEdit->setText(QString::fromStdString(temp.path().string()));
   window->savePngBox->setChecked(true);
   window->accept();
-  EXPECT_TRUE(values.savePng);
+  EXPECT_EQ(values.format, OutputFormat::Png);
   // Cancelled with the box cleared: the next opening still shows it checked.
   auto second = Open();
   EXPECT_TRUE(second->savePngBox->isChecked());
   second->savePngBox->setChecked(false);
   second->reject();
-  EXPECT_TRUE(values.savePng);
+  EXPECT_EQ(values.format, OutputFormat::Png);
   EXPECT_TRUE(Open()->savePngBox->isChecked());
 }
 

@@ -248,7 +248,7 @@ TEST_F(DocSavePng, TheBatchBoxMakesEveryPictureAPngAndIsKept) {
   doc->icons.Append(MakeIconItem(16, 16, 0));
   doc->icons.Append(MakeIconItem(32, 32, 0));
   doc->bitmaps.Append(MakeBitmapItem(5, 3));
-  ui.batchDialog = {{dir.path().string(), "p", false, true}};
+  ui.batchDialog = {{dir.path().string(), "p", false, OutputFormat::Png}};
   doc->OnSaveAll();
   ASSERT_EQ(Written(), (std::vector<std::string>{"p1.png", "p2.png", "p3.png"}));
   for (const std::string& path : ui.written) EXPECT_TRUE(IsPngFile(path)) << path;
@@ -260,10 +260,10 @@ TEST_F(DocSavePng, TheBatchBoxMakesEveryPictureAPngAndIsKept) {
   // The next opening shows the box checked; the group is written one PNG per icon.
   doc->selected = &doc->icons.At(1);
   ui.written.clear();
-  ui.batchDialog = {{dir.path().string(), "g", false, true}};
+  ui.batchDialog = {{dir.path().string(), "g", false, OutputFormat::Png}};
   doc->OnSaveSelectedGroup();
   ASSERT_EQ(ui.batchDialogShown.size(), 2u);
-  EXPECT_TRUE(ui.batchDialogShown[1].png);
+  EXPECT_EQ(ui.batchDialogShown[1].format, OutputFormat::Png);
   EXPECT_EQ(Written(), (std::vector<std::string>{"g1.png", "g2.png"}));
 
   // Files that hold several icons stay icon files.
@@ -275,12 +275,12 @@ TEST_F(DocSavePng, TheBatchBoxMakesEveryPictureAPngAndIsKept) {
   // Cancelled: the box keeps its state; unchecked on OK: icon and bitmap files again.
   ui.batchDialog.clear();
   doc->OnSaveAll();
-  EXPECT_TRUE(doc->saveDialog->savePng);
+  EXPECT_EQ(doc->saveDialog->format, OutputFormat::Png);
   ui.written.clear();
-  ui.batchDialog = {{dir.path().string(), "q", false, false}};
+  ui.batchDialog = {{dir.path().string(), "q", false, OutputFormat::IconFile}};
   doc->OnSaveAll();
   EXPECT_EQ(Written(), (std::vector<std::string>{"q1.ico", "q2.ico", "q3.bmp"}));
-  EXPECT_FALSE(doc->saveDialog->savePng);
+  EXPECT_EQ(doc->saveDialog->format, OutputFormat::IconFile);
 }
 
 TEST_F(DocSavePng, SaveSelectedWritesPngForTheTypeOrAPngName) {

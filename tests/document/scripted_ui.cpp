@@ -39,9 +39,9 @@ std::optional<std::string> ScriptedUi::RunSaveFileDialog(const std::string& filt
 }
 
 bool ScriptedUi::RunSaveImagesDialog(CSaveImagesDlg& dialog) {
-  batchDialogShown.push_back({dialog.folder, dialog.prefix, dialog.createIfMissing, dialog.savePng});
+  batchDialogShown.push_back({dialog.folder, dialog.prefix, dialog.createIfMissing, dialog.format});
   for (const BatchDialogEntry& entry : batchDialog) {
-    if (dialog.ValidateAndAccept(entry.folder, entry.prefix, entry.create, entry.png, *this)) return true;
+    if (dialog.ValidateAndAccept(entry.folder, entry.prefix, entry.create, entry.format, *this)) return true;
   }
   return false;
 }

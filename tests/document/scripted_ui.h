@@ -17,7 +17,7 @@ struct BatchDialogEntry {
   std::string folder;
   std::string prefix;
   bool create = true;
-  bool png = false;  // the "保存为 PNG 图像" box
+  OutputFormat format = kDefaultOutputFormat;  // the window's "保存为 PNG 图像" box chooses PNG
 };
 
 // A message as the document asked for it, with the words the window shows for it.

@@ -108,8 +108,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--output" && *command == Command::SaveOneFile) {
       options.output = *value;
     } else if (name == "--format" && *command == Command::SaveAll) {
-      if (*value != "png" && *value != "ico") return Refuse("unknown format: " + *value);
-      options.png = *value == "png";
+      const std::optional<OutputFormat> format = OutputFormatNamed(*value);
+      if (!format) return Refuse("unknown format: " + *value);
+      options.format = *format;
     } else if (name == "--png-icons" && *command != Command::List) {
       options.pngIcons = true;
     } else {

@@ -6,6 +6,7 @@
 
 #include "document/batch_file_names.h"
 #include "document/display_filter.h"
+#include "writers/output_format.h"
 
 namespace glyph::cli {
 
@@ -20,7 +21,7 @@ struct Options {
   bool create = false;
   std::optional<std::string> output;
   bool bitmapsToIcons = false;
-  bool png = false;       // save-all --format png
+  OutputFormat format = kDefaultOutputFormat;  // save-all --format
   bool pngIcons = false;  // --png-icons: large icon images stored as PNG in icon files
   bool json = false;                          // list: JSON Lines instead of tab-separated lines
   BatchNames names = BatchNames::Numbers;     // save-all, save-grouped: how files are named

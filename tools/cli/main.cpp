@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   TerminalUi ui(options.filter.value_or(DisplayFilter::AllImages));
   if (options.folder) ui.SetBatchFolder(*options.folder, options.prefix, options.create);
   if (options.output) ui.SetOutputPath(*options.output);
-  ui.SetBatchPng(options.png);
+  ui.SetBatchFormat(options.format);
   ui.SetBatchNames(options.names);
 
   CGlyphcrateDoc doc(ui);

@@ -45,7 +45,7 @@ std::optional<std::string> TerminalUi::RunSaveFileDialog(const std::string& /*fi
 bool TerminalUi::RunSaveImagesDialog(CSaveImagesDlg& dialog) {
   // A refused folder is reported by the dialog's own message, which marks the run failed.
   dialog.names = names_;
-  return dialog.ValidateAndAccept(folder_, prefix_, create_, png_, *this);
+  return dialog.ValidateAndAccept(folder_, prefix_, create_, format_, *this);
 }
 
 void TerminalUi::SetMessageText(const Message& message) {

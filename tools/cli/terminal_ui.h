@@ -7,6 +7,7 @@
 
 #include "document/batch_file_names.h"
 #include "document/document_ui.h"
+#include "writers/output_format.h"
 
 namespace glyph::cli {
 
@@ -16,8 +17,8 @@ class TerminalUi : public DocumentUi {
 
   // What the batch save dialog is filled with; OK is pressed once with these.
   void SetBatchFolder(std::string folder, std::string prefix, bool create);
-  // The batch dialog's "保存为 PNG 图像" box.
-  void SetBatchPng(bool png) { png_ = png; }
+  // The format the batch dialog chooses (its "保存为 PNG 图像" box in the window).
+  void SetBatchFormat(OutputFormat format) { format_ = format; }
   // What the save-file dialog answers.
   void SetOutputPath(std::string path) { output_ = std::move(path); }
   // How the batch commands name their files.
@@ -49,7 +50,7 @@ class TerminalUi : public DocumentUi {
   std::string folder_;
   std::string prefix_;
   bool create_ = false;
-  bool png_ = false;
+  OutputFormat format_ = kDefaultOutputFormat;
   BatchNames names_ = BatchNames::Numbers;
   std::optional<std::string> output_;
   bool failed_ = false;
