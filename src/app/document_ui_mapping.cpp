@@ -2,15 +2,17 @@
 
 #include <utility>
 
+#include "document/message_wording.h"
 #include "framework/message_box.h"
 
 namespace glyph {
 
 fw::BoxRequest ToBoxRequest(const MessageRequest& request) {
+  MessageWording wording = WordingOf(request.message);
   fw::BoxRequest box;
-  box.text = request.text;
-  box.caption = request.caption;
-  box.detail = request.detail;
+  box.text = std::move(wording.text);
+  box.caption = std::move(wording.caption);
+  box.detail = std::move(wording.detail);
   box.buttons = request.buttons == MessageButtons::YesNo ? fw::BoxButtons::YesNo : fw::BoxButtons::Ok;
   switch (request.icon) {
     case MessageIcon::Question:

@@ -1,5 +1,6 @@
 #pragma once
-// The document's message and dialog requests in the framework's words, and back.
+// The document's message and dialog requests in the framework's words, and back: each message
+// in the program's own words (message_wording.h).
 #include "document/document_ui.h"
 #include "framework/box_types.h"
 

@@ -5,6 +5,7 @@
 #include "app/document_ui_mapping.h"
 #include "app/main_frame.h"
 #include "app/save_images_window.h"
+#include "document/message_wording.h"
 #include "document/path_text.h"
 #include "framework/file_dialogs.h"
 #include "framework/win_app.h"
@@ -33,8 +34,8 @@ bool QtDocumentUi::RunSaveImagesDialog(CSaveImagesDlg& dialog) {
   return window.exec() == QDialog::Accepted;
 }
 
-void QtDocumentUi::SetMessageText(const std::string& text) {
-  if (frame_ != nullptr) frame_->SetMessageText(text);
+void QtDocumentUi::SetMessageText(const Message& message) {
+  if (frame_ != nullptr) frame_->SetMessageText(WordingOf(message).text);
 }
 
 void QtDocumentUi::AddToRecentFileList(const std::string& path) { app_.AddToRecentFileList(path); }

@@ -24,7 +24,7 @@ class QtDocumentUi : public DocumentUi {
   bool RunSaveImagesDialog(CSaveImagesDlg& dialog) override;
   void BeginWaitCursor() override { busy_.Begin(); }
   void EndWaitCursor() override { busy_.End(); }
-  void SetMessageText(const std::string& text) override;
+  void SetMessageText(const Message& message) override;
   void AddToRecentFileList(const std::string& path) override;
   void SetPathName(const std::string& path) override;
   std::optional<DisplayFilter> ActiveViewFilter() const override;

@@ -2,7 +2,6 @@
 // then move it between bitmaps and icons. Every handle keeps exactly one owning list.
 #include <string>
 
-#include "document/document_texts.h"
 #include "document/glyphcrate_doc.h"
 #include "win32/images/image_handles.h"
 #include "writers/conversions.h"
@@ -11,9 +10,7 @@ namespace glyph {
 namespace {
 
 void ShowConversionFailed(DocumentUi& ui) {
-  MessageRequest message;
-  message.text = text::kConversionFailed;
-  ui.ShowMessage(message);
+  ui.ShowMessage(MessageRequest{msg::ConversionFailed{}});
 }
 
 void RemoveByHandle(ImageItemList& list, HANDLE32 handle) {
@@ -59,7 +56,7 @@ void CGlyphcrateDoc::OnConvertAllBitmaps() {
   } else {
     selected = nullptr;
   }
-  ui_.SetMessageText(text::kConvertedCount + std::to_string(before - bitmaps.Count()));
+  ui_.SetMessageText(msg::ConvertedCount{before - bitmaps.Count()});
   ui_.UpdateAllViews();
 }
 
@@ -67,10 +64,8 @@ void CGlyphcrateDoc::OnConvertSelectedIcon() {
   if (selected == nullptr || selected->kind != ImageKind::Icon) return;
   if (icons.IndexOf(selected) < 0 && standardIcons.IndexOf(selected) < 0) return;
   if (!IsBitmapCompatible(*selected)) {
-    MessageRequest warning;
-    warning.text = text::kNotBitmapCompatible;
-    warning.caption = text::kWarningCaption;
-    warning.buttons = MessageButtons::YesNo;
+    // Captioned "警告" (warning), with no icon.
+    const MessageRequest warning{msg::NotBitmapCompatible{}, MessageButtons::YesNo, MessageIcon::None};
     if (ui_.ShowMessage(warning) != MessageAnswer::Yes) return;
   }
   ImageItem converted = *selected;

@@ -44,12 +44,7 @@ void CGlyphcrateDoc::RunLoad(Fn&& load) {
 }
 
 void CGlyphcrateDoc::ReportOpenError(const std::string& path, const std::string& reason) {
-  MessageRequest message;
-  message.text = std::string(text::kCannotOpenFile) + path;
-  message.detail = reason;
-  message.buttons = MessageButtons::Ok;
-  message.icon = MessageIcon::Error;
-  ui_.ShowMessage(message);
+  ui_.ShowMessage(MessageRequest{msg::CannotOpenFile{path, reason}, MessageButtons::Ok, MessageIcon::Error});
 }
 
 void CGlyphcrateDoc::OnFileOpen() { OpenFilesWithDialog(std::nullopt); }

@@ -4,6 +4,7 @@
 // its end; one that writes them all is silent.
 #include <new>
 #include <string>
+#include <utility>
 
 #include "document/batch_file_names.h"
 #include "document/document_texts.h"
@@ -59,13 +60,9 @@ void CGlyphcrateDoc::WriteIconList(const ImageItemList& list, const std::string&
 }
 
 void CGlyphcrateDoc::ReportSave(const SaveTally& tally) {
-  const std::optional<std::string> failure = tally.FailureText();
+  std::optional<msg::SaveFailed> failure = tally.Failure();
   if (!failure) return;
-  MessageRequest request;
-  request.text = *failure;
-  request.buttons = MessageButtons::Ok;
-  request.icon = MessageIcon::Error;
-  ui_.ShowMessage(request);
+  ui_.ShowMessage(MessageRequest{std::move(*failure), MessageButtons::Ok, MessageIcon::Error});
 }
 
 void CGlyphcrateDoc::OnSaveSelected() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/message_request.h"
+#include "commands/open_dialog_result.h"
 #include "document/display_filter.h"
 #include "writers/write_result.h"
 
@@ -14,36 +16,12 @@ namespace glyph {
 
 class CSaveImagesDlg;
 
-enum class MessageButtons : uint8_t { Ok, YesNo };
-enum class MessageIcon : uint8_t { None, Question, Warning, Error };
-enum class MessageAnswer : uint8_t { Ok, Yes, No };
-
-struct MessageRequest {
-  std::string text;
-  // No caption of its own: the application's title, "Glyphcrate", is shown.
-  std::optional<std::string> caption;
-  MessageButtons buttons = MessageButtons::Ok;
-  MessageIcon icon = MessageIcon::None;
-  // Why, when the text reports a failure: shown on a line of its own under the text, which
-  // stays exactly the program's own. Empty for none.
-  std::string detail;
-};
-
 // Where a modal message box goes. The batch save dialog takes one of these so that its
 // window can own its own messages.
 class MessageSink {
  public:
   virtual ~MessageSink() = default;
   virtual MessageAnswer ShowMessage(const MessageRequest& request) = 0;
-};
-
-// What the open dialog gives back on OK.
-struct OpenDialogResult {
-  // One file chosen: `first` is its full path and `names` is empty.
-  // Several chosen: `first` is their folder without a final '/', `names` their names in the
-  // dialog's order.
-  std::string first;
-  std::vector<std::string> names;
 };
 
 class DocumentUi : public MessageSink {
@@ -62,7 +40,7 @@ class DocumentUi : public MessageSink {
   virtual void BeginWaitCursor() = 0;
   virtual void EndWaitCursor() = 0;
   // The main frame's status-bar message line.
-  virtual void SetMessageText(const std::string& text) = 0;
+  virtual void SetMessageText(const Message& message) = 0;
   virtual void AddToRecentFileList(const std::string& path) = 0;
   // The document's path name changed: the caption shows the file's name as its title.
   virtual void SetPathName(const std::string& path) = 0;

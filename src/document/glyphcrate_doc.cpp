@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <new>
 
-#include "document/document_texts.h"
 #include "document/file_kind.h"
 #include "document/files_read_ahead.h"
+#include "document/load_notes.h"
 #include "base/worker_pool.h"
 #include "commands/command_ids.h"
+#include "formats/modules/resource_table.h"
 #include "win32/images/image_handles.h"
 #include "win32/modules/module_loader.h"
 #include "win32/modules/module_path.h"
@@ -86,6 +87,11 @@ bool CGlyphcrateDoc::ReadModule(const std::string& path, LoadBudget& pixels, Fil
     return false;
   }
   HMODULE module = *loaded;
+  // Resources that the module's reader had to leave out take their pictures with them.
+  if (const ResourceTable* resources = ModuleResources(module);
+      resources != nullptr && resources->problemCount() > 0 && !resources->problems().empty()) {
+    pixels.NoteResourcesLeftOut(resources->problemCount(), resources->problems().front());
+  }
   // Memory that runs out ends this module's pictures; what it gave so far stays, released
   // with the module and named by its path like the rest.
   try {
@@ -108,10 +114,7 @@ void CGlyphcrateDoc::LoadFileBatch() {
   }
   if (fileBatch.names.empty()) return;
   if (bitmaps.Count() > 0 || icons.Count() > 0) {
-    MessageRequest question;
-    question.text = text::kClearQuestion;
-    question.buttons = MessageButtons::YesNo;
-    question.icon = MessageIcon::Question;
+    const MessageRequest question{msg::ClearQuestion{}, MessageButtons::YesNo, MessageIcon::Question};
     if (ui_.ShowMessage(question) == MessageAnswer::Yes) {
       DestroyBitmaps();
       DestroyIcons();
@@ -174,12 +177,7 @@ void CGlyphcrateDoc::LoadFileBatch() {
 
 void CGlyphcrateDoc::ReportLeftOut(const LoadBudget& budget) {
   if (!budget.LeftSomethingOut()) return;
-  MessageRequest message;
-  message.text = text::kPicturesLeftOut;
-  message.detail = budget.Summary();
-  message.buttons = MessageButtons::Ok;
-  message.icon = MessageIcon::Warning;
-  ui_.ShowMessage(message);
+  ui_.ShowMessage(MessageRequest{LeftOutOf(budget), MessageButtons::Ok, MessageIcon::Warning});
 }
 
 void CGlyphcrateDoc::DestroyIcons() {

@@ -1,6 +1,8 @@
 #include "document/save_images_dlg.h"
 
-#include "document/document_texts.h"
+#include <cerrno>
+#include <utility>
+
 #include "document/document_ui.h"
 #include "win32/files/folders.h"
 
@@ -17,12 +19,8 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-void ShowError(MessageSink& sink, const char* what, const std::string& folder) {
-  MessageRequest request;
-  request.text = std::string(what) + folder;
-  request.buttons = MessageButtons::Ok;
-  request.icon = MessageIcon::Error;
-  sink.ShowMessage(request);
+void ShowError(MessageSink& sink, Message message) {
+  sink.ShowMessage(MessageRequest{std::move(message), MessageButtons::Ok, MessageIcon::Error});
 }
 
 }  // namespace
@@ -48,18 +46,19 @@ bool CSaveImagesDlg::ValidateAndAccept(std::string_view folderText, std::string_
                                        bool createChecked, OutputFormat chosenFormat, MessageSink& sink) {
   // Checked first, so that a refused prefix creates no folder either.
   if (!PrefixAllowed(prefixText)) {
-    ShowError(sink, text::kPrefixHasSlash, std::string(prefixText));
+    ShowError(sink, msg::PrefixHasSlash{std::string(prefixText)});
     return false;
   }
   const std::string text = NormalizeFolderText(folderText);
   if (!FolderExists(text)) {
     if (!createChecked) {
-      ShowError(sink, text::kFolderMissing, text);
+      ShowError(sink, msg::FolderMissing{text});
       return false;
     }
     // Only the last level is made: a missing parent fails like any other refusal.
+    errno = 0;
     if (!CreateDirectory(text)) {
-      ShowError(sink, text::kCreateFolderFailed, text);
+      ShowError(sink, msg::CreateFolderFailed{text, errno});
       return false;
     }
   }

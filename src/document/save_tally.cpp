@@ -1,7 +1,5 @@
 #include "document/save_tally.h"
 
-#include "document/document_texts.h"
-
 namespace glyph {
 
 void SaveTally::Note(const std::string& path, const WriteResult& result) {
@@ -14,11 +12,9 @@ void SaveTally::Note(const std::string& path, const WriteResult& result) {
   }
 }
 
-std::optional<std::string> SaveTally::FailureText() const {
+std::optional<msg::SaveFailed> SaveTally::Failure() const {
   if (written_ == attempted_) return std::nullopt;
-  return std::string(text::kSaveFailed) + text::kSavedCountBefore + std::to_string(written_) +
-         text::kSavedCountMiddle + std::to_string(attempted_) + text::kSavedCountAfter + "\n" +
-         firstFailedPath_ + ": " + firstReason_;
+  return msg::SaveFailed{written_, attempted_, firstFailedPath_, firstReason_};
 }
 
 }  // namespace glyph

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/message_request.h"
 #include "writers/write_result.h"
 
 namespace glyph {
@@ -16,9 +17,9 @@ class SaveTally {
 
   int32_t attempted() const { return attempted_; }
   int32_t written() const { return written_; }
-  // "保存失败: 已保存 3 个文件, 共 184 个。" and, on a second line, the first file that failed
-  // with its reason; nullopt when every file was written (a save that succeeds says nothing).
-  std::optional<std::string> FailureText() const;
+  // How many of how many files were written, and the first that failed with its reason;
+  // nullopt when every file was written (a save that succeeds says nothing).
+  std::optional<msg::SaveFailed> Failure() const;
 
  private:
   int32_t attempted_ = 0;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace glyph {
 namespace {
@@ -47,25 +48,15 @@ void LoadBudget::NotePictureFailed(const Error& why) {
   ++failed_.back().count;
 }
 
+void LoadBudget::NoteResourcesLeftOut(size_t count, const Error& first) {
+  if (count == 0) return;
+  const auto counted = static_cast<int32_t>(std::min<size_t>(count, INT32_MAX));
+  resourcesLeftOut_.push_back(FileProblems{file_, counted, first});
+}
+
 void LoadBudget::Note(const std::string& text) {
   ++noteCount_;
   if (notes_.size() < kKeptNotes) notes_.push_back(file_.empty() ? text : file_ + ": " + text);
-}
-
-std::string LoadBudget::Summary() const {
-  std::string summary;
-  const auto add = [&summary](const std::string& part) {
-    if (!summary.empty()) summary += "; ";
-    summary += part;
-  };
-  if (skipped_ > 0) {
-    add(std::to_string(skipped_) + (skipped_ == 1 ? " picture" : " pictures") +
-        " skipped: their pixels would pass the limit of " + std::to_string(limit_ / kMiB) +
-        " MiB for one open");
-  }
-  for (const std::string& note : notes_) add(note);
-  if (noteCount_ > notes_.size()) add("and " + std::to_string(noteCount_ - notes_.size()) + " more");
-  return summary;
 }
 
 }  // namespace glyph

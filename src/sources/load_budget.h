@@ -32,6 +32,9 @@ class LoadBudget {
   // A picture that the file names but that could not be made (broken data, no handle left),
   // and why; counted for the file of the last BeginFile.
   void NotePictureFailed(const Error& why);
+  // The resources that a module's reader left out (count of them, the first reason), for the
+  // file of the last BeginFile. Nothing for a count of 0.
+  void NoteResourcesLeftOut(size_t count, const Error& first);
 
   uint64_t limit() const { return limit_; }
   uint64_t used() const { return used_; }
@@ -39,16 +42,21 @@ class LoadBudget {
   int32_t skippedPictures() const { return skipped_; }
   // The reasons noted, the first few only.
   const std::vector<std::string>& notes() const { return notes_; }
-  // Per file, in load order: how many of its pictures could not be made, and the first reason.
-  struct FailedPictures {
+  // Per file, in load order: how many of its pictures (or resources) could not be read, and
+  // the first reason.
+  struct FileProblems {
     std::string file;
     int32_t count = 0;
-    Error first;
+    Error first{};
   };
+  using FailedPictures = FileProblems;
   const std::vector<FailedPictures>& failedPictures() const { return failed_; }
-  bool LeftSomethingOut() const { return skipped_ > 0 || noteCount_ > 0; }
-  // One line for the user: how many pictures were skipped and why, then the notes.
-  std::string Summary() const;
+  const std::vector<FileProblems>& resourcesLeftOut() const { return resourcesLeftOut_; }
+  // All the notes, kept or not.
+  size_t noteCount() const { return noteCount_; }
+  bool LeftSomethingOut() const {
+    return skipped_ > 0 || noteCount_ > 0 || !failed_.empty() || !resourcesLeftOut_.empty();
+  }
 
  private:
   void Note(const std::string& text);
@@ -59,6 +67,7 @@ class LoadBudget {
   int32_t skipped_ = 0;
   std::vector<std::string> notes_;
   std::vector<FailedPictures> failed_;
+  std::vector<FileProblems> resourcesLeftOut_;
   size_t noteCount_ = 0;
   std::string file_;
 };

@@ -84,7 +84,7 @@ TEST_F(AllocFaults, APictureThatMemoryCannotHoldFailsAloneAndTheLoadSaysSo) {
   EXPECT_EQ(doc->bitmaps.Count(), 0);
   EXPECT_EQ(doc->icons.Count(), 4) << "the files before and after the one that ran out still load";
   ASSERT_FALSE(ui.messages.empty());
-  const MessageRequest& told = ui.messages.back();
+  const ShownMessage& told = ui.messages.back();
   EXPECT_EQ(told.text, text::kPicturesLeftOut);
   EXPECT_NE(told.detail.find("big.dll: bitmap #1: out of memory"), std::string::npos) << told.detail;
   EXPECT_NE(told.detail.find("big.dll: bitmap #4: out of memory"), std::string::npos) << told.detail;

@@ -141,36 +141,34 @@ TEST(FolderPicker, StartsAtTheTypedFolderOrItsNearestExistingParent) {
 TEST(MessageBoxes, TitleButtonsAndIconAsRequested) {
   TestApp();
   QCoreApplication::setApplicationName(QStringLiteral("Glyphcrate"));
-  MessageRequest question;
-  question.text = "您想要清除已经载入的资源吗?";
-  question.buttons = MessageButtons::YesNo;
-  question.icon = MessageIcon::Question;
+  const MessageRequest question{msg::ClearQuestion{}, MessageButtons::YesNo, MessageIcon::Question};
   const auto box = CreateMessageBox(nullptr, ToBoxRequest(question));
   EXPECT_EQ(box->windowTitle().toStdString(), "Glyphcrate");
-  EXPECT_EQ(box->text().toStdString(), question.text);
+  EXPECT_EQ(box->text().toStdString(), "您想要清除已经载入的资源吗?");
   EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
   EXPECT_EQ(box->icon(), QMessageBox::Question);
   EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::No));
 
-  MessageRequest warning;
-  warning.text = "x";
-  warning.caption = "警告";
-  warning.buttons = MessageButtons::YesNo;
+  const MessageRequest warning{msg::NotBitmapCompatible{}, MessageButtons::YesNo, MessageIcon::None};
   EXPECT_EQ(CreateMessageBox(nullptr, ToBoxRequest(warning))->windowTitle().toStdString(), "警告");
   EXPECT_EQ(CreateMessageBox(nullptr, ToBoxRequest(warning))->icon(), QMessageBox::NoIcon);
-  MessageRequest error;
-  error.text = "目录不存在: /x/";
-  error.icon = MessageIcon::Error;
+  const MessageRequest error{msg::FolderMissing{"/x/"}, MessageButtons::Ok, MessageIcon::Error};
   const auto errorBox = CreateMessageBox(nullptr, ToBoxRequest(error));
+  EXPECT_EQ(errorBox->text().toStdString(), "目录不存在: /x/");
   EXPECT_EQ(errorBox->standardButtons(), QMessageBox::Ok);
   EXPECT_EQ(errorBox->icon(), QMessageBox::Critical);
   // A reason goes on a line of its own under the program's text.
-  MessageRequest failedOpen;
-  failedOpen.text = "无法打开文件: /x/a.dll";
-  failedOpen.detail = "No such file or directory";
-  failedOpen.icon = MessageIcon::Error;
+  const MessageRequest failedOpen{msg::CannotOpenFile{"/x/a.dll", "No such file or directory"},
+                                  MessageButtons::Ok, MessageIcon::Error};
   EXPECT_EQ(CreateMessageBox(nullptr, ToBoxRequest(failedOpen))->text().toStdString(),
             "无法打开文件: /x/a.dll\nNo such file or directory");
+  // So does what a load left out: the pictures of a file that could not be made, and why.
+  msg::PicturesLeftOut leftOut;
+  leftOut.picturesFailed = {{"/x/a.dll", 2, Error{ErrorCode::OutOfRange, "icon #3: no data"}}};
+  EXPECT_EQ(CreateMessageBox(nullptr, ToBoxRequest({leftOut, MessageButtons::Ok, MessageIcon::Warning}))
+                ->text()
+                .toStdString(),
+            "部分图片未能载入。\n/x/a.dll: 2 pictures could not be made: icon #3: no data");
 
   // Running one gives the button chosen.
   QTimer::singleShot(0, [] {

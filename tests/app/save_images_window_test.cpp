@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "app/save_images_window.h"
+#include "document/message_wording.h"
 #include "document/save_images_dlg.h"
 #include "framework/dialog_units.h"
 #include "support/temp_dir.h"
@@ -14,10 +15,17 @@
 namespace glyph::test {
 namespace {
 
+// Each message in the words the window shows, with its icon.
 struct RecordingSink : MessageSink {
-  std::vector<MessageRequest> shown;
+  struct Shown {
+    std::string text;
+    std::optional<std::string> caption;
+    MessageIcon icon;
+  };
+  std::vector<Shown> shown;
   MessageAnswer ShowMessage(const MessageRequest& request) override {
-    shown.push_back(request);
+    MessageWording wording = WordingOf(request.message);
+    shown.push_back(Shown{std::move(wording.text), std::move(wording.caption), request.icon});
     return MessageAnswer::Ok;
   }
 };

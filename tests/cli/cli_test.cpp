@@ -9,6 +9,7 @@
 #include "document/doc_fixtures.h"
 #include "support/module_builder.h"
 #include "support/reference_decoder.h"
+#include "support/broken_modules.h"
 #include "support/resource_bombs.h"
 #include "support/temp_dir.h"
 
@@ -392,9 +393,33 @@ TEST_F(Cli, ALoadThatLeavesPicturesOutSaysSoOnStandardError) {
       dir.write("groups.dll", moduleOfSharedGroups(std::vector<uint8_t>(ico.begin() + 22, ico.end()), 500, 2000));
   const CliRun run = RunCli({"list", bomb});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.err.find("部分图片未能载入。: " + bomb + ": its icon groups name 1000000 entries"), std::string::npos)
+  EXPECT_NE(run.err.find("some pictures could not be loaded: " + bomb +
+                         ": its icon groups name 1000000 entries"),
+            std::string::npos)
       << run.err;
   EXPECT_LE(run.lines().size(), 2001u);
+}
+
+}  // namespace
+}  // namespace glyph::test
+
+namespace glyph::test {
+namespace {
+
+// A module that loads is no failed file, even when its reader left resources out: the tool
+// says what was left out, in English, and exits with 0.
+TEST_F(Cli, ResourcesLeftOutAreNamedOnStandardErrorInEnglish) {
+  const std::vector<uint8_t> ico = IcoFileBytes({32});
+  const std::vector<uint8_t> image(ico.begin() + 22, ico.end());
+  const std::string broken = dir.write("broken.dll", moduleWithUnreadableIcons(image, 1, 2));
+  const CliRun run = RunCli({"list", broken});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.lines().size(), 2u) << "one icon and its standard copy";
+  EXPECT_NE(run.err.find("glyphcrate-cli: some pictures could not be loaded: " + broken +
+                         ": 2 resources left out: resource data: RVA 0x7FFF0000 lies in no section"),
+            std::string::npos)
+      << run.err;
+  for (const char c : run.err) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << run.err;
 }
 
 }  // namespace

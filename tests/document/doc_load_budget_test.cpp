@@ -26,9 +26,9 @@ class DocLoadBudget : public DocTest {
   }
   uint64_t HeldBytes() const { return LiveImageBytes() - bytesAtStart_; }
   // The one message of the load that tells what was left out.
-  const MessageRequest* LeftOutMessage() const {
-    const MessageRequest* found = nullptr;
-    for (const MessageRequest& m : ui.messages) {
+  const ShownMessage* LeftOutMessage() const {
+    const ShownMessage* found = nullptr;
+    for (const ShownMessage& m : ui.messages) {
       if (m.text == text::kPicturesLeftOut) {
         EXPECT_EQ(found, nullptr) << "told twice";
         found = &m;
@@ -57,7 +57,7 @@ TEST_F(DocLoadBudget, AnRleStreamCountsByThePixelsItDescribes) {
   EXPECT_EQ(doc->LastLoad().skippedPictures(), 64);
   EXPECT_EQ(doc->LastLoad().peak(), 0u);
   EXPECT_EQ(HeldBytes(), 0u);
-  const MessageRequest* told = LeftOutMessage();
+  const ShownMessage* told = LeftOutMessage();
   ASSERT_NE(told, nullptr);
   EXPECT_EQ(told->icon, MessageIcon::Warning);
   EXPECT_TRUE(Mentions(told->detail, "64 pictures skipped")) << told->detail;
@@ -132,7 +132,7 @@ TEST_F(DocLoadBudget, GroupsCanReadNoMoreEntriesThanTheirDataHolds) {
   EXPECT_GT(doc->icons.Count(), 0);
   EXPECT_LE(doc->icons.Count(), 2000);
   EXPECT_LE(static_cast<uint64_t>(doc->icons.Count()) * 14, file.size());
-  const MessageRequest* told = LeftOutMessage();
+  const ShownMessage* told = LeftOutMessage();
   ASSERT_NE(told, nullptr);
   EXPECT_TRUE(Mentions(told->detail, "groups.dll: its icon groups name 1000000 entries")) << told->detail;
   EXPECT_TRUE(Mentions(told->detail, "reading stopped after 2000")) << told->detail;

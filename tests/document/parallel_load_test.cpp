@@ -14,6 +14,7 @@
 #include "base/worker_pool.h"
 #include "document/doc_fixtures.h"
 #include "document/glyphcrate_doc.h"
+#include "document/load_notes.h"
 #include "document/scripted_ui.h"
 #include "sources/module_fixtures.h"
 #include "support/ico_builder.h"
@@ -63,7 +64,7 @@ Snapshot loadOnThreads(size_t threads, const std::string& folder, const std::vec
     const LoadBudget& budget = doc.LastLoad();
     snapshot.skipped = budget.skippedPictures();
     out << "budget " << budget.used() << ' ' << budget.peak() << ' ' << budget.skippedPictures() << ' '
-        << budget.Summary() << '\n';
+        << LeftOutSummary(LeftOutOf(budget)) << '\n';
     for (const ImageItemList* list : {&doc.icons, &doc.standardIcons, &doc.bitmaps}) {
       out << "list\n";
       for (const ImageItem& item : *list) {
@@ -84,7 +85,9 @@ Snapshot loadOnThreads(size_t threads, const std::string& folder, const std::vec
   }
   for (const std::string& event : ui.events) out << event << '\n';
   for (const std::string& reason : ui.loadReasons) out << "reason " << reason << '\n';
-  for (const MessageRequest& message : ui.messages) out << "message " << message.text << ": " << message.detail << '\n';
+  for (const ShownMessage& message : ui.messages) {
+    out << "message " << message.text << ": " << message.detail << '\n';
+  }
   snapshot.text = out.str();
   EXPECT_EQ(LiveObjectCount(), liveBefore);
   return snapshot;

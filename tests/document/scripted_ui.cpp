@@ -1,9 +1,18 @@
 #include "document/scripted_ui.h"
 
+#include <utility>
+
 namespace glyph::test {
 
+ShownMessage::ShownMessage(const MessageRequest& request) : MessageRequest(request) {
+  MessageWording wording = WordingOf(request.message);
+  text = std::move(wording.text);
+  detail = std::move(wording.detail);
+  caption = std::move(wording.caption);
+}
+
 MessageAnswer ScriptedUi::ShowMessage(const MessageRequest& request) {
-  messages.push_back(request);
+  messages.emplace_back(request);
   if (request.buttons != MessageButtons::YesNo) {
     events.push_back("message");
     return MessageAnswer::Ok;

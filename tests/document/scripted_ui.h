@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/document_ui.h"
+#include "document/message_wording.h"
 #include "document/save_images_dlg.h"
 
 namespace glyph::test {
@@ -17,6 +18,14 @@ struct BatchDialogEntry {
   std::string prefix;
   bool create = true;
   OutputFormat format = kDefaultOutputFormat;  // the window's "保存为 PNG 图像" box chooses PNG
+};
+
+// A message as the document asked for it, with the words the window shows for it.
+struct ShownMessage : MessageRequest {
+  explicit ShownMessage(const MessageRequest& request);
+  std::string text;
+  std::string detail;
+  std::optional<std::string> caption;
 };
 
 class ScriptedUi : public DocumentUi {
@@ -30,11 +39,12 @@ class ScriptedUi : public DocumentUi {
   std::vector<BatchDialogEntry> batchDialog;
 
   // --- Record ------------------------------------------------------------------------
-  std::vector<MessageRequest> messages;
+  std::vector<ShownMessage> messages;
   std::vector<std::string> events;  // "ask", "begin", "end", "update", "loaded <path>", ...
   std::vector<std::string> recentFiles;  // head first
   std::string pathName;
-  std::string statusText;
+  std::string statusText;  // in the window's words
+  std::optional<Message> statusMessage;
   std::string openFilter;
   std::optional<std::string> openInitialFolder;
   std::string saveFilter;
@@ -52,7 +62,10 @@ class ScriptedUi : public DocumentUi {
   bool RunSaveImagesDialog(CSaveImagesDlg& dialog) override;
   void BeginWaitCursor() override;
   void EndWaitCursor() override;
-  void SetMessageText(const std::string& text) override { statusText = text; }
+  void SetMessageText(const Message& message) override {
+    statusMessage = message;
+    statusText = WordingOf(message).text;
+  }
   void AddToRecentFileList(const std::string& path) override;
   void SetPathName(const std::string& path) override { pathName = path; }
   std::optional<DisplayFilter> ActiveViewFilter() const override { return filter; }

@@ -25,7 +25,7 @@ class SilentDocumentUi : public DocumentUi {
   bool RunSaveImagesDialog(CSaveImagesDlg&) override { return false; }
   void BeginWaitCursor() override {}
   void EndWaitCursor() override {}
-  void SetMessageText(const std::string&) override {}
+  void SetMessageText(const Message&) override {}
   void AddToRecentFileList(const std::string&) override {}
   void SetPathName(const std::string&) override {}
   std::optional<DisplayFilter> ActiveViewFilter() const override { return filter; }

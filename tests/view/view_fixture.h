@@ -14,6 +14,7 @@
 #include "document/document_ui.h"
 #include "document/glyphcrate_doc.h"
 #include "commands/command_target.h"
+#include "document/message_wording.h"
 #include "support/item_builders.h"
 #include "support/silent_document_ui.h"
 #include "view/glyphcrate_view.h"
@@ -35,7 +36,7 @@ class ViewTestUi : public test::SilentDocumentUi {
   std::string messageText;
   int updates = 0;
 
-  void SetMessageText(const std::string& text) override { messageText = text; }
+  void SetMessageText(const Message& message) override { messageText = WordingOf(message).text; }
   std::optional<DisplayFilter> ActiveViewFilter() const override {
     if (view == nullptr) return std::nullopt;
     return static_cast<DisplayFilter>(view->displayFilter);

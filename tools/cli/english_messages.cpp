@@ -1,72 +1,54 @@
-#include "english_messages.h"
+#include "cli/english_messages.h"
 
 #include <cstring>
-#include <optional>
-#include <string>
 
-#include "document/document_texts.h"
+#include "document/message_wording.h"
 
 namespace glyph::cli {
 namespace {
 
-struct Translation {
-  const char* text;     // the document's text, or the start of it when a path follows
-  const char* english;  // after the path when one follows, else the whole text
-  bool pathFollows;
+template <class... Fns>
+struct Overloaded : Fns... {
+  using Fns::operator()...;
 };
-
-const Translation kTranslations[] = {
-    {text::kFolderMissing, "folder does not exist (--create makes its last level)", true},
-    {text::kCreateFolderFailed, "cannot create folder", true},
-    {text::kCannotOpenFile, "cannot open file", true},
-    {text::kPrefixHasSlash, "a file-name prefix cannot contain '/'", true},
-    {text::kConvertedCount, "bitmaps turned into icons: ", true},
-    {text::kConversionFailed, "the conversion failed", false},
-    {text::kClearQuestion, "clear what is loaded already?", false},
-    {text::kNotBitmapCompatible, "the icon is not bitmap-compatible; converting it changes part of the picture",
-     false},
-};
-
-// "保存失败: 已保存 W 个文件, 共 N 个。\nPATH: REASON" as "saved W of N files; the first that
-// failed: PATH: REASON".
-std::optional<std::string> SaveSummaryInEnglish(std::string_view text) {
-  const std::string head = std::string(text::kSaveFailed) + text::kSavedCountBefore;
-  if (!text.starts_with(head)) return std::nullopt;
-  std::string_view rest = text.substr(head.size());
-  const size_t middle = rest.find(text::kSavedCountMiddle);
-  if (middle == std::string_view::npos) return std::nullopt;
-  const std::string_view written = rest.substr(0, middle);
-  rest = rest.substr(middle + std::strlen(text::kSavedCountMiddle));
-  const size_t after = rest.find(text::kSavedCountAfter);
-  if (after == std::string_view::npos) return std::nullopt;
-  const std::string_view attempted = rest.substr(0, after);
-  rest = rest.substr(after + std::strlen(text::kSavedCountAfter));
-  if (rest.starts_with("\n")) rest.remove_prefix(1);
-  return "saved " + std::string(written) + " of " + std::string(attempted) +
-         " files; the first that failed: " + std::string(rest);
-}
 
 }  // namespace
 
-std::string InEnglish(std::string_view text, int errnoValue) {
-  if (std::optional<std::string> summary = SaveSummaryInEnglish(text)) return *summary;
-  for (const Translation& entry : kTranslations) {
-    const std::string_view start = entry.text;
-    if (!entry.pathFollows) {
-      if (text == start) return entry.english;
-      continue;
-    }
-    if (!text.starts_with(start)) continue;
-    const std::string_view rest = text.substr(start.size());
-    if (entry.text == text::kConvertedCount) return entry.english + std::string(rest);
-    std::string english = std::string(rest) + ": " + entry.english;
-    if (entry.text == text::kCreateFolderFailed && errnoValue != 0) {
-      english += ": ";
-      english += std::strerror(errnoValue);
-    }
-    return english;
-  }
-  return std::string(text);
+std::string InEnglish(const Message& message) {
+  return std::visit(
+      Overloaded{
+          [](const msg::ClearQuestion&) -> std::string { return "clear what is loaded already?"; },
+          [](const msg::ConversionFailed&) -> std::string { return "the conversion failed"; },
+          [](const msg::NotBitmapCompatible&) -> std::string {
+            return "the icon is not bitmap-compatible; converting it changes part of the picture";
+          },
+          [](const msg::ConvertedCount& m) {
+            return "bitmaps turned into icons: " + std::to_string(m.count);
+          },
+          [](const msg::FolderMissing& m) {
+            return m.folder + ": folder does not exist (--create makes its last level)";
+          },
+          [](const msg::CreateFolderFailed& m) {
+            std::string english = m.folder + ": cannot create folder";
+            if (m.errnoValue != 0) english += std::string(": ") + std::strerror(m.errnoValue);
+            return english;
+          },
+          [](const msg::PrefixHasSlash& m) { return m.prefix + ": a file-name prefix cannot contain '/'"; },
+          [](const msg::SaveFailed& m) {
+            return "saved " + std::to_string(m.written) + " of " + std::to_string(m.attempted) +
+                   " files; the first that failed: " + m.firstFailedPath + ": " + m.firstReason;
+          },
+          [](const msg::CannotOpenFile& m) {
+            std::string english = m.path + ": cannot open file";
+            if (!m.reason.empty()) english += ": " + m.reason;
+            return english;
+          },
+          // The same summary as the window shows under its own text.
+          [](const msg::PicturesLeftOut& m) {
+            return "some pictures could not be loaded: " + LeftOutSummary(m);
+          },
+      },
+      message);
 }
 
 }  // namespace glyph::cli

@@ -1,13 +1,12 @@
 #pragma once
-// The command-line tool speaks English: the document's own texts (in the window's language)
-// that reach the terminal are put into English here, each naming its file first.
+// The command-line tool speaks English: each message of the document is worded here from its
+// id and arguments, naming its file first where it has one.
 #include <string>
-#include <string_view>
+
+#include "commands/message_request.h"
 
 namespace glyph::cli {
 
-// The English form of a text of the document; any other text is returned as it is.
-// errnoValue is the system's reason for a failed folder creation (0 when unknown).
-std::string InEnglish(std::string_view text, int errnoValue);
+std::string InEnglish(const Message& message);
 
 }  // namespace glyph::cli

@@ -1,11 +1,10 @@
 #include "terminal_ui.h"
 
-#include <cerrno>
 #include <iostream>
 
 #include "document/file_kind.h"
 #include "document/save_images_dlg.h"
-#include "english_messages.h"
+#include "cli/english_messages.h"
 
 namespace glyph::cli {
 
@@ -21,13 +20,10 @@ void TerminalUi::Fail(const std::string& message) {
 }
 
 MessageAnswer TerminalUi::ShowMessage(const MessageRequest& request) {
-  // Taken first: a failed folder creation is reported right after the call that failed.
-  const int reason = errno;
   // The only questions are whether to clear what is loaded (files are added one by one, so
   // the answer is No) and the conversion warning of a single icon, which no command reaches.
   if (request.buttons == MessageButtons::YesNo) return MessageAnswer::No;
-  const std::string english = InEnglish(request.text, reason);
-  const std::string text = request.detail.empty() ? english : english + ": " + request.detail;
+  const std::string text = InEnglish(request.message);
   if (request.icon == MessageIcon::Error) {
     Fail(text);
   } else {
@@ -49,12 +45,11 @@ std::optional<std::string> TerminalUi::RunSaveFileDialog(const std::string& /*fi
 bool TerminalUi::RunSaveImagesDialog(CSaveImagesDlg& dialog) {
   // A refused folder is reported by the dialog's own message, which marks the run failed.
   dialog.names = names_;
-  errno = 0;
   return dialog.ValidateAndAccept(folder_, prefix_, create_, format_, *this);
 }
 
-void TerminalUi::SetMessageText(const std::string& text) {
-  std::cerr << "glyphcrate-cli: " << InEnglish(text, 0) << '\n';
+void TerminalUi::SetMessageText(const Message& message) {
+  std::cerr << "glyphcrate-cli: " << InEnglish(message) << '\n';
 }
 
 void TerminalUi::FileLoaded(const std::string& path, bool result, int32_t added,

@@ -35,7 +35,7 @@ class TerminalUi : public DocumentUi {
   bool RunSaveImagesDialog(CSaveImagesDlg& dialog) override;
   void BeginWaitCursor() override {}
   void EndWaitCursor() override {}
-  void SetMessageText(const std::string& text) override;
+  void SetMessageText(const Message& message) override;
   void AddToRecentFileList(const std::string& /*path*/) override {}
   void SetPathName(const std::string& /*path*/) override {}
   std::optional<DisplayFilter> ActiveViewFilter() const override { return filter_; }

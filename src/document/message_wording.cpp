@@ -1,0 +1,84 @@
+#include "document/message_wording.h"
+
+#include "document/document_texts.h"
+
+namespace glyph {
+namespace {
+
+constexpr uint64_t kMiB = 1024 * 1024;
+// Files named per kind of problem; the rest are counted.
+constexpr size_t kListedFiles = 4;
+
+std::string Counted(int64_t count, const char* one, const char* many) {
+  return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
+
+template <class... Fns>
+struct Overloaded : Fns... {
+  using Fns::operator()...;
+};
+
+MessageWording Plain(std::string text) { return MessageWording{std::move(text), {}, std::nullopt}; }
+
+}  // namespace
+
+std::string LeftOutSummary(const msg::PicturesLeftOut& leftOut) {
+  std::string summary;
+  const auto add = [&summary](const std::string& part) {
+    if (!summary.empty()) summary += "; ";
+    summary += part;
+  };
+  if (leftOut.overLimit > 0) {
+    add(Counted(leftOut.overLimit, "picture", "pictures") +
+        " skipped: their pixels would pass the limit of " + std::to_string(leftOut.limitBytes / kMiB) +
+        " MiB for one open");
+  }
+  for (const std::string& note : leftOut.notes) add(note);
+  if (leftOut.noteCount > leftOut.notes.size()) {
+    add("and " + std::to_string(leftOut.noteCount - leftOut.notes.size()) + " more");
+  }
+  const auto addFiles = [&add](const std::vector<FileProblems>& files, const char* one, const char* many,
+                               const char* what) {
+    for (size_t i = 0; i < files.size() && i < kListedFiles; ++i) {
+      const FileProblems& file = files[i];
+      add(file.file + ": " + Counted(file.count, one, many) + ' ' + what + ": " + file.first.message);
+    }
+    if (files.size() > kListedFiles) {
+      add("and " + Counted(static_cast<int64_t>(files.size() - kListedFiles), "more file", "more files"));
+    }
+  };
+  addFiles(leftOut.resourcesLeftOut, "resource", "resources", "left out");
+  addFiles(leftOut.picturesFailed, "picture", "pictures", "could not be made");
+  return summary;
+}
+
+MessageWording WordingOf(const Message& message) {
+  return std::visit(
+      Overloaded{
+          [](const msg::ClearQuestion&) { return Plain(text::kClearQuestion); },
+          [](const msg::ConversionFailed&) { return Plain(text::kConversionFailed); },
+          [](const msg::NotBitmapCompatible&) {
+            return MessageWording{text::kNotBitmapCompatible, {}, std::string(text::kWarningCaption)};
+          },
+          [](const msg::ConvertedCount& m) { return Plain(text::kConvertedCount + std::to_string(m.count)); },
+          [](const msg::FolderMissing& m) { return Plain(text::kFolderMissing + m.folder); },
+          // The system's reason is not shown: the folder's text is the program's whole message.
+          [](const msg::CreateFolderFailed& m) { return Plain(text::kCreateFolderFailed + m.folder); },
+          [](const msg::PrefixHasSlash& m) { return Plain(text::kPrefixHasSlash + m.prefix); },
+          // "保存失败: 已保存 3 个文件, 共 184 个。", then the first file that failed and why.
+          [](const msg::SaveFailed& m) {
+            return Plain(std::string(text::kSaveFailed) + text::kSavedCountBefore +
+                         std::to_string(m.written) + text::kSavedCountMiddle + std::to_string(m.attempted) +
+                         text::kSavedCountAfter + "\n" + m.firstFailedPath + ": " + m.firstReason);
+          },
+          [](const msg::CannotOpenFile& m) {
+            return MessageWording{text::kCannotOpenFile + m.path, m.reason, std::nullopt};
+          },
+          [](const msg::PicturesLeftOut& m) {
+            return MessageWording{text::kPicturesLeftOut, LeftOutSummary(m), std::nullopt};
+          },
+      },
+      message);
+}
+
+}  // namespace glyph

@@ -1,0 +1,26 @@
+#pragma once
+// The program's own words for each message of the document, as the window shows them: the
+// texts of document_texts.h with the message's arguments put in.
+#include <optional>
+#include <string>
+
+#include "commands/message_request.h"
+
+namespace glyph {
+
+struct MessageWording {
+  std::string text;
+  // A reason on a line of its own under the text; empty for none.
+  std::string detail;
+  // A caption of its own; none: the application's title.
+  std::optional<std::string> caption;
+};
+
+MessageWording WordingOf(const Message& message);
+
+// What a load left out, in one line for the user: the pictures over the limit, the readers'
+// notes, then per file the resources and pictures that could not be read, with the first
+// reason. Plain words, the same in the window (under its own text) and on a terminal.
+std::string LeftOutSummary(const msg::PicturesLeftOut& leftOut);
+
+}  // namespace glyph
