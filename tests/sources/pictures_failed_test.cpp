@@ -72,7 +72,7 @@ TEST_F(PicturesFailed, AModuleCountsWhatItNamesButCannotMake) {
     EXPECT_EQ(failed.count, c.failed) << c.budget;
     EXPECT_EQ(failed.first.code, ErrorCode::NotFound);
     EXPECT_EQ(failed.first.message, "icon group #1, entry 2: the module holds no icon #999");
-    EXPECT_EQ(budget.LeftSomethingOut(), c.skipped > 0) << "failures are recorded apart from what was left out";
+    EXPECT_TRUE(budget.LeftSomethingOut()) << "pictures that could not be made are left out too";
     EXPECT_EQ(ReleaseAll(icons, bitmaps), 0);
     standard.Clear();
   }
