@@ -70,7 +70,7 @@ Colour pixelAt(const Fetched& f, uint32_t x, uint32_t y) {
     return {c.red, c.green, c.blue, 0};
   }
   if (depth == 16) {
-    const unsigned v = row[2 * x] | (row[2 * x + 1] << 8);
+    const unsigned v = unsigned{row[2 * x]} | unsigned{row[2 * x + 1]} << 8;
     return {static_cast<int>((v >> 10) & 31), static_cast<int>((v >> 5) & 31), static_cast<int>(v & 31), 0};
   }
   if (depth == 24) return {row[3 * x + 2], row[3 * x + 1], row[3 * x], 0};
