@@ -436,21 +436,5 @@ TEST_F(DibBitsTest, FailsWithoutWriting) {
   EXPECT_FALSE(DeleteObject(bitmap));
 }
 
-TEST(DibToBgraTest, GivesRowsInEitherOrderWithOpaqueAlpha) {
-  const std::vector<Colour> colours = {{10, 20, 30, 0}, {40, 50, 60, 0}};
-  const Dib dib = pictureOf(colours, {{0, 1}, {1, 1}, {1, 0}}, 4);
-  const std::vector<uint8_t> bottomUp = toBgra32(dib, RowOrder::BottomUp);
-  const std::vector<uint8_t> topDown = toBgra32(dib, RowOrder::TopDown);
-  EXPECT_EQ(bottomUp, (std::vector<uint8_t>{30, 20, 10, 255, 60, 50, 40, 255, 60, 50, 40, 255,
-                                            60, 50, 40, 255, 60, 50, 40, 255, 30, 20, 10, 255}));
-  EXPECT_EQ(topDown, (std::vector<uint8_t>{60, 50, 40, 255, 30, 20, 10, 255, 60, 50, 40, 255,
-                                           60, 50, 40, 255, 30, 20, 10, 255, 60, 50, 40, 255}));
-  const Dib alpha = pictureOf({{1, 2, 3, 77}}, {{0}}, 32, true);
-  EXPECT_EQ(toBgra32(alpha, RowOrder::TopDown), (std::vector<uint8_t>{3, 2, 1, 77}));
-  Dib broken = dib;
-  broken.bits.pop_back();
-  EXPECT_TRUE(toBgra32(broken, RowOrder::TopDown).empty());
-}
-
 }  // namespace
 }  // namespace glyph

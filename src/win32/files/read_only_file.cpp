@@ -11,7 +11,7 @@
 
 namespace glyph {
 
-ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
+ReadOnlyFile::ReadOnlyFile(const std::string& path) {
   file_ = PosixFile(openRegularFile(path.c_str(), O_RDONLY, &size_));
   if (!file_.valid()) {
     const int error = errno;
