@@ -44,7 +44,7 @@ void decodeLoop(benchmark::State& state, const std::vector<uint8_t>& data, size_
     if (!dib) state.SkipWithError("decode failed");
     benchmark::DoNotOptimize(dib);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * outputBytes));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(outputBytes));
 }
 
 void BM_Uncompressed(benchmark::State& state) {

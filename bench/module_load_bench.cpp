@@ -34,7 +34,6 @@ namespace glyph {
 namespace {
 
 constexpr int kGroups = 1000;
-constexpr int kPicturesPerGroup = 3;
 constexpr int kPngSide = 256;
 constexpr int kBatchIconFiles = 200;
 constexpr int kBatchBitmapFiles = 40;

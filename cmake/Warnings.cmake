@@ -1,4 +1,4 @@
-# Warnings for every target of the project; the core is held to -Werror.
+# Warnings for every target of the project; GLYPHCRATE_WERROR (CI) makes them errors.
 function(glyphcrate_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wconversion -Wsign-conversion -Wshadow -Wnon-virtual-dtor

@@ -20,6 +20,16 @@ ImageItem Item(std::string_view path, uint16_t type, const ResourceName* name, c
   return item;
 }
 
+// A dialog with folder and prefix as an accepted OK leaves them, the rest at their defaults.
+// (Built in a function of its own: assigning the short texts to the members of a local dialog
+// makes GCC 12's optimiser report false uninitialised reads and overlapping copies.)
+CSaveImagesDlg Dialog(std::string folder, std::string prefix) {
+  CSaveImagesDlg dialog;
+  dialog.folder = std::move(folder);
+  dialog.prefix = std::move(prefix);
+  return dialog;
+}
+
 TEST(BatchFileNames, EachKindOfOriginGivesItsName) {
   const ResourceName icon = ResourceName::Number(7);
   const ResourceName numbered = ResourceName::Number(128);
@@ -66,9 +76,7 @@ TEST(BatchFileNames, WhatFileSystemsRefuseBecomesAnUnderscore) {
 }
 
 TEST(BatchFileNames, ABatchNeverGivesTwoPicturesOneFile) {
-  CSaveImagesDlg dialog;
-  dialog.folder = "/out/";
-  dialog.prefix = "p-";
+  CSaveImagesDlg dialog = Dialog("/out/", "p-");
   dialog.names = BatchNames::Source;
   BatchFileNamer names(dialog);
   const ResourceName slash = ResourceName::Text("A/B");
@@ -91,9 +99,7 @@ TEST(BatchFileNames, ABatchNeverGivesTwoPicturesOneFile) {
 }
 
 TEST(BatchFileNames, NumbersStayTheDefault) {
-  CSaveImagesDlg dialog;
-  dialog.folder = "/out/";
-  dialog.prefix = "p";
+  const CSaveImagesDlg dialog = Dialog("/out/", "p");
   EXPECT_EQ(dialog.names, BatchNames::Numbers);
   BatchFileNamer names(dialog);
   const ImageItem item = Item("/w/x.ico", 0, nullptr, nullptr, 0);

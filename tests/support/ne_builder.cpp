@@ -8,8 +8,6 @@ namespace {
 constexpr uint16_t kIntegerId = 0x8000;
 constexpr size_t kNeHeaderAt = 0x40;
 constexpr size_t kNeHeaderSize = 64;
-constexpr size_t kTypeRecordSize = 8;
-constexpr size_t kNameRecordSize = 12;
 
 void align(std::vector<uint8_t>& out, size_t unit) {
   while (out.size() % unit != 0) out.push_back(0);

@@ -70,7 +70,7 @@ Colour pixelAt(const Fetched& f, uint32_t x, uint32_t y) {
     return {c.red, c.green, c.blue, 0};
   }
   if (depth == 16) {
-    const unsigned v = row[2 * x] | (row[2 * x + 1] << 8);
+    const unsigned v = unsigned{row[2 * x]} | unsigned{row[2 * x + 1]} << 8;
     return {static_cast<int>((v >> 10) & 31), static_cast<int>((v >> 5) & 31), static_cast<int>(v & 31), 0};
   }
   if (depth == 24) return {row[3 * x + 2], row[3 * x + 1], row[3 * x], 0};
@@ -434,22 +434,6 @@ TEST_F(DibBitsTest, FailsWithoutWriting) {
   EXPECT_TRUE(DestroyIcon(icon));
   EXPECT_TRUE(DeleteObject(bitmap));
   EXPECT_FALSE(DeleteObject(bitmap));
-}
-
-TEST(DibToBgraTest, GivesRowsInEitherOrderWithOpaqueAlpha) {
-  const std::vector<Colour> colours = {{10, 20, 30, 0}, {40, 50, 60, 0}};
-  const Dib dib = pictureOf(colours, {{0, 1}, {1, 1}, {1, 0}}, 4);
-  const std::vector<uint8_t> bottomUp = toBgra32(dib, RowOrder::BottomUp);
-  const std::vector<uint8_t> topDown = toBgra32(dib, RowOrder::TopDown);
-  EXPECT_EQ(bottomUp, (std::vector<uint8_t>{30, 20, 10, 255, 60, 50, 40, 255, 60, 50, 40, 255,
-                                            60, 50, 40, 255, 60, 50, 40, 255, 30, 20, 10, 255}));
-  EXPECT_EQ(topDown, (std::vector<uint8_t>{60, 50, 40, 255, 30, 20, 10, 255, 60, 50, 40, 255,
-                                           60, 50, 40, 255, 30, 20, 10, 255, 60, 50, 40, 255}));
-  const Dib alpha = pictureOf({{1, 2, 3, 77}}, {{0}}, 32, true);
-  EXPECT_EQ(toBgra32(alpha, RowOrder::TopDown), (std::vector<uint8_t>{3, 2, 1, 77}));
-  Dib broken = dib;
-  broken.bits.pop_back();
-  EXPECT_TRUE(toBgra32(broken, RowOrder::TopDown).empty());
 }
 
 }  // namespace

@@ -82,7 +82,6 @@ TEST_F(FileServicesTest, ReadOnlyFileReadsSeeksAndReportsShortReads) {
   const std::string path = dir.write("r.bin", Bytes{10, 11, 12, 13, 14});
   ReadOnlyFile file(path);
   EXPECT_EQ(file.Size(), 5u);
-  EXPECT_EQ(file.Path(), path);
   Bytes buffer(3);
   EXPECT_EQ(file.Read(buffer), 3u);
   EXPECT_EQ(buffer, (Bytes{10, 11, 12}));

@@ -36,14 +36,6 @@ Result<int32_t> ByteReader::i32le() {
   return static_cast<int32_t>(*v);
 }
 
-Result<uint64_t> ByteReader::u64le() {
-  auto lo = u32le();
-  if (!lo) return lo.error();
-  auto hi = u32le();
-  if (!hi) return hi.error();
-  return (static_cast<uint64_t>(*hi) << 32) | *lo;
-}
-
 Result<ByteView> ByteReader::bytes(uint64_t length) {
   if (auto s = need(length); !s) return s.error();
   ByteView out(view_.data() + position_, static_cast<size_t>(length));
@@ -63,12 +55,6 @@ Status ByteReader::seek(uint64_t position) {
   }
   position_ = position;
   return Ok();
-}
-
-Status ByteReader::align(uint64_t alignment) {
-  if (alignment == 0) return Ok();
-  const uint64_t over = position_ % alignment;
-  return over == 0 ? Ok() : skip(alignment - over);
 }
 
 }  // namespace glyph

@@ -19,12 +19,10 @@ class ByteReader {
   Result<uint16_t> u16le();
   Result<uint32_t> u32le();
   Result<int32_t> i32le();
-  Result<uint64_t> u64le();
   // The next length bytes as a sub-view; the cursor moves past them.
   Result<ByteView> bytes(uint64_t length);
   Status skip(uint64_t length);
   Status seek(uint64_t position);
-  Status align(uint64_t alignment);
 
  private:
   Status need(uint64_t length) const;

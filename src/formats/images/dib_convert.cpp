@@ -118,18 +118,6 @@ void readRowBgra(const Dib& dib, uint32_t row, uint8_t* out, uint8_t alphaWhenNo
   else readDirectRow(dib, source, out, alphaWhenNone);
 }
 
-std::vector<uint8_t> toBgra32(const Dib& dib, RowOrder order) {
-  if (!isWellFormed(dib)) return {};
-  const size_t rowBytes = static_cast<size_t>(dib.width) * 4;
-  const auto height = static_cast<uint32_t>(dib.height);
-  std::vector<uint8_t> out(rowBytes * height);
-  for (uint32_t y = 0; y < height; ++y) {
-    const uint32_t target = order == RowOrder::BottomUp ? y : height - 1 - y;
-    readRowBgra(dib, y, out.data() + rowBytes * target, 255);
-  }
-  return out;
-}
-
 DepthConverter::DepthConverter(const Dib& source, uint16_t depth)
     : source_(source),
       depth_(depth),
@@ -216,22 +204,6 @@ void DepthConverter::convertRow(uint32_t row, uint8_t* out) {
         break;
     }
   }
-}
-
-Dib convertToDepth(const Dib& source, uint16_t depth) {
-  DepthConverter converter(source, depth);
-  Dib out;
-  out.width = source.width;
-  out.height = source.height;
-  out.bitCount = depth;
-  out.palette = converter.palette();
-  out.hasAlpha = depth == 32 && source.hasAlpha;
-  const auto height = static_cast<uint32_t>(source.height);
-  out.bits.resize(static_cast<size_t>(converter.stride()) * height);
-  for (uint32_t y = 0; y < height; ++y) {
-    converter.convertRow(y, out.bits.data() + static_cast<size_t>(y) * converter.stride());
-  }
-  return out;
 }
 
 }  // namespace glyph

@@ -35,13 +35,6 @@ inline uint8_t paletteIndexAt(const uint8_t* row, uint32_t x, uint16_t bitCount)
 // beyond the palette reads as black. dib must be well formed; out holds width * 4 bytes.
 void readRowBgra(const Dib& dib, uint32_t row, uint8_t* out, uint8_t alphaWhenNone);
 
-enum class RowOrder { BottomUp, TopDown };
-
-// The whole picture as 32-bit BGRA rows without padding (width * 4 bytes each), in the
-// order asked for. Pixels without alpha of their own get alpha 255, ready to draw.
-// An ill-formed Dib gives an empty vector.
-std::vector<uint8_t> toBgra32(const Dib& dib, RowOrder order);
-
 // Writes rows of a Dib at a chosen depth. For depths up to 8 it first works out the palette
 // for the whole picture (see dib_palette.h), so that rows fetched in pieces agree.
 class DepthConverter {
@@ -67,9 +60,5 @@ class DepthConverter {
   PaletteMapping mapping_;
   std::vector<uint8_t> scratch_;  // one row of BGRA
 };
-
-// The whole picture at another depth, in that depth's plain layout. At its own depth and
-// plain layout the result is an exact copy.
-Dib convertToDepth(const Dib& source, uint16_t depth);
 
 }  // namespace glyph

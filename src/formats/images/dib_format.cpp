@@ -5,6 +5,7 @@
 #include "formats/bytes/byte_reader.h"
 #include "formats/bytes/checked_math.h"
 #include "formats/bytes/limits.h"
+#include "formats/images/bit_field_masks.h"
 #include "formats/images/dib_compression.h"
 
 namespace glyph {
@@ -34,13 +35,9 @@ Status readMasks(ByteView data, DibFormat& format) {
   const uint32_t maskEnd =
       (format.compression == BI_ALPHABITFIELDS || format.headerSize >= 56) ? 56 : 52;
   if (format.headerSize < maskEnd) format.maskBytesAfterHeader = maskEnd - format.headerSize;
-  auto block = data.subview(40, maskEnd - 40, "bit-field masks");
-  if (!block) return Error{ErrorCode::Truncated, block.error().message};
-  const uint8_t* p = block->data();
-  format.masks.red = loadU32le(p);
-  format.masks.green = loadU32le(p + 4);
-  format.masks.blue = loadU32le(p + 8);
-  format.masks.alpha = block->size() >= 16 ? loadU32le(p + 12) : 0;
+  auto masks = readBitFieldMasks(data, 40, maskEnd == 56);
+  if (!masks) return masks.error();
+  format.masks = *masks;
   return Ok();
 }
 

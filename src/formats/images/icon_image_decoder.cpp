@@ -6,6 +6,7 @@
 #include "formats/bytes/byte_reader.h"
 #include "formats/bytes/checked_math.h"
 #include "formats/bytes/limits.h"
+#include "formats/images/bit_field_masks.h"
 #include "formats/images/dib_decoder.h"
 #include "formats/images/png_decoder.h"
 #include "formats/images/dib_compression.h"
@@ -30,19 +31,14 @@ struct IconLayout {
 
 Error fail(ErrorCode code, const std::string& what) { return Error{code, "icon image: " + what}; }
 
-Status readMasks(ByteReader& reader, const BitmapInfoHeader& header, ChannelMasks& masks) {
-  // Bit-field masks lie inside a header of 52 bytes or more, otherwise right behind it.
+Status readMasks(ByteView data, const BitmapInfoHeader& header, ChannelMasks& masks) {
+  // Bit-field masks lie inside a header of 52 bytes or more, otherwise right behind it; only
+  // a header of 56 bytes or more holds an alpha mask (the caller has checked that the
+  // header lies inside data).
   const uint64_t at = header.biSize >= 52 ? kBitmapInfoHeaderSize : header.biSize;
-  if (auto s = reader.seek(at); !s) return s.error();
-  auto red = reader.u32le();
-  auto green = reader.u32le();
-  auto blue = reader.u32le();
-  if (!red || !green || !blue) return fail(ErrorCode::Truncated, "bit-field masks run past end of data");
-  masks = {*red, *green, *blue, 0};
-  if (header.biSize >= 56) {
-    auto alpha = reader.u32le();
-    if (alpha) masks.alpha = *alpha;
-  }
+  auto read = readBitFieldMasks(data, at, header.biSize >= 56);
+  if (!read) return fail(ErrorCode::Truncated, "bit-field masks run past end of data");
+  masks = *read;
   if (masks.red == 0 && masks.green == 0 && masks.blue == 0) {
     return fail(ErrorCode::Malformed, "bit-field masks are all 0");
   }
@@ -75,7 +71,7 @@ Result<IconLayout> planLayout(ByteView data, bool sizeOnly = false) {
 
   uint64_t offset = h.biSize;
   if (h.biCompression == BI_BITFIELDS && (bpp == 16 || bpp == 32)) {
-    if (auto s = readMasks(reader, h, layout.masks); !s) return s.error();
+    if (auto s = readMasks(data, h, layout.masks); !s) return s.error();
     if (h.biSize < 52) offset += 12;
   } else if (h.biCompression != BI_RGB) {
     return fail(ErrorCode::Unsupported, "compression " + std::to_string(h.biCompression));

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <bit>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "formats/bytes/byte_reader.h"
 #include "formats/bytes/checked_math.h"
 #include "formats/bytes/limits.h"
+#include "formats/images/png_errors.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -25,18 +25,6 @@ namespace {
 constexpr uint64_t kMaxInflateRatio = 1032;
 // Text, profile and other ancillary chunks are skipped; their buffers are capped anyway.
 constexpr png_alloc_size_t kMaxChunkBytes = 8u * 1024 * 1024;
-
-struct ErrorText {
-  char message[160] = "";
-};
-
-[[noreturn]] void onError(png_structp png, png_const_charp message) {
-  auto* text = static_cast<ErrorText*>(png_get_error_ptr(png));
-  std::snprintf(text->message, sizeof text->message, "%s", message);
-  png_longjmp(png, 1);
-}
-
-void onWarning(png_structp, png_const_charp) {}
 
 void copyOut(ByteReader& reader, png_bytep out, size_t length) {
   auto bytes = reader.bytes(length);
@@ -210,7 +198,7 @@ bool readRows(png_structp png, const Target* target, bool interlaced, png_bytepp
 class PngReader {
  public:
   PngReader() {
-    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error_, onError, onWarning);
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error_, keepPngError, ignorePngWarning);
     if (png_ != nullptr) info_ = png_create_info_struct(png_);
   }
   ~PngReader() { png_destroy_read_struct(&png_, info_ != nullptr ? &info_ : nullptr, nullptr); }
@@ -225,7 +213,7 @@ class PngReader {
   }
 
  private:
-  ErrorText error_;
+  PngErrorText error_;
   png_structp png_ = nullptr;
   png_infop info_ = nullptr;
 };

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <unordered_map>
 
 #include "formats/bytes/limits.h"
+#include "formats/images/png_errors.h"
 
 namespace glyph {
 namespace {
@@ -217,16 +217,8 @@ PackedRows packRows(const RgbaPixels& picture, const PngLayout& layout, const Ce
 struct Sink {
   std::vector<uint8_t>* bytes = nullptr;
   bool outOfMemory = false;
-  char message[160] = "";
+  PngErrorText error;
 };
-
-[[noreturn]] void onError(png_structp png, png_const_charp message) {
-  auto* sink = static_cast<Sink*>(png_get_error_ptr(png));
-  std::snprintf(sink->message, sizeof sink->message, "%s", message);
-  png_longjmp(png, 1);
-}
-
-void onWarning(png_structp, png_const_charp) {}
 
 bool append(Sink* sink, png_bytep data, size_t length) {
   try {
@@ -279,7 +271,7 @@ bool writeAll(png_structp png, png_infop info, const WriteJob* job) {
 class PngWriter {
  public:
   explicit PngWriter(Sink* sink) {
-    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, sink, onError, onWarning);
+    png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink->error, keepPngError, ignorePngWarning);
     if (png_ != nullptr) info_ = png_create_info_struct(png_);
   }
   ~PngWriter() { png_destroy_write_struct(&png_, info_ != nullptr ? &info_ : nullptr); }
@@ -325,7 +317,7 @@ Result<std::vector<uint8_t>> encodePng(const RgbaPixels& picture) {
                        &rows, pointers.data(), layout.transparencyChunk};
     if (!writeAll(writer.png(), writer.info(), &job)) {
       return Error{sink.outOfMemory ? ErrorCode::OverLimit : ErrorCode::Malformed,
-                   std::string("PNG stream: ") + sink.message};
+                   std::string("PNG stream: ") + sink.error.message};
     }
     return out;
   } catch (const std::bad_alloc&) {

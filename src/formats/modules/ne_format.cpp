@@ -1,36 +1,11 @@
 #include "formats/modules/ne_format.h"
 
-#include <string>
+#include "formats/modules/structure_fields.h"
 
 namespace glyph::ne {
-namespace {
-
-// Takes the structure's bytes in one checked step; the field reads after it cannot fail.
-class Fields {
- public:
-  explicit Fields(ByteView region) : reader_(region) {}
-  uint8_t u8() { return reader_.u8().value(); }
-  uint16_t u16() { return reader_.u16le().value(); }
-  uint32_t u32() { return reader_.u32le().value(); }
-
- private:
-  ByteReader reader_;
-};
-
-Result<Fields> take(ByteReader& reader, uint64_t size, const char* what) {
-  const uint64_t at = reader.position();
-  auto region = reader.bytes(size);
-  if (!region) {
-    return Error{ErrorCode::Truncated, std::string(what) + " at " + hexOffset(at) + ": " +
-                                           std::to_string(size) + " bytes run past end of data"};
-  }
-  return Fields(*region);
-}
-
-}  // namespace
 
 Result<IMAGE_OS2_HEADER> parseOs2Header(ByteReader& reader) {
-  auto f = take(reader, sizeof(IMAGE_OS2_HEADER), "NE header");
+  auto f = takeFields(reader, sizeof(IMAGE_OS2_HEADER), "NE header");
   if (!f) return f.error();
   IMAGE_OS2_HEADER h{};
   h.ne_magic = f->u16();
@@ -67,7 +42,7 @@ Result<IMAGE_OS2_HEADER> parseOs2Header(ByteReader& reader) {
 }
 
 Result<TYPEINFO> parseTypeInfoRest(ByteReader& reader, uint16_t typeId) {
-  auto f = take(reader, sizeof(TYPEINFO) - sizeof(uint16_t), "resource type record");
+  auto f = takeFields(reader, sizeof(TYPEINFO) - sizeof(uint16_t), "resource type record");
   if (!f) return f.error();
   TYPEINFO t{};
   t.rtTypeID = typeId;
@@ -77,7 +52,7 @@ Result<TYPEINFO> parseTypeInfoRest(ByteReader& reader, uint16_t typeId) {
 }
 
 Result<NAMEINFO> parseNameInfo(ByteReader& reader) {
-  auto f = take(reader, sizeof(NAMEINFO), "resource name record");
+  auto f = takeFields(reader, sizeof(NAMEINFO), "resource name record");
   if (!f) return f.error();
   NAMEINFO n{};
   n.rnOffset = f->u16();

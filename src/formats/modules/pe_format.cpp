@@ -1,38 +1,11 @@
 #include "formats/modules/pe_format.h"
 
-#include <string>
+#include "formats/modules/structure_fields.h"
 
 namespace glyph::pe {
-namespace {
-
-// Takes the whole structure's bytes in one checked step, then hands out its fields; each
-// field read after that step cannot fail.
-class Fields {
- public:
-  explicit Fields(ByteView region) : reader_(region) {}
-  uint16_t u16() { return reader_.u16le().value(); }
-  uint32_t u32() { return reader_.u32le().value(); }
-  uint8_t u8() { return reader_.u8().value(); }
-
- private:
-  ByteReader reader_;
-};
-
-template <class T>
-Result<Fields> take(ByteReader& reader, const char* what) {
-  const uint64_t at = reader.position();
-  auto region = reader.bytes(sizeof(T));
-  if (!region) {
-    return Error{ErrorCode::Truncated, std::string(what) + " at " + hexOffset(at) + ": " +
-                                           std::to_string(sizeof(T)) + " bytes run past end of data"};
-  }
-  return Fields(*region);
-}
-
-}  // namespace
 
 Result<IMAGE_DOS_HEADER> parseDosHeader(ByteReader& reader) {
-  auto f = take<IMAGE_DOS_HEADER>(reader, "DOS header");
+  auto f = takeFields(reader, sizeof(IMAGE_DOS_HEADER), "DOS header");
   if (!f) return f.error();
   IMAGE_DOS_HEADER h{};
   h.e_magic = f->u16();
@@ -42,7 +15,7 @@ Result<IMAGE_DOS_HEADER> parseDosHeader(ByteReader& reader) {
 }
 
 Result<IMAGE_FILE_HEADER> parseFileHeader(ByteReader& reader) {
-  auto f = take<IMAGE_FILE_HEADER>(reader, "COFF file header");
+  auto f = takeFields(reader, sizeof(IMAGE_FILE_HEADER), "COFF file header");
   if (!f) return f.error();
   IMAGE_FILE_HEADER h{};
   h.Machine = f->u16();
@@ -56,7 +29,7 @@ Result<IMAGE_FILE_HEADER> parseFileHeader(ByteReader& reader) {
 }
 
 Result<IMAGE_DATA_DIRECTORY> parseDataDirectory(ByteReader& reader) {
-  auto f = take<IMAGE_DATA_DIRECTORY>(reader, "data directory entry");
+  auto f = takeFields(reader, sizeof(IMAGE_DATA_DIRECTORY), "data directory entry");
   if (!f) return f.error();
   IMAGE_DATA_DIRECTORY d{};
   d.VirtualAddress = f->u32();
@@ -65,7 +38,7 @@ Result<IMAGE_DATA_DIRECTORY> parseDataDirectory(ByteReader& reader) {
 }
 
 Result<IMAGE_SECTION_HEADER> parseSectionHeader(ByteReader& reader) {
-  auto f = take<IMAGE_SECTION_HEADER>(reader, "section header");
+  auto f = takeFields(reader, sizeof(IMAGE_SECTION_HEADER), "section header");
   if (!f) return f.error();
   IMAGE_SECTION_HEADER s{};
   for (auto& c : s.Name) c = f->u8();
@@ -82,7 +55,7 @@ Result<IMAGE_SECTION_HEADER> parseSectionHeader(ByteReader& reader) {
 }
 
 Result<IMAGE_RESOURCE_DIRECTORY> parseResourceDirectory(ByteReader& reader) {
-  auto f = take<IMAGE_RESOURCE_DIRECTORY>(reader, "resource directory");
+  auto f = takeFields(reader, sizeof(IMAGE_RESOURCE_DIRECTORY), "resource directory");
   if (!f) return f.error();
   IMAGE_RESOURCE_DIRECTORY d{};
   d.Characteristics = f->u32();
@@ -95,7 +68,7 @@ Result<IMAGE_RESOURCE_DIRECTORY> parseResourceDirectory(ByteReader& reader) {
 }
 
 Result<IMAGE_RESOURCE_DIRECTORY_ENTRY> parseResourceDirectoryEntry(ByteReader& reader) {
-  auto f = take<IMAGE_RESOURCE_DIRECTORY_ENTRY>(reader, "resource directory entry");
+  auto f = takeFields(reader, sizeof(IMAGE_RESOURCE_DIRECTORY_ENTRY), "resource directory entry");
   if (!f) return f.error();
   IMAGE_RESOURCE_DIRECTORY_ENTRY e{};
   e.Name = f->u32();
@@ -104,7 +77,7 @@ Result<IMAGE_RESOURCE_DIRECTORY_ENTRY> parseResourceDirectoryEntry(ByteReader& r
 }
 
 Result<IMAGE_RESOURCE_DATA_ENTRY> parseResourceDataEntry(ByteReader& reader) {
-  auto f = take<IMAGE_RESOURCE_DATA_ENTRY>(reader, "resource data entry");
+  auto f = takeFields(reader, sizeof(IMAGE_RESOURCE_DATA_ENTRY), "resource data entry");
   if (!f) return f.error();
   IMAGE_RESOURCE_DATA_ENTRY e{};
   e.OffsetToData = f->u32();

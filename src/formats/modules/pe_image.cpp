@@ -41,7 +41,6 @@ Result<PeImage> PeImage::parse(ByteView file) {
   }
 
   PeImage image;
-  image.machine_ = header->Machine;
   image.is64_ = *magic == pe::kPe32PlusMagic;
 
   // NumberOfRvaAndSizes, clamped to the entries that the optional header has room for.

@@ -16,11 +16,9 @@ class PeImage {
   static Result<PeImage> parse(ByteView file);
 
   bool is64() const { return is64_; }
-  uint16_t machine() const { return machine_; }
   // RVA of the resource directory; 0 when the module has none. Its size field is not used:
   // the loader needs only the address, and real files rely on that.
   uint32_t resourceRva() const { return resourceRva_; }
-  size_t sectionCount() const { return sections_.size(); }
 
   // The file bytes behind [rva, rva + size), when one section holds all of them.
   Result<ByteView> map(uint32_t rva, uint32_t size, const char* what) const;
@@ -37,7 +35,6 @@ class PeImage {
 
   std::vector<Section> sections_;  // sorted by virtual address
   uint32_t resourceRva_ = 0;
-  uint16_t machine_ = 0;
   bool is64_ = false;
 };
 

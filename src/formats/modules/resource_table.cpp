@@ -2,15 +2,9 @@
 
 #include <functional>
 
-namespace glyph {
+#include "formats/modules/ascii_case.h"
 
-std::string foldResourceText(const std::string& text) {
-  std::string key = text;
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return key;
-}
+namespace glyph {
 
 ResourceTable::ResourceTable(std::vector<ResourceRecord> records, ResourceProblems problems)
     : problems_(std::move(problems)) {
@@ -23,7 +17,7 @@ bool ResourceTable::add(ResourceRecord record) {
   const auto index = static_cast<uint32_t>(records_.size());
   const bool fresh = record.name.isNumber()
                          ? type.byNumber.emplace(record.name.number(), index).second
-                         : type.byText.emplace(foldResourceText(record.name.text()), index).second;
+                         : type.byText.emplace(asciiLowerCase(record.name.text()), index).second;
   if (!fresh) return false;
   if (type.order.empty()) typeOrder_.push_back(record.type);
   type.order.push_back(index);
@@ -45,7 +39,7 @@ const ResourceRecord* ResourceTable::find(uint16_t type, const ResourceName& nam
     auto hit = t.byNumber.find(name.number());
     return hit == t.byNumber.end() ? nullptr : &records_[hit->second];
   }
-  auto hit = t.byText.find(foldResourceText(name.text()));
+  auto hit = t.byText.find(asciiLowerCase(name.text()));
   return hit == t.byText.end() ? nullptr : &records_[hit->second];
 }
 

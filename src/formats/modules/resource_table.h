@@ -51,8 +51,4 @@ class ResourceTable {
   ResourceProblems problems_;
 };
 
-// The key under which a text name is found: ASCII letters folded to lower case, all other
-// bytes kept.
-std::string foldResourceText(const std::string& text);
-
 }  // namespace glyph

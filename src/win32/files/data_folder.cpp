@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "win32/files/final_slashes.h"
 #include "win32/files/folders.h"
 
 namespace glyph {
@@ -19,11 +20,6 @@ std::string ExecutablePath() {
   return std::string(buffer.data(), static_cast<size_t>(length));
 }
 
-std::string WithoutFinalSlashes(std::string_view path) {
-  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  return std::string(path);
-}
-
 }  // namespace
 
 std::string DataFolderFor(std::string_view executablePath, std::string_view buildDataFolder) {
@@ -33,7 +29,7 @@ std::string DataFolderFor(std::string_view executablePath, std::string_view buil
     installed += kInstalledDataFolder;
     if (FolderExists(installed)) return installed;
   }
-  return WithoutFinalSlashes(buildDataFolder);
+  return WithoutFinalSlashes(buildDataFolder, RootPath::Kept);
 }
 
 std::string ProgramDataFolder() {

@@ -7,14 +7,10 @@
 #include <string>
 
 #include "win32/files/data_folder.h"
+#include "win32/files/final_slashes.h"
 
 namespace glyph {
 namespace {
-
-std::string WithoutFinalSlashes(std::string_view path) {
-  while (!path.empty() && path.back() == '/') path.remove_suffix(1);
-  return std::string(path);
-}
 
 bool IsDirectory(const std::string& path) {
   struct stat info {};
@@ -28,7 +24,9 @@ std::string EnvOrEmpty(const char* name) {
 
 }  // namespace
 
-bool FolderExists(std::string_view path) { return IsDirectory(WithoutFinalSlashes(path)); }
+bool FolderExists(std::string_view path) {
+  return IsDirectory(WithoutFinalSlashes(path, RootPath::Emptied));
+}
 
 bool IsFolderOrUnreadable(std::string_view path) {
   const std::string text(path);
@@ -52,7 +50,7 @@ std::string GetSystemDirectory() {
     candidates[2] = home + "/.wine/drive_c/windows/system32";
   }
   for (const std::string& candidate : candidates) {
-    if (FolderExists(candidate)) return WithoutFinalSlashes(candidate);
+    if (FolderExists(candidate)) return WithoutFinalSlashes(candidate, RootPath::Emptied);
   }
   return ProgramDataFolder();
 }

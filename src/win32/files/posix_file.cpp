@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "formats/bytes/checked_alloc.h"
+#include "win32/files/system_error_text.h"
 
 namespace glyph {
 
@@ -72,7 +72,7 @@ size_t readAll(int fd, std::span<uint8_t> buffer) {
 std::string describeErrno(int error) {
   if (error == EISDIR) return "is a folder";
   if (error == EINVAL) return "not a regular file";
-  return std::strerror(error);
+  return SystemErrorText(error);
 }
 
 Result<FileBytes> readWholeFile(const std::string& path, uint64_t limit) {

@@ -5,14 +5,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <limits>
+
+#include "win32/files/system_error_text.h"
 
 namespace glyph {
 
-ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
+ReadOnlyFile::ReadOnlyFile(const std::string& path) {
   file_ = PosixFile(openRegularFile(path.c_str(), O_RDONLY, &size_));
-  if (!file_.valid()) throw FileOpenError(path, errno == EISDIR ? "is a folder" : std::strerror(errno));
+  if (!file_.valid()) {
+    const int error = errno;
+    throw FileOpenError(path, error == EISDIR ? "is a folder" : SystemErrorText(error));
+  }
   // A writer that shares the file with no one holds it exclusively.
   if (::flock(file_.get(), LOCK_SH | LOCK_NB) != 0) {
     throw FileOpenError(path, "the file is in use by another program");

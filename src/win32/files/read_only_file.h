@@ -27,10 +27,8 @@ class ReadOnlyFile {
   // The file's length in bytes when it was opened.
   uint64_t Size() const { return size_; }
   void Close() { file_.close(); }
-  const std::string& Path() const { return path_; }
 
  private:
-  std::string path_;
   PosixFile file_;
   uint64_t size_ = 0;
 };

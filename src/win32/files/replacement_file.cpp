@@ -6,17 +6,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <random>
+
+#include "win32/files/system_error_text.h"
 
 namespace glyph {
 namespace {
-
-// Both forms of strerror_r: the GNU one gives the text, the POSIX one fills the buffer.
-[[maybe_unused]] const char* ErrorTextOf(const char* text, const char* /*buffer*/) { return text; }
-[[maybe_unused]] const char* ErrorTextOf(int result, const char* buffer) {
-  return result == 0 ? buffer : "Unknown error";
-}
 
 // The folder part of path, with its final '/'; empty for a name in the current folder.
 std::string FolderOf(const std::string& path) {
@@ -36,11 +31,6 @@ std::string TemporaryName(const std::string& folder) {
 constexpr int kNameAttempts = 16;
 
 }  // namespace
-
-std::string SystemErrorText(int error) {
-  char buffer[256] = {};
-  return ErrorTextOf(::strerror_r(error, buffer, sizeof buffer), buffer);
-}
 
 ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target)) { Open(); }
 

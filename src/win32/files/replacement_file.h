@@ -57,7 +57,4 @@ class ReplacementFile {
   std::string failure_;
 };
 
-// The system's text for an error number (strerror), safe to call from any thread.
-std::string SystemErrorText(int error);
-
 }  // namespace glyph

@@ -3,22 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "formats/modules/ascii_case.h"
+
 namespace glyph {
-namespace {
-
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::optional<std::string> resolveModulePath(std::string_view path) {
   auto found = findModulePath(path);
