@@ -48,7 +48,8 @@ void CGlyphcrateDoc::WriteOne(const ImageItem& item, const std::string& path, Ou
 void CGlyphcrateDoc::WriteNumbered(const ImageItem& item, int32_t number, BatchFileNamer& names,
                                    SaveTally& tally) {
   const OutputFormat format = saveDialog->format;
-  const std::string extension = "." + std::string(ExtensionFor(format, item.kind));
+  std::string extension = ".";
+  extension += ExtensionFor(format, item.kind);
   WriteOne(item, names.ForItem(item, number, extension), format, tally);
 }
 

@@ -66,8 +66,9 @@ TEST(MessageWording, TheLeftOutSummaryCountsAndCapsWhatItNames) {
   msg::PicturesLeftOut many;
   many.notes = {"a: x", "b: y"};
   many.noteCount = 5;
-  for (int i = 0; i < 6; ++i) {
-    many.picturesFailed.push_back({"f" + std::to_string(i), i + 1, Error{ErrorCode::NotFound, "why"}});
+  for (const char* file : {"f0", "f1", "f2", "f3", "f4", "f5"}) {
+    const auto count = static_cast<int32_t>(many.picturesFailed.size()) + 1;
+    many.picturesFailed.push_back({file, count, Error{ErrorCode::NotFound, "why"}});
   }
   EXPECT_EQ(LeftOutSummary(many),
             "a: x; b: y; and 3 more; f0: 1 picture could not be made: why; "
