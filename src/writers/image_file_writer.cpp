@@ -41,7 +41,9 @@ WriteResult WriteIconFile(HICON icon, uint16_t bitsPerPixel, const std::string& 
   if (image == nullptr) return WriteResult::Failure(write_failure::kUnreadable);
   if (options.pngLargeImages) {
     const PictureSize size = iconSize(*image);
-    if (size.width >= kPngIconMinSide || size.height >= kPngIconMinSide) return WritePngIconFile(icon, size, path);
+    if (size.width >= kPngIconMinSide || size.height >= kPngIconMinSide) {
+      return WritePngIconFile(icon, size, path);
+    }
   }
   return WriteEncoded(encodeIconFile(*image, bitsPerPixel), path);
 }

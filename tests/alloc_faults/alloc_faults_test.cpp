@@ -19,6 +19,7 @@
 #include "formats/bytes/checked_alloc.h"
 #include "model/icon_from_bits.h"
 #include "sources/icon_file_reader.h"
+#include "support/dib_fixture.h"
 #include "support/ico_builder.h"
 #include "support/icon_fixtures.h"
 #include "support/resource_bombs.h"
@@ -132,6 +133,15 @@ TEST_F(AllocFaults, AnIconImageThatMemoryCannotHoldIsOutOfMemoryAfterOneDecode) 
   const HICON icon = IconFromBits(bits.data(), size, &error);
   EXPECT_NE(icon, 0u) << "with the memory, the same bytes make an icon";
   EXPECT_TRUE(DestroyIcon(icon));
+
+  // A bitmap that memory cannot hold says so by the same code.
+  const std::vector<uint8_t> dib =
+      test::packedDib({.width = 2048, .height = 2048, .bitCount = 24, .pixels = std::vector<uint8_t>(2048 * 6144)});
+  RefuseAllocations refuse(8 * kMiB);
+  const Result<HBITMAP> bitmap = BitmapFromPackedDib(ByteView(dib.data(), dib.size()));
+  ASSERT_FALSE(bitmap);
+  EXPECT_EQ(bitmap.error().code, ErrorCode::OutOfMemory);
+  EXPECT_EQ(bitmap.error().message, kOutOfMemoryForPixels);
 }
 
 // A short stand-in for some bytes (FNV-1a).

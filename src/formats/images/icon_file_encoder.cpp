@@ -84,12 +84,14 @@ Result<std::vector<uint8_t>> encodeIconFile(const IconImage& icon, uint16_t want
   if (!file) return noMemory(*fileSize);
 
   storeDirectory({&image, 1}, file->data());
-  const Status written = writeIconImage(icon, *layout, std::span<uint8_t>(*file).subspan(directorySize(1)));
+  const std::span<uint8_t> out(*file);
+  const Status written = writeIconImage(icon, *layout, out.subspan(directorySize(1)));
   if (!written) return written.error();
   return std::move(*file);
 }
 
-Result<std::vector<uint8_t>> encodePngIconFile(std::span<const uint8_t> png, uint32_t width, uint32_t height) {
+Result<std::vector<uint8_t>> encodePngIconFile(std::span<const uint8_t> png, uint32_t width,
+                                               uint32_t height) {
   if (png.size() > UINT32_MAX) return tooLarge("a PNG image of " + std::to_string(png.size()) + " bytes");
   const IconFileImage image = pngIconFileImage(width, height, static_cast<uint32_t>(png.size()));
   auto fileSize = planIconFile({&image, 1});

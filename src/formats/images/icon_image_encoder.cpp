@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "formats/bytes/byte_reader.h"
 #include "formats/bytes/checked_alloc.h"
 #include "formats/bytes/checked_math.h"
 #include "formats/images/dib_convert.h"
@@ -49,7 +48,8 @@ Result<IconImageLayout> planIconImage(const IconImage& icon, uint16_t wantedDept
   if (!isWellFormed(icon.mask) || icon.mask.bitCount != 1) return unreadable("the mask cannot be read");
   IconImageLayout layout;
   layout.monochrome = !icon.color.has_value();
-  auto colour = layout.monochrome ? planMonochrome(icon.mask) : planColour(*icon.color, icon.mask, wantedDepth);
+  auto colour = layout.monochrome ? planMonochrome(icon.mask)
+                                  : planColour(*icon.color, icon.mask, wantedDepth);
   if (!colour) return colour.error();
   layout.colour = *colour;
 
@@ -74,7 +74,8 @@ Status writeIconImage(const IconImage& icon, const IconImageLayout& layout, std:
                 size_t{layout.colour.rowsSize} + layout.maskSize);
     return Ok();
   }
-  const Status colour = writePackedDib(*icon.color, layout.colour, headerHeight, out.first(layout.colour.packedSize()));
+  const Status colour =
+      writePackedDib(*icon.color, layout.colour, headerHeight, out.first(layout.colour.packedSize()));
   if (!colour) return colour;
   std::memcpy(out.data() + layout.colour.packedSize(), icon.mask.bits.data(), layout.maskSize);
   return Ok();
@@ -82,7 +83,9 @@ Status writeIconImage(const IconImage& icon, const IconImageLayout& layout, std:
 
 Result<std::vector<uint8_t>> encodeIconImage(const IconImage& icon, const IconImageLayout& layout) {
   auto block = tryAllocateBytes(layout.imageSize());
-  if (!block) return Error{ErrorCode::OutOfMemory, "icon image: " + std::to_string(layout.imageSize()) + " bytes"};
+  if (!block) {
+    return Error{ErrorCode::OutOfMemory, "icon image: " + std::to_string(layout.imageSize()) + " bytes"};
+  }
   const Status written = writeIconImage(icon, layout, *block);
   if (!written) return written.error();
   return std::move(*block);

@@ -57,7 +57,9 @@ HICON CopyIcon(HICON icon) {
   return image == nullptr ? 0 : insert(*image);
 }
 HBITMAP ShareIconPicture(HICON icon, IconPart part) {
-  const SharedIcon* image = find<SharedIcon>(icon);
+  // Like CopyIcon: the picture is taken under the table's lock.
+  const std::optional<ImageObject> object = table().Copy(icon);
+  const SharedIcon* image = object ? std::get_if<SharedIcon>(&*object) : nullptr;
   if (image == nullptr || (part == IconPart::Colour && !(*image)->color)) return 0;
   return insert(IconPicture{*image, part});
 }

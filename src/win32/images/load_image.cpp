@@ -46,7 +46,7 @@ Result<HBITMAP> decodeToHandle(Decode decode) {
   try {
     return handleFor(decode());
   } catch (const std::bad_alloc&) {
-    return Error{ErrorCode::OverLimit, kOutOfMemoryForPixels};
+    return Error{ErrorCode::OutOfMemory, kOutOfMemoryForPixels};
   }
 }
 
