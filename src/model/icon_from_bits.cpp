@@ -8,54 +8,52 @@
 #include "win32/images/image_handles.h"
 
 namespace glyph {
+namespace {
 
-HICON IconFromBits(const uint8_t* bits, uint32_t size, std::string* why) {
-  if (bits == nullptr || size == 0) {
-    if (why != nullptr) *why = "no image data";
-    return 0;
-  }
-  // Width, height and depth as a bitmap header would hold them; in a PNG these bytes mean
-  // nothing, and the icon services never scale by them.
-  ByteReader reader(ByteView(bits, size), 4);
-  auto width = reader.i32le();
-  auto height = reader.i32le();
-  (void)reader.skip(2);  // planes
-  auto bitCount = reader.u16le();
-
-  HICON icon = CreateIconFromResourceEx(bits, size, true, 0x30000, width.ok() ? *width : 0,
-                                        height.ok() ? *height / 2 : 0, 0);
-  if (icon == 0 && !(bitCount.ok() && *bitCount == 16)) {
-    icon = CreateIconFromResource(bits, size, true, 0x30000);
-  }
-  // Asked again only on failure, and only when the caller wants to know why.
-  if (icon == 0 && why != nullptr) {
-    try {
-      auto decoded = decodeIconImage(ByteView(bits, size));
-      *why = decoded ? "no icon handle is left" : decoded.error().message;
-    } catch (const std::bad_alloc&) {
-      *why = kOutOfMemoryForPixels;
-    }
-  }
+HICON reported(HICON icon, const Error& error, Error* why) {
+  if (icon == 0 && why != nullptr) *why = error;
   return icon;
 }
 
+HICON reported(HICON icon, const Error& error, std::string* why) {
+  if (icon == 0 && why != nullptr) *why = error.message;
+  return icon;
+}
+
+}  // namespace
+
+HICON IconFromBits(const uint8_t* bits, uint32_t size, Error* why) {
+  // Both icon services that IconFromBits would try decode the bytes the same way and never
+  // scale by the size they are given, so a second try could only fail again: one decode
+  // gives the icon or the reason. A picture that memory cannot hold fails alone.
+  try {
+    return IconFromDecoded(DecodeIconBits(bits, size), why);
+  } catch (const std::bad_alloc&) {
+    return reported(0, outOfMemoryForPixels(), why);
+  }
+}
+
+HICON IconFromBits(const uint8_t* bits, uint32_t size, std::string* why) {
+  Error error{ErrorCode::Malformed, {}};
+  return reported(IconFromBits(bits, size, &error), error, why);
+}
+
 Result<IconImage> DecodeIconBits(const uint8_t* bits, uint32_t size) {
-  // What both icon services that IconFromBits tries do with icon bits: the requested size
-  // never matters, and the second try decodes the same bytes the same way.
   if (bits == nullptr || size == 0) return Error{ErrorCode::Malformed, "no image data"};
   return decodeIconImage(ByteView(bits, size));
 }
 
 HICON IconFromDecoded(IconImage icon) { return CreateIconHandle(std::move(icon)); }
 
-HICON IconFromDecoded(Result<IconImage> decoded, std::string* why) {
-  if (!decoded) {
-    if (why != nullptr) *why = decoded.error().message;
-    return 0;
-  }
+HICON IconFromDecoded(Result<IconImage> decoded, Error* why) {
+  if (!decoded) return reported(0, decoded.error(), why);
   const HICON icon = IconFromDecoded(std::move(decoded).value());
-  if (icon == 0 && why != nullptr) *why = "no icon handle is left";
-  return icon;
+  return reported(icon, Error{ErrorCode::OverLimit, "no icon handle is left"}, why);
+}
+
+HICON IconFromDecoded(Result<IconImage> decoded, std::string* why) {
+  Error error{ErrorCode::Malformed, {}};
+  return reported(IconFromDecoded(std::move(decoded), &error), error, why);
 }
 
 }  // namespace glyph

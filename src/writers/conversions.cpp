@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "model/icon_from_bits.h"
 #include "formats/bytes/byte_reader.h"
+#include "formats/bytes/checked_alloc.h"
 #include "formats/bytes/limits.h"
-#include "writers/icon_image.h"
+#include "formats/images/dib_compression.h"
+#include "formats/images/dib_encoder.h"
+#include "model/icon_from_bits.h"
 #include "writers/pixel_reads.h"
 
 namespace glyph {
@@ -34,34 +36,30 @@ bool BitmapToIcon(ImageItem& item) {
     ScreenContext dc;
     DibHeader header;
     if (!QueryBitmap(dc.get(), item.handle, header)) return false;
-    IconImageLayout layout;
-    layout.width = static_cast<uint32_t>(header.header.biWidth);
-    layout.height = static_cast<uint32_t>(header.header.biHeight);
-    if (layout.height > limits::kMaxImageSide) return false;
-    layout.bitCount = OutputDepth(item.bitCount, header.header.biBitCount);
+    const auto width = static_cast<uint32_t>(header.header.biWidth);
+    const auto height = static_cast<uint32_t>(header.header.biHeight);
+    if (height > limits::kMaxImageSide) return false;
+    const uint16_t bitCount = outputDepth(item.bitCount, header.header.biBitCount);
 
     header.header.biCompression = BI_RGB;
-    header.SetPaletteSize(PaletteLength(layout.bitCount));
-    header.header.biBitCount = layout.bitCount;
-    layout.headerSize = header.PackedSize();
-    auto colourSize = RowsSize(layout.bitCount, layout.width, layout.height);
-    auto maskSize = RowsSize(1, layout.width, layout.height);
+    header.SetPaletteSize(static_cast<int32_t>(paletteEntriesAt(bitCount)));
+    header.header.biBitCount = bitCount;
+    const uint32_t headerSize = header.PackedSize();
+    const auto colourSize = rowsSize(bitCount, width, height);
+    const auto maskSize = rowsSize(1, width, height);
     if (!colourSize || !maskSize) return false;
-    layout.colourSize = *colourSize;
-    layout.maskSize = *maskSize;
 
     // The mask stays all 0: every pixel opaque.
-    auto buffer = TryAllocate(layout.ImageSize());
+    auto buffer = tryAllocateBytes(size_t{headerSize} + *colourSize + *maskSize);
     if (!buffer) return false;
     block = std::move(*buffer);
     const std::span<uint8_t> out(block);
-    if (!FetchRows(dc.get(), item.handle, header, 0, layout.height,
-                   out.subspan(layout.headerSize, layout.colourSize)) ||
-        !StorePackedHeader(header, out.first(layout.headerSize))) {
+    if (!FetchRows(dc.get(), item.handle, header, 0, height, out.subspan(headerSize, *colourSize)) ||
+        !StorePackedHeader(header, out.first(headerSize))) {
       return false;
     }
     // The image holds colour rows and mask rows: twice the picture's height.
-    storeU32le(block.data() + 8, 2 * layout.height);
+    storeU32le(block.data() + 8, 2 * height);
   }
 
   const HICON icon = IconFromBits(block.data(), static_cast<uint32_t>(block.size()));
@@ -103,9 +101,9 @@ bool IsBitmapCompatible(const ImageItem& item) {
   const uint32_t rows = std::min<uint32_t>(item.height, andRows);
   if (rows == 0) return true;
 
-  auto size = RowsSize(1, width, rows);
+  auto size = rowsSize(1, width, rows);
   if (!size) return false;
-  auto buffer = TryAllocate(*size);
+  auto buffer = tryAllocateBytes(*size);
   if (!buffer) return false;
   if (!FetchRows(dc.get(), bitmaps.mask(), mask, firstRow, rows, *buffer)) return false;
 

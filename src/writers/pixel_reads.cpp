@@ -1,9 +1,7 @@
 #include "writers/pixel_reads.h"
 
-#include <new>
+#include <algorithm>
 
-#include "formats/bytes/checked_alloc.h"
-#include "formats/bytes/checked_math.h"
 #include "formats/bytes/limits.h"
 #include "formats/images/dib_convert.h"
 
@@ -23,18 +21,6 @@ HBITMAP IconBitmaps::TakeColor() {
   const HBITMAP color = info_.hbmColor;
   info_.hbmColor = 0;
   return color;
-}
-
-uint16_t OutputDepth(uint16_t wanted, uint16_t own) { return isSupportedDepth(wanted) ? wanted : own; }
-
-int32_t PaletteLength(uint16_t bitCount) { return bitCount <= 8 ? (1 << bitCount) : 0; }
-
-std::optional<uint32_t> RowsSize(uint16_t bitCount, uint32_t width, uint32_t rows) {
-  auto stride = checkedStride(bitCount, width);
-  if (!stride) return std::nullopt;
-  auto size = checkedMul<uint64_t>(*stride, rows);
-  if (!size || *size > limits::kMaxColourBytes) return std::nullopt;
-  return static_cast<uint32_t>(*size);
 }
 
 bool QueryBitmap(HDC dc, HBITMAP bitmap, DibHeader& header) {
@@ -58,16 +44,13 @@ bool FetchRows(HDC dc, HBITMAP bitmap, DibHeader& header, uint32_t startLine, ui
   return result > 0 && static_cast<uint32_t>(result) == lines;
 }
 
-bool FetchMaskRows(HDC dc, HBITMAP mask, const BitmapInfoHeader& header, uint32_t startLine,
-                   uint32_t lines, std::span<uint8_t> pixels) {
-  DibHeader maskHeader;
-  maskHeader.header = header;
-  maskHeader.header.biBitCount = 1;
-  maskHeader.header.biCompression = BI_RGB;
-  maskHeader.SetPaletteSize(2);
-  return FetchRows(dc, mask, maskHeader, startLine, lines, pixels);
+bool StorePackedHeader(DibHeader& header, std::span<uint8_t> out) {
+  for (RgbQuad& entry : header.palette()) entry.reserved = 0;
+  std::span<const uint8_t> block = header.Pack();
+  const bool fits = !block.empty() && block.size() == out.size();
+  if (fits) std::copy(block.begin(), block.end(), out.begin());
+  header.ReleasePacked();
+  return fits;
 }
-
-std::optional<std::vector<uint8_t>> TryAllocate(size_t size) { return tryAllocateBytes(size); }
 
 }  // namespace glyph

@@ -43,11 +43,4 @@ WriteResult WritePngFile(const ImageItem& item, const std::string& path) {
   return output.Finish();
 }
 
-IconSide IconSize(HICON icon) {
-  const IconImage* object = FindIcon(icon);
-  if (object == nullptr) return {};
-  const PictureSize size = iconSize(*object);
-  return {size.width, size.height};
-}
-
 }  // namespace glyph

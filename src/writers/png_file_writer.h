@@ -19,11 +19,4 @@ std::optional<std::vector<uint8_t>> PngOfBitmap(HBITMAP bitmap);
 // Writes an Icon or a Bitmap item as one PNG file; any other kind fails and makes no file.
 WriteResult WritePngFile(const ImageItem& item, const std::string& path);
 
-// The width and height of the icon behind a handle (0, 0 when it is not live).
-struct IconSide {
-  uint32_t width = 0;
-  uint32_t height = 0;
-};
-IconSide IconSize(HICON icon);
-
 }  // namespace glyph

@@ -16,7 +16,10 @@
 #include "document/doc_fixtures.h"
 #include "document/doc_test_base.h"
 #include "document/document_texts.h"
+#include "formats/bytes/checked_alloc.h"
+#include "model/icon_from_bits.h"
 #include "sources/icon_file_reader.h"
+#include "support/dib_fixture.h"
 #include "support/ico_builder.h"
 #include "support/icon_fixtures.h"
 #include "support/resource_bombs.h"
@@ -107,6 +110,38 @@ TEST_F(AllocFaults, ASaveThatMemoryCannotHoldFailsThatFileAloneAndLeavesNothing)
   }
   ASSERT_FALSE(ui.messages.empty());
   EXPECT_NE(ui.messages.back().text.find("not enough memory"), std::string::npos) << ui.messages.back().text;
+}
+
+// An icon image that memory cannot hold: the reason carries the out-of-memory code and the
+// words the loads report, from one decode of the bytes.
+TEST_F(AllocFaults, AnIconImageThatMemoryCannotHoldIsOutOfMemoryAfterOneDecode) {
+  const std::vector<uint8_t> bits = test::buildIconImage(test::patternedIcon(2048, 2048, 24, 3));  // 12 MiB
+  const auto size = static_cast<uint32_t>(bits.size());
+  Error error{ErrorCode::Malformed, {}};
+  std::string text;
+  const size_t refusedBefore = refusals;
+  {
+    RefuseAllocations refuse(8 * kMiB);
+    EXPECT_EQ(IconFromBits(bits.data(), size, &error), 0u);
+    EXPECT_EQ(IconFromBits(bits.data(), size, &text), 0u);
+  }
+  EXPECT_EQ(refusals - refusedBefore, 2u) << "each call decodes the bytes once";
+  EXPECT_EQ(error.code, ErrorCode::OutOfMemory);
+  EXPECT_EQ(error.message, kOutOfMemoryForPixels);
+  EXPECT_EQ(text, kOutOfMemoryForPixels);
+
+  const HICON icon = IconFromBits(bits.data(), size, &error);
+  EXPECT_NE(icon, 0u) << "with the memory, the same bytes make an icon";
+  EXPECT_TRUE(DestroyIcon(icon));
+
+  // A bitmap that memory cannot hold says so by the same code.
+  const std::vector<uint8_t> dib =
+      test::packedDib({.width = 2048, .height = 2048, .bitCount = 24, .pixels = std::vector<uint8_t>(2048 * 6144)});
+  RefuseAllocations refuse(8 * kMiB);
+  const Result<HBITMAP> bitmap = BitmapFromPackedDib(ByteView(dib.data(), dib.size()));
+  ASSERT_FALSE(bitmap);
+  EXPECT_EQ(bitmap.error().code, ErrorCode::OutOfMemory);
+  EXPECT_EQ(bitmap.error().message, kOutOfMemoryForPixels);
 }
 
 // A short stand-in for some bytes (FNV-1a).

@@ -42,11 +42,14 @@ TEST_F(IconServicesTest, NoBitsGiveNoIcon) {
   EXPECT_EQ(iconFrom(broken), 0u);
 }
 
-// GetIconInfo hands out new bitmaps, equal to the icon's, that the caller releases.
-TEST_F(IconServicesTest, IconInfoGivesCopiesOfColourAndMask) {
+// GetIconInfo hands out new bitmaps of the icon's two pictures, which the caller releases.
+// They share the icon's pixels rather than copy them, and keep them after the icon is gone.
+TEST_F(IconServicesTest, IconInfoGivesBitmapsOfColourAndMask) {
   const IconImageFixture fixture = patternedIcon(20, 12, 8, 4);
   const HICON icon = iconFrom(buildIconImage(fixture));
   ASSERT_NE(icon, 0u);
+  const size_t live = LiveObjectCount();
+  const uint64_t bytes = LiveImageBytes();
   ICONINFO info;
   ASSERT_TRUE(GetIconInfo(icon, &info));
   EXPECT_TRUE(info.fIcon);
@@ -60,18 +63,31 @@ TEST_F(IconServicesTest, IconInfoGivesCopiesOfColourAndMask) {
   EXPECT_EQ(colour->palette, fixture.palette);
   EXPECT_EQ(mask->bits, fixture.mask);
   EXPECT_EQ(mask->bitCount, 1);
+  EXPECT_EQ(colour, &*FindIcon(icon)->color) << "the icon's own picture, not a copy";
+  EXPECT_EQ(mask, &FindIcon(icon)->mask);
+  EXPECT_EQ(LiveObjectCount(), live + 2);
+  EXPECT_EQ(LiveImageBytes(), bytes) << "no pixels were copied";
+  EXPECT_FALSE(DestroyIcon(info.hbmColor)) << "a bitmap is not an icon";
+  EXPECT_EQ(FindIcon(info.hbmColor), nullptr);
 
-  // A second call gives other handles; releasing the copies leaves the icon intact.
+  // A second call gives other handles; releasing them leaves the icon intact.
   ICONINFO again;
   ASSERT_TRUE(GetIconInfo(icon, &again));
   EXPECT_NE(again.hbmColor, info.hbmColor);
-  EXPECT_TRUE(DeleteObject(info.hbmColor));
-  EXPECT_TRUE(DeleteObject(info.hbmMask));
   EXPECT_TRUE(DeleteObject(again.hbmColor));
   EXPECT_TRUE(DeleteObject(again.hbmMask));
+  EXPECT_FALSE(DeleteObject(again.hbmMask));
   EXPECT_NE(FindIcon(icon), nullptr);
+
+  // The first pair outlives the icon, with its pixels.
   EXPECT_TRUE(DestroyIcon(icon));
   EXPECT_FALSE(DestroyIcon(icon));
+  ASSERT_NE(FindBitmap(info.hbmColor), nullptr);
+  EXPECT_EQ(FindBitmap(info.hbmColor)->bits, fixture.colour);
+  EXPECT_EQ(FindBitmap(info.hbmMask)->bits, fixture.mask);
+  EXPECT_TRUE(DeleteObject(info.hbmColor));
+  EXPECT_TRUE(DeleteObject(info.hbmMask));
+  EXPECT_EQ(LiveObjectCount(), live - 1);
   EXPECT_FALSE(GetIconInfo(icon, &info));
   EXPECT_FALSE(GetIconInfo(0, &info));
 }

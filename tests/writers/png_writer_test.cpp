@@ -6,12 +6,14 @@
 #include <filesystem>
 
 #include "formats/images/dib_convert.h"
+#include "formats/images/icon_composite.h"
 #include "formats/images/icon_image_decoder.h"
 #include "sources/bitmap_file_reader.h"
 #include "sources/icon_file_reader.h"
 #include "sources/module_bitmaps.h"
 #include "sources/module_icons.h"
 #include "support/module_builder.h"
+#include "win32/images/image_handles.h"
 #include "win32/modules/module_loader.h"
 #include "writers/image_file_writer.h"
 #include "writers/multi_icon_writer.h"
@@ -270,7 +272,8 @@ class PngIconsTest : public PngWriterTest {
       EXPECT_EQ(get32(b, entry + 12), end) << "images follow each other";
       end += get32(b, entry + 8);
       const Bytes image = wtest::imageOfEntry(b, i);
-      const IconSide side = IconSize(icons.At(i).handle);
+      ASSERT_NE(FindIcon(icons.At(i).handle), nullptr);
+      const PictureSize side = iconSize(*FindIcon(icons.At(i).handle));
       const bool large = side.width >= 256 || side.height >= 256;
       EXPECT_EQ(wtest::isPng(image), large);
       if (large) {

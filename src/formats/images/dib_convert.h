@@ -1,7 +1,7 @@
 #pragma once
 // Reading a Dib's pixels as colours, and writing them out again at another depth in the plain
 // layout of that depth (16 bits: 5-5-5; 32 bits: blue, green, red, alpha). The pixel reads of
-// GetDIBits and the window layer's drawing both rest on these.
+// GetDIBits, the bitmap and icon encoders and the window layer's drawing all rest on these.
 #include <cstdint>
 #include <vector>
 

@@ -1,5 +1,6 @@
 // The one table of image objects for the process. An icon's picture is never changed once
-// made, so several icon handles may share one (CopyIcon).
+// made, so several icon handles may share one (CopyIcon), and the bitmaps GetIconInfo hands
+// out are views of its two pictures rather than copies.
 #include <memory>
 #include <unordered_set>
 #include <variant>
@@ -13,7 +14,16 @@ namespace glyph {
 namespace {
 
 using SharedIcon = std::shared_ptr<const IconImage>;
-using ImageObject = std::variant<Dib, SharedIcon>;
+
+// A bitmap that is one of an icon's pictures: it keeps the icon's picture alive, so it
+// outlives the icon's handles.
+struct IconPicture {
+  SharedIcon icon;
+  IconPart part = IconPart::Mask;
+  const Dib& dib() const { return part == IconPart::Colour ? *icon->color : icon->mask; }
+};
+
+using ImageObject = std::variant<Dib, SharedIcon, IconPicture>;
 
 NumberedHandles<ImageObject>& table() {
   static NumberedHandles<ImageObject> instance;
@@ -28,10 +38,10 @@ const T* find(uint32_t handle) {
   return object == nullptr ? nullptr : std::get_if<T>(object);
 }
 
-template <class T>
+template <class... T>
 bool release(uint32_t handle) {
   return table()
-      .TakeIf(handle, [](const ImageObject& object) { return std::holds_alternative<T>(object); })
+      .TakeIf(handle, [](const ImageObject& object) { return (std::holds_alternative<T>(object) || ...); })
       .has_value();
 }
 
@@ -46,13 +56,24 @@ HICON CopyIcon(HICON icon) {
   const SharedIcon* image = object ? std::get_if<SharedIcon>(&*object) : nullptr;
   return image == nullptr ? 0 : insert(*image);
 }
-const Dib* FindBitmap(HBITMAP bitmap) { return find<Dib>(bitmap); }
+HBITMAP ShareIconPicture(HICON icon, IconPart part) {
+  // Like CopyIcon: the picture is taken under the table's lock.
+  const std::optional<ImageObject> object = table().Copy(icon);
+  const SharedIcon* image = object ? std::get_if<SharedIcon>(&*object) : nullptr;
+  if (image == nullptr || (part == IconPart::Colour && !(*image)->color)) return 0;
+  return insert(IconPicture{*image, part});
+}
+const Dib* FindBitmap(HBITMAP bitmap) {
+  if (const Dib* dib = find<Dib>(bitmap)) return dib;
+  const IconPicture* picture = find<IconPicture>(bitmap);
+  return picture == nullptr ? nullptr : &picture->dib();
+}
 const IconImage* FindIcon(HICON icon) {
   const SharedIcon* image = find<SharedIcon>(icon);
   return image == nullptr ? nullptr : image->get();
 }
 bool DestroyIcon(HICON icon) { return release<SharedIcon>(icon); }
-bool DeleteObject(HBITMAP bitmap) { return release<Dib>(bitmap); }
+bool DeleteObject(HBITMAP bitmap) { return release<Dib, IconPicture>(bitmap); }
 
 size_t LiveObjectCount() { return table().Size(); }
 
@@ -62,9 +83,12 @@ uint64_t LiveImageBytes() {
   table().ForEach([&](const ImageObject& object) {
     if (const Dib* dib = std::get_if<Dib>(&object)) {
       bytes += decodedBytes(*dib);
-    } else if (const SharedIcon& icon = std::get<SharedIcon>(object); counted.insert(icon.get()).second) {
-      bytes += decodedBytes(*icon);
+      return;
     }
+    // An icon's picture counts once, however many icons and bitmaps share it.
+    const SharedIcon& icon = std::holds_alternative<SharedIcon>(object) ? std::get<SharedIcon>(object)
+                                                                       : std::get<IconPicture>(object).icon;
+    if (counted.insert(icon.get()).second) bytes += decodedBytes(*icon);
   });
   return bytes;
 }

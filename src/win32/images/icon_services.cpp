@@ -1,5 +1,5 @@
-// Icons made from stored icon images, and the copies of their bitmaps that GetIconInfo
-// hands out.
+// Icons made from stored icon images, and the bitmaps of their two pictures that
+// GetIconInfo hands out.
 #include <new>
 
 #include "formats/bytes/byte_reader.h"
@@ -39,24 +39,22 @@ bool GetIconInfo(HICON icon, ICONINFO* info) {
   if (info == nullptr) return false;
   const IconImage* image = FindIcon(icon);
   if (image == nullptr) return false;
-  // Copies of both bitmaps, taken before any new handle is made.
-  Dib mask = image->mask;
-  std::optional<Dib> colour = image->color;
-  const uint32_t width = static_cast<uint32_t>(mask.width);
-  const uint32_t height = static_cast<uint32_t>(colour ? mask.height : mask.height / 2);
+  // The hot spot is the centre of the picture the mask covers (half a monochrome mask).
+  const auto width = static_cast<uint32_t>(image->mask.width);
+  const auto height = static_cast<uint32_t>(image->color ? image->mask.height : image->mask.height / 2);
 
   HBITMAP colourHandle = 0;
-  if (colour) {
-    colourHandle = CreateBitmapHandle(std::move(*colour));
+  if (image->color) {
+    colourHandle = ShareIconPicture(icon, IconPart::Colour);
     if (colourHandle == 0) return false;
   }
-  const HBITMAP maskHandle = CreateBitmapHandle(std::move(mask));
+  const HBITMAP maskHandle = ShareIconPicture(icon, IconPart::Mask);
   if (maskHandle == 0) {
     if (colourHandle != 0) DeleteObject(colourHandle);
     return false;
   }
   info->fIcon = true;
-  info->xHotspot = width / 2;  // an icon's hot spot is its centre
+  info->xHotspot = width / 2;
   info->yHotspot = height / 2;
   info->hbmMask = maskHandle;
   info->hbmColor = colourHandle;

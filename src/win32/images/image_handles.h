@@ -22,6 +22,11 @@ HICON CreateIconHandle(IconImage icon);
 // A new handle for the picture of a live icon, or 0. The two share the picture, which is
 // never changed, so the copy holds no pixels of its own; each handle is released alone.
 HICON CopyIcon(HICON icon);
+// A new bitmap handle for one of a live icon's two pictures, or 0 (no such icon, or a
+// colour picture asked of a monochrome icon). It shares the icon's pixels the way CopyIcon
+// does, keeps them after the icon is destroyed, and is released alone with DeleteObject.
+enum class IconPart : uint8_t { Colour, Mask };
+HBITMAP ShareIconPicture(HICON icon, IconPart part);
 // The object behind a live handle, or nullptr. Valid until the handle is released.
 const Dib* FindBitmap(HBITMAP bitmap);
 const IconImage* FindIcon(HICON icon);
@@ -51,6 +56,8 @@ struct ICONINFO {
   HBITMAP hbmMask = 0;   // new bitmap, owned by the caller
   HBITMAP hbmColor = 0;  // new bitmap owned by the caller; 0 for a monochrome icon
 };
+// The two bitmaps are new handles that share the icon's pictures (see ShareIconPicture):
+// no pixels are copied, and each is released alone.
 bool GetIconInfo(HICON icon, ICONINFO* info);
 
 // --- Bitmaps ------------------------------------------------------------------------

@@ -1,0 +1,45 @@
+#pragma once
+// Icon files written out: the directory (ICONDIR and one ICONDIRENTRY per image) with the
+// images stored back to back behind it in entry order, each as a header-and-pixels block
+// (see icon_image_encoder.h) or as a PNG stream.
+//
+// An entry holds the low 8 bits of the width and height (256 is stored as 0; the height is
+// the picture's, not doubled), colour count 0 (readers take the depth from the bit count),
+// planes 1, the image's depth (32 for a PNG, which holds full colour and alpha), its size and
+// its offset from the start of the file.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "formats/bytes/result.h"
+#include "formats/images/icon_file_format.h"
+#include "formats/images/icon_image_encoder.h"
+
+namespace glyph {
+
+// The most images one directory can count.
+inline constexpr size_t kMaxIconFileImages = UINT16_MAX;
+
+// What the directory says of one image.
+struct IconFileImage {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint16_t bitCount = 0;
+  uint32_t bytes = 0;
+};
+IconFileImage iconFileImageOf(const IconImageLayout& layout);
+// A width x height picture stored as pngBytes of PNG.
+IconFileImage pngIconFileImage(uint32_t width, uint32_t height, uint32_t pngBytes);
+
+// The directory for images, the first stored right behind it. OverLimit when there are more
+// than kMaxIconFileImages or the file would outgrow its 32-bit offsets.
+Result<std::vector<uint8_t>> encodeIconDirectory(std::span<const IconFileImage> images);
+
+// A whole icon file of one image: icon at wantedDepth (errors as planIconImage's, and
+// OutOfMemory).
+Result<std::vector<uint8_t>> encodeIconFile(const IconImage& icon, uint16_t wantedDepth);
+// A whole icon file of one width x height image stored as the PNG stream png. OverLimit when
+// the file would outgrow its 32-bit sizes.
+Result<std::vector<uint8_t>> encodePngIconFile(std::span<const uint8_t> png, uint32_t width, uint32_t height);
+
+}  // namespace glyph
