@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "formats/bytes/ascii_case.h"
 #include "writers/image_file_writer.h"
 #include "writers/png_file_writer.h"
 
@@ -37,15 +38,6 @@ constexpr bool RowsInEnumOrder() {
 }
 static_assert(RowsInEnumOrder(), "OutputFormatInfo indexes the table by the enumeration");
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::span<const OutputFormatRow> OutputFormats() { return kFormats; }
@@ -62,7 +54,7 @@ std::optional<OutputFormat> OutputFormatNamed(std::string_view commandLineName) 
 
 std::optional<OutputFormat> OutputFormatWithExtension(std::string_view extension) {
   for (const OutputFormatRow& row : kFormats) {
-    if (EqualIgnoringAsciiCase(row.extension, extension)) return row.format;
+    if (equalIgnoringAsciiCase(row.extension, extension)) return row.format;
   }
   return std::nullopt;
 }

@@ -2,7 +2,7 @@
 // text outside ASCII stay as they are.
 #include <gtest/gtest.h>
 
-#include "formats/modules/ascii_case.h"
+#include "formats/bytes/ascii_case.h"
 
 namespace glyph {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "formats/modules/ascii_case.h"
+#include "formats/bytes/ascii_case.h"
 
 namespace glyph {
 

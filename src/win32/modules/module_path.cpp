@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "formats/modules/ascii_case.h"
+#include "formats/bytes/ascii_case.h"
 
 namespace glyph {
 

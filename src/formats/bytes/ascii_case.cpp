@@ -1,4 +1,4 @@
-#include "formats/modules/ascii_case.h"
+#include "formats/bytes/ascii_case.h"
 
 #include <algorithm>
 
