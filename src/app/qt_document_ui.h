@@ -30,7 +30,6 @@ class QtDocumentUi : public DocumentUi {
   std::optional<DisplayFilter> ActiveViewFilter() const override;
   void UpdateAllViews() override;
 
-  const BusyCursor& Busy() const { return busy_; }
 
  private:
   CWinApp& app_;

@@ -30,7 +30,6 @@ class CFrameWnd : public QMainWindow {
   explicit CFrameWnd(CWinApp& app, QWidget* parent = nullptr);
   ~CFrameWnd() override;
 
-  CWinApp& App() const { return app_; }
 
   // --- Command routing ------------------------------------------------------------------
   virtual CommandTarget* ActiveViewTarget() const { return nullptr; }

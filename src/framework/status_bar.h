@@ -37,7 +37,6 @@ class CStatusBar : public QStatusBar {
   QString ShownMessage() const;
   // A prompt over the message text; an empty prompt ends it.
   void ShowPrompt(const QString& prompt);
-  bool HasPrompt() const { return !prompt_.isEmpty(); }
 
  private:
   void ShowMessagePane();

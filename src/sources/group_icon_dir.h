@@ -22,7 +22,6 @@ struct GRPICONDIRENTRY {
 #pragma pack(pop)
 static_assert(sizeof(GRPICONDIRENTRY) == 14);
 
-inline constexpr uint64_t kGrpIconDirHeaderSize = 6;
 
 // The entries of a group resource, at most maxEntries of them. A resource shorter than its
 // entry count promises holds only its complete entries; one too short for the 6-byte

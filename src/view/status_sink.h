@@ -14,8 +14,7 @@ class StatusSink {
   virtual void SetPaneText(int pane, const std::string& utf8) = 0;
 };
 
-// The panes the view writes.
-inline constexpr int kMessagePane = 0;
+// The pane the view writes beside the message line.
 inline constexpr int kColourPane = 1;
 
 }  // namespace glyph
