@@ -222,7 +222,8 @@ TEST_F(Thumbnailer, ColourUnderTheMaskIsTransparent) {
       const uint8_t* p = image->pixel(x, y);
       if (set) {
         ++masked;
-        EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{0, 0, 0, 0})) << x << "," << y;
+        EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{0, 0, 0, 0}))
+            << x << "," << y;
       } else {
         EXPECT_EQ(p[3], 255) << x << "," << y;
       }

@@ -208,8 +208,8 @@ TEST_F(PngWriterTest, PngImagesComeOutAsTheSameRgba) {
 }
 
 // An icon picture from top-down rows of palette indices (hex digits) and of mask bits.
-wtest::IconPicture pictureOf(uint16_t bitCount, std::vector<RgbQuad> palette, const std::vector<std::string>& pixels,
-                             const std::vector<std::string>& mask) {
+wtest::IconPicture pictureOf(uint16_t bitCount, std::vector<RgbQuad> palette,
+                             const std::vector<std::string>& pixels, const std::vector<std::string>& mask) {
   wtest::IconPicture p;
   p.width = static_cast<int32_t>(pixels.front().size());
   p.height = static_cast<int32_t>(pixels.size());
@@ -282,10 +282,10 @@ TEST_F(PngWriterTest, MaskedPixelsAreTransparentAndOneBitStrokesStayBlack) {
     ASSERT_EQ(seen->height, picture.height);
     for (int y = 0; y < picture.height; ++y) {
       for (int x = 0; x < picture.width; ++x) {
-        const auto index = std::stoul(std::string(1, c.pixels[static_cast<size_t>(y)][static_cast<size_t>(x)]), nullptr, 16);
-        const RgbQuad& own = c.palette[index];
+        const auto row = static_cast<size_t>(y), column = static_cast<size_t>(x);
+        const RgbQuad& own = c.palette[std::stoul(std::string(1, c.pixels[row][column]), nullptr, 16)];
         std::vector<int> want;
-        switch (c.expected[static_cast<size_t>(y)][static_cast<size_t>(x)]) {
+        switch (c.expected[row][column]) {
           case 'c': want = {own.red, own.green, own.blue, 255}; break;
           case 'k': want = {0, 0, 0, 255}; break;
           default: want = {0, 0, 0, 0}; break;
