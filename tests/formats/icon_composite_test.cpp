@@ -1,5 +1,5 @@
-// Icons and bitmaps as straight RGBA: where alpha comes from, and what becomes of the pixels
-// that invert the screen.
+// Icons and bitmaps as straight RGBA: where alpha comes from, and what becomes of the colour
+// under a set mask.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -50,7 +50,7 @@ Dib colour32(uint32_t width, const std::vector<Rgba>& bgraTopDown, bool hasAlpha
   return dib;
 }
 
-TEST(IconComposite, MaskGivesAlphaAndInvertingPixelsShowAsOnWhite) {
+TEST(IconComposite, MaskGivesAlphaAndColourUnderItIsDropped) {
   // 4 pixels in a row at 4 bits: black, red, white, blue; masks 0 1 1 1 / 0 0 0 0.
   Dib colour;
   colour.width = 4;
@@ -65,9 +65,9 @@ TEST(IconComposite, MaskGivesAlphaAndInvertingPixelsShowAsOnWhite) {
   ASSERT_EQ(picture->width, 4u);
   ASSERT_EQ(picture->height, 2u);
   EXPECT_EQ(at(*picture, 0, 0), (Rgba{0, 0, 0, 255})) << "mask 0: the colour, opaque";
-  EXPECT_EQ(at(*picture, 1, 0), (Rgba{0, 255, 255, 255})) << "red inverting: cyan, as on white";
-  EXPECT_EQ(at(*picture, 2, 0), (Rgba{0, 0, 0, 255})) << "white inverting: black";
-  EXPECT_EQ(at(*picture, 3, 0), (Rgba{255, 255, 0, 255})) << "blue inverting: yellow";
+  EXPECT_EQ(at(*picture, 1, 0), (Rgba{0, 0, 0, 0})) << "red under the mask: transparent";
+  EXPECT_EQ(at(*picture, 2, 0), (Rgba{0, 0, 0, 0})) << "white under the mask, above 1 bit: transparent";
+  EXPECT_EQ(at(*picture, 3, 0), (Rgba{0, 0, 0, 0})) << "blue under the mask: transparent";
   for (uint32_t x = 0; x < 4; ++x) EXPECT_EQ(at(*picture, x, 1)[3], 255) << x;
   EXPECT_EQ(at(*picture, 1, 1), (Rgba{255, 0, 0, 255}));
 
@@ -76,6 +76,28 @@ TEST(IconComposite, MaskGivesAlphaAndInvertingPixelsShowAsOnWhite) {
   picture = compositeIcon(icon);
   ASSERT_TRUE(picture);
   EXPECT_EQ(at(*picture, 0, 0), (Rgba{0, 0, 0, 0}));
+}
+
+TEST(IconComposite, OneBitColourImagesKeepTheirWhiteStrokesBlack) {
+  // 1 bit, palette navy and white: navy, white, navy, white; masks 0 0 1 1.
+  Dib colour;
+  colour.width = 4;
+  colour.height = 1;
+  colour.bitCount = 1;
+  colour.palette = {RgbQuad{128, 0, 0, 0}, RgbQuad{255, 255, 255, 0}};
+  colour.bits = {0x50, 0, 0, 0};
+  auto picture = compositeIcon(IconImage{colour, maskOf({"0011"})});
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(at(*picture, 0, 0), (Rgba{0, 0, 128, 255}));
+  EXPECT_EQ(at(*picture, 1, 0), (Rgba{255, 255, 255, 255}));
+  EXPECT_EQ(at(*picture, 2, 0), (Rgba{0, 0, 0, 0})) << "navy under the mask: transparent";
+  EXPECT_EQ(at(*picture, 3, 0), (Rgba{0, 0, 0, 255})) << "white under the mask: an inverting stroke, black";
+
+  // Near-white is not white: transparent like any other colour.
+  colour.palette[1] = RgbQuad{254, 255, 255, 0};
+  picture = compositeIcon(IconImage{colour, maskOf({"0011"})});
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(at(*picture, 3, 0), (Rgba{0, 0, 0, 0}));
 }
 
 TEST(IconComposite, MonochromeIconsAreBlackWhiteAndTransparent) {

@@ -204,6 +204,34 @@ TEST_F(Thumbnailer, TheModuleShowsItsFirstGroup) {
   EXPECT_EQ(picture->row(5)[1], 0);
 }
 
+TEST_F(Thumbnailer, ColourUnderTheMaskIsTransparent) {
+  // An 8-bit icon whose mask covers coloured pixels, at its own size: no scaling.
+  const wtest::IconPicture picture = wtest::patternIcon(16, 16, 8, 5);
+  const std::string ico = dir.write("masked.ico", wtest::icoFile({wtest::entryFor(picture)}));
+  const std::string out = dir.file("thumb.png");
+  ASSERT_EQ(runThumbnailer({"-s", "16", ico, out}), 0);
+  const auto image = test::referenceDecode(out, test::ReferenceTool::Pillow);
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->width, 16);
+  ASSERT_EQ(image->height, 16);
+  int masked = 0;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const size_t row = static_cast<size_t>(15 - y) * 4;  // bottom-up rows of 4 bytes
+      const bool set = (picture.mask[row + static_cast<size_t>(x) / 8] >> (7 - x % 8)) & 1;
+      const uint8_t* p = image->pixel(x, y);
+      if (set) {
+        ++masked;
+        EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{0, 0, 0, 0}))
+            << x << "," << y;
+      } else {
+        EXPECT_EQ(p[3], 255) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(masked, 0);
+}
+
 TEST_F(Thumbnailer, FilesWithoutIconsAreRefusedAndNothingIsWritten) {
   GLYPHCRATE_NEEDS_CORPUS();
   test::ModuleBuilder builder(test::ModuleArch::x64);

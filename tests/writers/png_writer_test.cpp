@@ -34,9 +34,10 @@ using wtest::RgbaImage;
 
 const std::string kNsisIcons = "/usr/share/nsis/Contrib/Graphics/Icons/";
 
-// Pixels (x, y top-down) that invert the screen: their PNG form is this program's choice
-// (see icon_composite.h), which the reference decoders do not share.
-std::vector<std::pair<int, int>> invertingPixels(HICON handle) {
+// Pixels (x, y top-down) of a 1-bit image that are white under a set mask: the inverting
+// strokes of monochrome art. Their PNG form, opaque black, is this program's choice (see
+// icon_composite.h); the reference decoders show them transparent.
+std::vector<std::pair<int, int>> strokePixels(HICON handle) {
   std::vector<std::pair<int, int>> found;
   const IconImage* icon = FindIcon(handle);
   if (icon == nullptr) return found;
@@ -55,14 +56,14 @@ std::vector<std::pair<int, int>> invertingPixels(HICON handle) {
     return found;
   }
   const Dib& colour = *icon->color;
-  if (colour.bitCount == 32 && colour.hasAlpha) return found;
+  if (colour.bitCount != 1) return found;
   std::vector<uint8_t> row(static_cast<size_t>(colour.width) * 4);
   for (uint32_t y = 0; y < static_cast<uint32_t>(colour.height); ++y) {
     const uint32_t stored = static_cast<uint32_t>(colour.height) - 1 - y;
     readRowBgra(colour, stored, row.data(), 255);
     for (uint32_t x = 0; x < static_cast<uint32_t>(colour.width); ++x) {
       const uint8_t* p = row.data() + size_t{x} * 4;
-      if (bit(x, stored) && (p[0] | p[1] | p[2]) != 0) found.emplace_back(x, y);
+      if (bit(x, stored) && p[0] == 255 && p[1] == 255 && p[2] == 255) found.emplace_back(x, y);
     }
   }
   return found;
@@ -97,10 +98,10 @@ class PngWriterTest : public wtest::ReferenceRoundTripTest {
     auto expected = referenceDecode(ico, item.bitCount == 16 ? ReferenceTool::Pillow : ReferenceTool::ImageMagick);
     auto actual = referenceDecode(png, ReferenceTool::Pillow);
     ASSERT_TRUE(expected && actual);
-    const auto inverting = invertingPixels(item.handle);
-    inverted += static_cast<int>(inverting.size());
-    blankOut(*expected, inverting);
-    blankOut(*actual, inverting);
+    const auto strokes = strokePixels(item.handle);
+    blankedStrokes += static_cast<int>(strokes.size());
+    blankOut(*expected, strokes);
+    blankOut(*actual, strokes);
     EXPECT_EQ(differences(*expected, *actual, {.colourWhereClear = false}), "");
     ++pictures;
   }
@@ -140,7 +141,7 @@ class PngWriterTest : public wtest::ReferenceRoundTripTest {
   }
 
   int pictures = 0;
-  int inverted = 0;
+  int blankedStrokes = 0;
 };
 
 TEST_F(PngWriterTest, EveryIconOfRealIconFilesKeepsItsPixels) {
@@ -208,22 +209,93 @@ TEST_F(PngWriterTest, PngImagesComeOutAsTheSameRgba) {
   EXPECT_EQ(found, 2);
 }
 
-TEST_F(PngWriterTest, InvertingPixelsBecomeTheirInverseOpaque) {
-  // A 4-bit icon whose white pixels all lie under the mask: they invert the screen.
-  wtest::IconPicture picture = wtest::patternIcon(8, 8, 4, 5, true);
-  picture.palette[15] = RgbQuad{255, 255, 255, 0};
-  for (uint32_t x = 0; x < 8; ++x) {
-    picture.colour[x / 2] = static_cast<uint8_t>(x % 2 ? (picture.colour[x / 2] | 0x0F) : (picture.colour[x / 2] | 0xF0));
-    wtest::setMaskBit(picture, x, 0);  // the bottom row
+// An icon picture from top-down rows of palette indices (hex digits) and of mask bits.
+wtest::IconPicture pictureOf(uint16_t bitCount, std::vector<RgbQuad> palette,
+                             const std::vector<std::string>& pixels, const std::vector<std::string>& mask) {
+  wtest::IconPicture p;
+  p.width = static_cast<int32_t>(pixels.front().size());
+  p.height = static_cast<int32_t>(pixels.size());
+  p.bitCount = bitCount;
+  // Unused entries: distinct greys that no case uses.
+  for (uint32_t i = static_cast<uint32_t>(palette.size()); i < (1u << bitCount); ++i) {
+    palette.push_back(RgbQuad{static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i), 0});
   }
-  wtest::OwnedIcon icon(picture);
-  const std::string png = dir.file("inverting.png");
-  ASSERT_TRUE(WritePngFile(wtest::IconItemOf(icon.get(), 4), png));
-  const auto seen = referenceDecode(png, ReferenceTool::Pillow);
-  ASSERT_TRUE(seen);
-  for (int x = 0; x < 8; ++x) {
-    const uint8_t* p = seen->pixel(x, 7);
-    EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{0, 0, 0, 255})) << x;
+  p.palette = std::move(palette);
+  const uint32_t width = static_cast<uint32_t>(p.width);
+  const uint32_t stride = wtest::strideOf(bitCount, width);
+  const uint32_t maskStride = wtest::strideOf(1, width);
+  p.colour.assign(size_t{stride} * pixels.size(), 0);
+  p.mask.assign(size_t{maskStride} * pixels.size(), 0);
+  for (size_t y = 0; y < pixels.size(); ++y) {
+    const size_t row = pixels.size() - 1 - y;
+    for (uint32_t x = 0; x < width; ++x) {
+      const auto index = static_cast<uint32_t>(std::stoul(std::string(1, pixels[y][x]), nullptr, 16));
+      const uint32_t bit = x * bitCount;
+      uint8_t& byte = p.colour[row * stride + bit / 8];
+      byte = static_cast<uint8_t>(byte | (index << (8 - bitCount - bit % 8)));
+      if (mask[y][x] == '1') wtest::setMaskBit(p, x, static_cast<uint32_t>(row));
+    }
+  }
+  return p;
+}
+
+// Masked pixels are transparent whatever colour lies under them; only a 1-bit image's white
+// pixels under the mask (inverting strokes) stay visible, opaque black. Pillow reads the PNG,
+// and every pixel, the colour of transparent ones included, is as the expectation says:
+// 'c' the pixel's own colour opaque, 't' (0, 0, 0, 0), 'k' opaque black.
+TEST_F(PngWriterTest, MaskedPixelsAreTransparentAndOneBitStrokesStayBlack) {
+  const RgbQuad black{0, 0, 0, 0}, white{255, 255, 255, 0}, grey251{251, 251, 251, 0};
+  const RgbQuad red{40, 30, 200, 0}, navy{128, 0, 0, 0}, yellow{0, 255, 255, 0};
+  struct Case {
+    const char* name;
+    uint16_t bitCount;
+    std::vector<RgbQuad> palette;
+    std::vector<std::string> pixels, mask, expected;
+    bool monochrome;  // made into an icon without a colour image
+  };
+  const std::vector<Case> cases = {
+      // Leftover colour under the mask, as in real 8-bit file-type icons, and opaque black.
+      {"8-bit, colour under the mask", 8, {black, grey251, red, white},
+       {"0123", "1230", "2222"}, {"1111", "0110", "0000"}, {"tttt", "cttc", "cccc"}, false},
+      {"4-bit, white under the mask", 4, {black, white, red},
+       {"1111", "0120"}, {"1111", "0000"}, {"tttt", "cccc"}, false},
+      {"monochrome, black and white", 1, {black, white},
+       {"0101", "0011"}, {"0011", "1010"}, {"cctk", "tckc"}, true},
+      {"monochrome, white first", 1, {white, black},
+       {"0101", "0011"}, {"0011", "1010"}, {"cckt", "kctc"}, true},
+      {"1-bit colour, navy and white", 1, {navy, white},
+       {"0101", "0011"}, {"0011", "1010"}, {"cctk", "tckc"}, false},
+      {"1-bit colour without white", 1, {red, yellow},
+       {"0101"}, {"1111"}, {"tttt"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const wtest::IconPicture picture = pictureOf(c.bitCount, c.palette, c.pixels, c.mask);
+    wtest::OwnedIcon icon(picture);
+    ASSERT_NE(icon.get(), 0u);
+    const IconImage* made = FindIcon(icon.get());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(!made->color, c.monochrome);
+    const std::string png = dir.file("masked.png");
+    ASSERT_TRUE(WritePngFile(wtest::IconItemOf(icon.get(), c.bitCount), png));
+    const auto seen = referenceDecode(png, ReferenceTool::Pillow);
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(seen->width, picture.width);
+    ASSERT_EQ(seen->height, picture.height);
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        const auto row = static_cast<size_t>(y), column = static_cast<size_t>(x);
+        const RgbQuad& own = c.palette[std::stoul(std::string(1, c.pixels[row][column]), nullptr, 16)];
+        std::vector<int> want;
+        switch (c.expected[row][column]) {
+          case 'c': want = {own.red, own.green, own.blue, 255}; break;
+          case 'k': want = {0, 0, 0, 255}; break;
+          default: want = {0, 0, 0, 0}; break;
+        }
+        const uint8_t* p = seen->pixel(x, y);
+        EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), want) << x << "," << y;
+      }
+    }
   }
 }
 
@@ -355,11 +427,7 @@ TEST_F(PngIconsTest, AModuleWithA256PixelIconShrinksAndSmallerIconsStayAsTheyAre
   auto c = frames(packed, 2);
   ASSERT_EQ(a.size(), 2u);
   ASSERT_EQ(c.size(), 2u);
-  // Its mask covers coloured pixels too, whose PNG form is this program's own choice.
-  const auto inverting = invertingPixels(second.At(0).handle);
-  EXPECT_FALSE(inverting.empty());
-  blankOut(a[0], inverting);
-  blankOut(c[0], inverting);
+  // Its mask covers coloured pixels too: transparent in the PNG, as ImageMagick reads them.
   EXPECT_EQ(differences(a[0], c[0], {.colourWhereClear = false}), "");
   EXPECT_EQ(differences(a[1], c[1]), "");
   standard.Clear();

@@ -50,16 +50,14 @@ void storeRgba(const uint8_t* bgra, uint32_t width, uint8_t* out) {
   }
 }
 
-// A pixel whose mask bit is set: transparent over black, otherwise what it shows on white.
-void storeMasked(uint8_t r, uint8_t g, uint8_t b, uint8_t* out) {
-  if ((r | g | b) == 0) {
-    out[0] = out[1] = out[2] = out[3] = 0;
-    return;
-  }
-  out[0] = static_cast<uint8_t>(255 - r);
-  out[1] = static_cast<uint8_t>(255 - g);
-  out[2] = static_cast<uint8_t>(255 - b);
-  out[3] = 255;
+// A pixel whose mask bit is set is transparent, whatever colour lies under it: icons often
+// keep leftover colour there. In a 1-bit image a white pixel under the mask is the inverting
+// stroke of monochrome art (an I-beam, a cross-hair), written opaque black so that it stays
+// visible, as on a white page.
+void storeMasked(bool oneBit, uint8_t r, uint8_t g, uint8_t b, uint8_t* out) {
+  const bool stroke = oneBit && r == 255 && g == 255 && b == 255;
+  out[0] = out[1] = out[2] = 0;
+  out[3] = stroke ? 255 : 0;
 }
 
 Result<RgbaPixels> monochromePicture(const Dib& mask) {
@@ -78,7 +76,7 @@ Result<RgbaPixels> monochromePicture(const Dib& mask) {
     for (uint32_t x = 0; x < width; ++x, out += 4) {
       const uint8_t v = maskBit(mask, true, x, xorRow) ? 255 : 0;
       if (maskBit(mask, true, x, andRow)) {
-        storeMasked(v, v, v, out);
+        storeMasked(true, v, v, v, out);
       } else {
         out[0] = out[1] = out[2] = v;
         out[3] = 255;
@@ -108,6 +106,7 @@ Result<RgbaPixels> compositeIcon(const IconImage& icon) {
 
   const bool alpha = colour.bitCount == 32 && colour.hasAlpha;
   const bool maskOk = usableMask(icon.mask);
+  const bool oneBit = colour.bitCount == 1;
   std::vector<uint8_t> bgra(size_t{width} * 4);
   for (uint32_t y = 0; y < height; ++y) {
     const uint32_t stored = height - 1 - y;
@@ -120,7 +119,7 @@ Result<RgbaPixels> compositeIcon(const IconImage& icon) {
     for (uint32_t x = 0; x < width; ++x, out += 4) {
       const uint8_t* px = bgra.data() + size_t{x} * 4;
       if (maskBit(icon.mask, maskOk, x, stored)) {
-        storeMasked(px[2], px[1], px[0], out);
+        storeMasked(oneBit, px[2], px[1], px[0], out);
       } else {
         out[0] = px[2];
         out[1] = px[1];

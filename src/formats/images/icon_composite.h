@@ -4,11 +4,13 @@
 // Icons:
 //  - a 32-bit colour image with alpha keeps its alpha; its mask plays no part, as in drawing;
 //  - any other colour image takes its alpha from the mask: mask 0 is the colour, opaque;
-//    mask 1 with a black colour is transparent (0, 0, 0, 0);
-//  - mask 1 with any other colour inverts the screen under the icon, which RGBA cannot say.
-//    Such a pixel becomes what it shows on a white background: the inverse of its colour,
-//    opaque. So a text cursor's inverting strokes stay visible, black as on a white page;
-//  - a monochrome icon becomes black, white and transparent (its inverting pixels black).
+//    mask 1 is transparent (0, 0, 0, 0), whatever colour lies under it, as other readers
+//    and the shell's image lists show it (icons often keep leftover colour there);
+//  - only in a 1-bit image, where a white pixel under the mask is the inverting stroke of
+//    monochrome art (a text cursor's I-beam), that pixel is opaque black, so that the art
+//    stays visible as on a white page. A 1-bit image is a monochrome icon (no colour image)
+//    or a 1-bit colour image whose palette gives that pixel pure white; a monochrome icon
+//    thus becomes black, white and transparent.
 // A mask that does not match the colour image leaves the picture opaque, as drawing does.
 //
 // Bitmaps: opaque, unless a 32-bit one has a non-zero fourth byte somewhere or the alpha mask
