@@ -1,6 +1,7 @@
 // Glyphcrate: the pictures of Windows programs, icon files and bitmap files, in a grid.
 #include <cstdio>
 
+#include "app/display_check.h"
 #include "app/glyphcrate_app.h"
 #include "app/terminal_options.h"
 #include "framework/win_main.h"
@@ -17,5 +18,10 @@ int main(int argc, char** argv) {
     std::fputs(answer->c_str(), stdout);
     return 0;
   }
+  if (const auto message = glyph::NoDisplayMessage()) {
+    std::fputs(message->c_str(), stderr);
+    return 1;
+  }
+  glyph::ExitQuietlyWithoutDisplay();
   return glyph::AfxWinMain(theApp, argc, argv);
 }

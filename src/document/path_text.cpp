@@ -1,5 +1,7 @@
 #include "document/path_text.h"
 
+#include "win32/files/in_place_file.h"
+
 namespace glyph {
 
 size_t FileNameOffset(std::string_view path) {
@@ -13,6 +15,8 @@ std::string_view PathExtension(std::string_view path) {
 }
 
 std::string WithDefaultExtension(std::string path, std::string_view defaultExtension) {
+  // A stream or a device keeps its name: it is written in place, not made as a file.
+  if (IsStreamTarget(path)) return path;
   const std::string_view name = std::string_view(path).substr(FileNameOffset(path));
   if (!name.empty() && name.find('.') == std::string_view::npos && !defaultExtension.empty()) {
     path += '.';

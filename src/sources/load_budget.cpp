@@ -1,6 +1,7 @@
 #include "sources/load_budget.h"
 
-#include <unistd.h>
+#include "base/memory_limits.h"
+
 
 #include <algorithm>
 #include <cstdint>
@@ -19,10 +20,10 @@ constexpr uint64_t kFallbackBytes = 1024 * kMiB;
 uint64_t DefaultPixelBudgetBytes() {
   // Asked once: every source that is given no budget makes one of its own.
   static const uint64_t bytes = [] {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || pageSize <= 0) return kFallbackBytes;
-    return static_cast<uint64_t>(pages) / 4 * static_cast<uint64_t>(pageSize);
+    // What the process may really have: the machine's memory, its control group's or its
+    // own limits, whichever is smallest.
+    const std::optional<uint64_t> limit = ProcessMemoryLimitBytes();
+    return limit ? *limit / 4 : kFallbackBytes;
   }();
   return bytes;
 }

@@ -11,7 +11,8 @@
 
 namespace glyph {
 
-// A quarter of the machine's physical memory.
+// A quarter of the memory the process may have: the smallest of physical memory, its control
+// group's limit and its address-space and data limits (see ProcessMemoryLimitBytes).
 uint64_t DefaultPixelBudgetBytes();
 
 class LoadBudget {

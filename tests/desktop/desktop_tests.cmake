@@ -16,6 +16,10 @@ if(TARGET glyphcrate)
     PASS_REGULAR_EXPRESSION "^glyphcrate ${PROJECT_VERSION}\nQt 6[^\n]*\nlibpng 1\\.[0-9.]+\n$")
   add_test(NAME window.help COMMAND env -u DISPLAY -u WAYLAND_DISPLAY $<TARGET_FILE:glyphcrate> --help)
   set_tests_properties(window.help PROPERTIES PASS_REGULAR_EXPRESSION "^Usage: glyphcrate \\[FILE\\]\n")
+  # Without a display: one line and exit status 1, not Qt's abort.
+  add_test(NAME window.no_display
+    COMMAND bash ${desktop_test_dir}/no_display.sh $<TARGET_FILE:glyphcrate> ${GLYPHCRATE_DATA_DIR}/SHELL32.dll)
+  set_tests_properties(window.no_display PROPERTIES TIMEOUT 120)
 endif()
 
 # The package is made of the plain build only: a sanitizer build is no program to ship.

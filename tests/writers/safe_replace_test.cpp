@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "win32/files/replacement_file.h"
 #include "writers/image_file_writer.h"
@@ -93,7 +94,6 @@ TEST_F(SafeReplaceTest, RefusedTargetsGiveTheReasonAndAreLeftAlone) {
       {dir.file("missing/x.ico"), "No such file or directory"},
       {dir.file(std::string(300, 'n') + ".ico"), "File name too long"},
       {file + "/x.ico", "Not a directory"},
-      {dir.file("fifo.ico"), "not a regular file"},
       {"", "No such file or directory"},
   };
   for (const Case& c : cases) {
@@ -101,9 +101,37 @@ TEST_F(SafeReplaceTest, RefusedTargetsGiveTheReasonAndAreLeftAlone) {
     EXPECT_FALSE(result.ok) << c.path;
     EXPECT_EQ(result.reason, c.reason) << c.path;
   }
+  // A fifo is never replaced: the writers write it in place (below), and the replacement
+  // file itself refuses it.
+  ReplacementFile replacement(dir.file("fifo.ico"));
+  EXPECT_FALSE(replacement.ok());
+  EXPECT_EQ(replacement.failure(), "not a regular file");
   EXPECT_TRUE(fs::is_directory(dir.path() / "folder.ico"));
   EXPECT_TRUE(fs::is_fifo(dir.path() / "fifo.ico"));
   EXPECT_EQ(readFile(file), Bytes{1});
+}
+
+// A fifo, and a link to one, are opened and written in place: the reader gets the same bytes
+// as a regular file holds, the fifo and the link stay, and nothing is made beside them.
+TEST_F(SafeReplaceTest, AFifoOrALinkToOneIsWrittenInPlace) {
+  OwnedIcon icon(wtest::patternIcon(16, 16, 8, 1));
+  const std::string regular = dir.file("regular.ico");
+  ASSERT_TRUE(WriteIconFile(icon.get(), 8, regular).ok);
+  const Bytes expected = readFile(regular);
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink("fifo", dir.path() / "link");
+  for (const std::string& target : {fifo, dir.file("link")}) {
+    Bytes received;
+    std::thread reader([&] { received = readFile(fifo); });
+    const WriteResult result = WriteIconFile(icon.get(), 8, target);
+    reader.join();
+    EXPECT_TRUE(result.ok) << target << ": " << result.reason;
+    EXPECT_EQ(received, expected) << target;
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
 }
 
 // A file that cannot grow to its full length (a full disk, a size limit) fails with the

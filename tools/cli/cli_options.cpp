@@ -133,8 +133,9 @@ const char* HelpText() {
 
 Reads the icons and bitmaps of Windows modules (.exe, .dll and any other PE file), icon files
 (.ico, .ICO) and bitmap files (.bmp, .BMP, .dib, .DIB), and lists or saves them. The extension
-is matched with its case; any other file is read as a module. Files are read in the order
-given, one after the other; nothing is cleared between them.
+is matched with its case; any other file is read as a module. FILE "-" is standard input,
+its kind told by its first bytes. Files are read in the order given, one after the other;
+nothing is cleared between them.
 
 Commands:
   list [--filter F] [--json] FILE...
@@ -158,7 +159,7 @@ Commands:
       DIR/P1.ico, DIR/P2.ico, ...
   save-one-file --output PATH [--filter F] [--png-icons] FILE...
       Saves all icons that filter F shows into the one icon file PATH (".ico" is added
-      when PATH has no extension).
+      when PATH has no extension and is no device). PATH "-" is standard output.
 
 Options:
   --filter F          all (icons and bitmaps; the default), standard (the 32x32 icon of each
@@ -187,7 +188,8 @@ Options:
 
 Existing files are replaced without asking. A file is written under a temporary name and
 takes the place of the old one only once complete; a symbolic link in the way is replaced
-itself, never the file it points to. A save command whose filter shows nothing to
+itself, never the file it points to. A device, fifo or socket (or a link to one, such
+as /dev/stdout) is written in place instead. A save command whose filter shows nothing to
 save writes nothing and fails.
 
 Exit status: 0 when every file was read and every file was written; 1 when a file could not

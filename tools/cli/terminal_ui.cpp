@@ -16,7 +16,16 @@ void TerminalUi::SetBatchFolder(std::string folder, std::string prefix, bool cre
 
 void TerminalUi::Fail(const std::string& message) {
   failed_ = true;
-  std::cerr << "glyphcrate-cli: " << message << '\n';
+  std::cerr << "glyphcrate-cli: " << Shown(message) << '\n';
+}
+
+std::string TerminalUi::Shown(std::string text) const {
+  for (const auto& [path, shown] : aliases_) {
+    for (size_t at = text.find(path); at != std::string::npos; at = text.find(path, at + shown.size())) {
+      text.replace(at, path.size(), shown);
+    }
+  }
+  return text;
 }
 
 MessageAnswer TerminalUi::ShowMessage(const MessageRequest& request) {
@@ -27,7 +36,7 @@ MessageAnswer TerminalUi::ShowMessage(const MessageRequest& request) {
   if (request.icon == MessageIcon::Error) {
     Fail(text);
   } else {
-    std::cerr << "glyphcrate-cli: " << text << '\n';
+    std::cerr << "glyphcrate-cli: " << Shown(text) << '\n';
   }
   return MessageAnswer::Ok;
 }
@@ -60,7 +69,7 @@ void TerminalUi::FileLoaded(const std::string& path, bool result, int32_t added,
     Fail(path + ": not a module that can be loaded" + because);
   } else if (added == 0) {
     if (KindOfPath(path) == FileKind::Module) {
-      std::cerr << "glyphcrate-cli: " << path << ": no icons or bitmaps\n";
+      std::cerr << "glyphcrate-cli: " << Shown(path) << ": no icons or bitmaps\n";
     } else {
       Fail(path + ": no picture could be read" + because);
     }
@@ -68,7 +77,7 @@ void TerminalUi::FileLoaded(const std::string& path, bool result, int32_t added,
 }
 
 void TerminalUi::FileReadInstead(const std::string& path, const std::string& actual) {
-  std::cerr << "glyphcrate-cli: " << path << ": no icons or bitmaps; read " << actual << " instead\n";
+  std::cerr << "glyphcrate-cli: " << Shown(path) << ": no icons or bitmaps; read " << actual << " instead\n";
 }
 
 void TerminalUi::FileWritten(const std::string& path, const WriteResult& result) {

@@ -4,6 +4,8 @@
 // the command line, and every load or write that fails is remembered for the exit status.
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document/batch_file_names.h"
 #include "document/document_ui.h"
@@ -25,6 +27,8 @@ class TerminalUi : public DocumentUi {
   void SetBatchNames(BatchNames names) { names_ = names; }
   // Marks the run as failed and names the reason on standard error.
   void Fail(const std::string& message);
+  // Messages name path as shown instead (standard input's copy as "-").
+  void ShowPathAs(std::string path, std::string shown) { aliases_.emplace_back(std::move(path), std::move(shown)); }
   bool failed() const { return failed_; }
 
   MessageAnswer ShowMessage(const MessageRequest& request) override;
@@ -54,6 +58,9 @@ class TerminalUi : public DocumentUi {
   BatchNames names_ = BatchNames::Numbers;
   std::optional<std::string> output_;
   bool failed_ = false;
+  std::vector<std::pair<std::string, std::string>> aliases_;
+
+  std::string Shown(std::string text) const;
 };
 
 }  // namespace glyph::cli

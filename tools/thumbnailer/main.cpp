@@ -17,9 +17,10 @@ constexpr uint32_t kMaxSize = 1024;
 const char* const kUsage = R"(Usage: glyphcrate-thumbnailer [-s SIZE] INPUT OUTPUT
        glyphcrate-thumbnailer --help | --version
 
-Writes a PNG thumbnail of INPUT to OUTPUT: for a Windows module (.exe, .dll, .icl, any PE
+Writes a PNG thumbnail of INPUT into OUTPUT: for a Windows module (.exe, .dll, .icl, any PE
 or NE file) its first icon group, the program's icon; for an icon file its images; for a
-bitmap file the bitmap. Of the images it takes the smallest that is at least SIZE pixels on its longer
+bitmap file the bitmap. OUTPUT is written in place (opened, emptied, written, never
+replaced), only once the thumbnail is made; "-" is standard output. Of the images it takes the smallest that is at least SIZE pixels on its longer
 side, the deepest of those, otherwise the largest. Larger pictures are scaled down to SIZE
 on their longer side by area averaging; smaller ones are scaled up only by whole factors
 (pixel for pixel), so small pictures stay crisp and may stay below SIZE.
@@ -84,15 +85,17 @@ int main(int argc, char** argv) {
     std::cerr << "glyphcrate-thumbnailer: " << (named ? "" : paths[0] + ": ") << why << '\n';
     return 1;
   }
-  // Through the writers' output path: an unfinished file never stays behind.
-  glyph::OutputFile output(paths[1]);
+  // Written into OUTPUT itself, only now that the picture is known: a thumbnail service may
+  // hold OUTPUT open and read its thumbnail back from that descriptor, which a file renamed
+  // over the name would never reach. "-" is standard output.
+  glyph::OutputFile output(paths[1], glyph::RegularFileWrite::InPlace);
   if (!output.created()) {
-    std::cerr << "glyphcrate-thumbnailer: cannot create " << paths[1] << '\n';
+    std::cerr << "glyphcrate-thumbnailer: cannot create " << paths[1] << ": " << output.Finish().reason << '\n';
     return 1;
   }
   output.Write(*png);
-  if (!output.Finish()) {
-    std::cerr << "glyphcrate-thumbnailer: cannot write " << paths[1] << '\n';
+  if (const glyph::WriteResult written = output.Finish(); !written) {
+    std::cerr << "glyphcrate-thumbnailer: cannot write " << paths[1] << ": " << written.reason << '\n';
     return 1;
   }
   return 0;

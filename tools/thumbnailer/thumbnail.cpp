@@ -1,11 +1,11 @@
 #include "thumbnail.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <numeric>
 
 #include "formats/bytes/byte_reader.h"
+#include "formats/file_content_kind.h"
 #include "formats/images/dib_decoder.h"
 #include "formats/images/icon_composite.h"
 #include "formats/images/icon_file_format.h"
@@ -98,10 +98,6 @@ Result<RgbaPixels> bitmapFilePicture(ByteView file) {
   return bitmapPixels(*bitmap);
 }
 
-bool startsWith(ByteView bytes, const char* magic, size_t length) {
-  return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
-}
-
 }  // namespace
 
 std::vector<size_t> PreferenceOrder(const std::vector<IconCandidate>& candidates, uint32_t size) {
@@ -125,8 +121,14 @@ Result<RgbaPixels> FilePicture(const std::string& path, uint32_t size) {
   auto contents = readWholeFile(path, std::numeric_limits<size_t>::max());
   if (!contents) return contents.error();
   const ByteView bytes(contents->data(), contents->size());
-  if (startsWith(bytes, "\0\0\1\0", 4)) return iconFilePicture(bytes, size);
-  if (startsWith(bytes, "BM", 2)) return bitmapFilePicture(bytes);
+  switch (KindOfContent(bytes)) {
+    case ContentKind::IconFile:
+      return iconFilePicture(bytes, size);
+    case ContentKind::BitmapFile:
+      return bitmapFilePicture(bytes);
+    case ContentKind::Module:
+      break;
+  }
   return modulePicture(path, size);
 }
 

@@ -1,0 +1,20 @@
+#include "formats/file_content_kind.h"
+
+#include <cstring>
+
+namespace glyph {
+namespace {
+
+bool StartsWith(ByteView bytes, const char* magic, size_t length) {
+  return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
+}
+
+}  // namespace
+
+ContentKind KindOfContent(ByteView bytes) {
+  if (StartsWith(bytes, "\0\0\1\0", 4)) return ContentKind::IconFile;
+  if (StartsWith(bytes, "BM", 2)) return ContentKind::BitmapFile;
+  return ContentKind::Module;
+}
+
+}  // namespace glyph

@@ -1,0 +1,14 @@
+#pragma once
+// What a file holds, told by its first bytes rather than by its name: for data that has no
+// name (standard input) and for readers that trust the bytes over the extension.
+#include "formats/bytes/byte_view.h"
+
+namespace glyph {
+
+enum class ContentKind { IconFile, BitmapFile, Module };
+
+// An icon directory (reserved 0, type 1) is an icon file, "BM" a bitmap file; anything else
+// is read as a module, whose reader refuses what is not one.
+ContentKind KindOfContent(ByteView bytes);
+
+}  // namespace glyph
