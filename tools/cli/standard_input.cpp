@@ -10,7 +10,7 @@
 
 #include "formats/file_content_kind.h"
 #include "win32/files/posix_file.h"
-#include "win32/files/replacement_file.h"
+#include "win32/files/system_error_text.h"
 
 namespace glyph::cli {
 namespace {

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "win32/files/replacement_file.h"
+#include "win32/files/system_error_text.h"
 
 namespace glyph {
 namespace {
