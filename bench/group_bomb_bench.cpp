@@ -1,9 +1,9 @@
 // Loading modules whose icon groups name one group directory again and again: the hostile
 // one (10,000 groups on one directory of 65,535 entries, all naming one 32x32 image), whose
-// load must stay bounded by the file's size, and plausible ones (20 groups on one 4-entry
-// directory, 3,000 groups on one 1-entry directory), which must list every picture. Reports
-// the file's size, the items listed, the bytes the item lists hold and the growth of peak
-// memory over the load.
+// load must stay bounded by the file's size, and plausible ones (20 and 3,000 groups on one
+// directory of 4 images, as a linker that folds identical resource data makes them), which
+// must list every picture. Reports the file's size, the items listed, the bytes the item
+// list holds and the growth of peak memory over the load.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -27,10 +27,8 @@ const bench::Bytes& iconImage() {
   return image;
 }
 
-void loadSharedGroups(benchmark::State& state) {
-  const auto groups = static_cast<uint16_t>(state.range(0));
-  const auto entries = static_cast<uint16_t>(state.range(1));
-  const std::vector<uint8_t> file = test::moduleOfSharedGroups(iconImage(), groups, entries);
+// Loads the module file in each round and reports what it listed.
+void loadGroups(benchmark::State& state, const std::vector<uint8_t>& file) {
   HMODULE module = LoadLibraryFromBytes(ByteView(file.data(), file.size()));
   if (module == nullptr) {
     state.SkipWithError("the module did not load");
@@ -57,12 +55,23 @@ void loadSharedGroups(benchmark::State& state) {
   state.counters["peak_growth_MiB"] = peak / (1 << 20);
 }
 
-BENCHMARK(loadSharedGroups)
-    ->ArgNames({"groups", "entries"})
-    ->Args({10000, 65535})
-    ->Args({3000, 1})
-    ->Args({20, 4})
-    ->Unit(benchmark::kMillisecond);
+// groups groups on one directory of entries entries, each naming the one image.
+void BM_GroupsOnOneImage(benchmark::State& state) {
+  const auto groups = static_cast<uint16_t>(state.range(0));
+  const auto entries = static_cast<uint16_t>(state.range(1));
+  loadGroups(state, test::moduleOfSharedGroups(iconImage(), groups, entries));
+}
+
+// groups groups on one directory of four distinct images.
+void BM_GroupsOnOneDirectory(benchmark::State& state) {
+  const auto groups = static_cast<uint16_t>(state.range(0));
+  const std::vector<std::vector<uint8_t>> images = {bench::ArtDibIcon(16, 8), bench::ArtDibIcon(32, 8),
+                                                    bench::ArtDibIcon(32, 32), bench::ArtDibIcon(48, 32)};
+  loadGroups(state, test::moduleOfGroupsOnOneDirectory(images, groups));
+}
+
+BENCHMARK(BM_GroupsOnOneImage)->ArgNames({"groups", "entries"})->Args({10000, 65535})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupsOnOneDirectory)->ArgName("groups")->Arg(20)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace glyph
