@@ -127,6 +127,7 @@ Result<RgbaPixels> FilePicture(const std::string& path, uint32_t size) {
   const ByteView bytes(contents->data(), contents->size());
   if (startsWith(bytes, "\0\0\1\0", 4)) return iconFilePicture(bytes, size);
   if (startsWith(bytes, "BM", 2)) return bitmapFilePicture(bytes);
+  if (isPngData(bytes)) return firstDecodable({{0, 0, 32}}, {bytes}, size);  // a PNG file: one 32-bit image
   return modulePicture(path, size);
 }
 
