@@ -58,11 +58,12 @@ uint64_t coveredBytes(const ResourceTable& table, uint16_t type) {
 // small module decode without end. An image named again costs nothing here.
 constexpr uint64_t kSharedImageUses = 16;
 
-// How many bytes of the module each listed entry needs at the least, repeats included.
-// Every group takes a name entry, a language directory and a data entry (48 bytes) in the
-// resource tree that resource compilers write, so even 3,000 groups that share one 4-entry
-// directory stay well within it; a file that names one large directory from thousands of
-// groups does not, and its items (820 bytes each) then stay near 100 times the file.
+// The groups of a module list at most one entry for every this many bytes of it, repeats
+// of a directory included. A group takes a name entry, a language directory and a data
+// entry (48 bytes) in the tree that resource compilers write, so groups that share a
+// directory of up to 6 entries always fit, and 3,000 groups on one directory of 4 real
+// images (182 KB) use half of it; a module made to name one large directory from thousands
+// of groups is cut there, its items (820 bytes each) then about 100 times the file's size.
 constexpr uint64_t kModuleBytesPerListedEntry = 8;
 
 // What the groups of one module may still do: hand on image bytes (kSharedImageUses times
@@ -96,12 +97,13 @@ class GroupLimits {
     entriesLeft_ -= granted;
     return takeListings(granted);
   }
-  // How many entries of a directory listed before a group may list again: listing holds the
-  // entries it lists again, out of claimed.
-  uint64_t takeRepeat(uint64_t claimed, uint64_t listing) {
+  // How many entries of a directory listed before a group may list again, of the again
+  // that it would list out of the listed ones its first listing read.
+  uint64_t takeRepeat(uint64_t claimed, uint64_t listed, uint64_t again) {
     claimed_ += claimed;
-    if (listing < claimed) repeatsNarrowed_ = true;
-    return takeListings(listing);
+    if (listed < claimed) cutByData_ = true;
+    if (again < listed) repeatsNarrowed_ = true;
+    return takeListings(again);
   }
 
   // Tells budget what was left out, once for the module.
@@ -200,7 +202,11 @@ struct IconGroupsWalk {
 
   // The group directories listed so far, by where their bytes lie: the entries of each
   // listing to list again when another group names the same directory.
-  std::map<std::pair<uint64_t, uint64_t>, std::vector<size_t>> listings;
+  struct Listing {
+    size_t listed = 0;          // the entries the first listing read
+    std::vector<size_t> again;  // those listed again, into entries
+  };
+  std::map<std::pair<uint64_t, uint64_t>, Listing> listings;
   std::map<std::pair<uint64_t, uint64_t>, int32_t> imageNumbers;
 
   IconGroupsWalk(HMODULE of, const ResourceTable& table) : module(of), limits(table, ModuleFileSize(of)) {}
@@ -215,8 +221,9 @@ struct IconGroupsWalk {
     const std::pair<uint64_t, uint64_t> where{addressOf(bytes), bytes.size()};
     if (const auto listed = listings.find(where); listed != listings.end()) {
       // Named again: the same entries once more, sharing their pictures.
-      const std::vector<size_t>& again = listed->second;
-      const uint64_t granted = limits.takeRepeat(claimedGroupIconEntries(bytes), again.size());
+      const std::vector<size_t>& again = listed->second.again;
+      const uint64_t granted =
+          limits.takeRepeat(claimedGroupIconEntries(bytes), listed->second.listed, again.size());
       for (uint64_t k = 0; k < granted; ++k) {
         const PlannedEntry copy = entries[again[k]];
         entries.push_back(copy);
@@ -239,7 +246,7 @@ struct IconGroupsWalk {
       entries.push_back({entry, imageRecord, ++entryIndex, number});
     }
     group.entryCount = entries.size() - group.firstEntry;
-    listings.emplace(where, listedAgain(group));
+    listings.emplace(where, Listing{group.entryCount, listedAgain(group)});
   }
 
  private:
