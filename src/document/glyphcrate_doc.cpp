@@ -58,7 +58,8 @@ bool CGlyphcrateDoc::LoadFile(const std::string& path, LoadBudget* budget, FileR
     return true;
   }
   if (kind == FileKind::IconFile) {
-    ReadIconFile(path, icons, standardIcons, &loadProblem_, &pixels, ahead != nullptr ? &ahead->iconFile : nullptr);
+    ReadIconFile(path, icons, standardIcons, &loadProblem_, &pixels, ahead != nullptr ? &ahead->iconFile : nullptr,
+                 &bitmaps);
     return true;
   }
   const int32_t before = icons.Count() + bitmaps.Count();

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "formats/images/icon_image_decoder.h"
+
 namespace glyph {
 namespace {
 
@@ -14,6 +16,7 @@ bool StartsWith(ByteView bytes, const char* magic, size_t length) {
 ContentKind KindOfContent(ByteView bytes) {
   if (StartsWith(bytes, "\0\0\1\0", 4)) return ContentKind::IconFile;
   if (StartsWith(bytes, "BM", 2)) return ContentKind::BitmapFile;
+  if (isPngData(bytes)) return ContentKind::PngFile;
   return ContentKind::Module;
 }
 

@@ -5,10 +5,11 @@
 
 namespace glyph {
 
-enum class ContentKind { IconFile, BitmapFile, Module };
+enum class ContentKind { IconFile, BitmapFile, PngFile, Module };
 
-// An icon directory (reserved 0, type 1) is an icon file, "BM" a bitmap file; anything else
-// is read as a module, whose reader refuses what is not one.
+// An icon directory (reserved 0, type 1) is an icon file, "BM" a bitmap file, the PNG
+// signature a PNG file (read as an icon file of one image); anything else is read as a
+// module, whose reader refuses what is not one.
 ContentKind KindOfContent(ByteView bytes);
 
 }  // namespace glyph

@@ -6,6 +6,7 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "formats/images/icon_image_decoder.h"
 #include "model/icon_from_bits.h"
 #include "sources/decoded_ahead.h"
+#include "sources/icon_picture_shape.h"
 #include "win32/files/read_only_file.h"
 #include "win32/images/image_handles.h"
 
@@ -51,18 +53,72 @@ class IconFileSource {
   uint64_t size_ = 0;
 };
 
+// What a file that is read as an icon file holds, told by its first bytes.
+enum class IconFileContent { IconDirectory, PngImage, BitmapFile, Other };
+
+bool startsWith(std::span<const uint8_t> bytes, std::string_view magic) {
+  return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin(),
+                                                    [](char m, uint8_t b) { return static_cast<uint8_t>(m) == b; });
+}
+
+// What the first bytes of a file say it is, and, for one that cannot be read as icons, why,
+// in words: files named .ico often hold something else (favicons a PNG or a bitmap, cursor
+// files a cursor directory, animated cursors a RIFF file).
+IconFileContent ClassifyIconFile(std::span<const uint8_t> head, std::string& why) {
+  if (isPngData(ByteView(head.data(), head.size()))) return IconFileContent::PngImage;
+  if (startsWith(head, "BM")) {
+    why = "a bitmap file, not an icon file";
+    return IconFileContent::BitmapFile;
+  }
+  if (head.size() < kIconDirSize) {
+    why = "too short for an icon directory";
+    return IconFileContent::Other;
+  }
+  ByteReader reader(ByteView(head.data(), head.size()));
+  const ICONDIR dir = parseIconDir(reader).value();
+  if (dir.idReserved == 0 && dir.idType == kIconType) return IconFileContent::IconDirectory;
+  if (dir.idReserved == 0 && dir.idType == 2) {
+    why = "a cursor file (type 2), not an icon file";
+  } else if (startsWith(head, "RIFF")) {
+    why = "a RIFF file, not an icon file";
+  } else if (startsWith(head, "GIF87a") || startsWith(head, "GIF89a")) {
+    why = "a GIF file, not an icon file";
+  } else if (startsWith(head, "\xFF\xD8\xFF")) {
+    why = "a JPEG file, not an icon file";
+  } else {
+    why = "not an icon file (reserved field " + std::to_string(dir.idReserved) + ", type " +
+          std::to_string(dir.idType) + ")";
+  }
+  return IconFileContent::Other;
+}
+
+// The first bytes of the file, as many as telling its content needs (fewer when it is shorter).
+std::vector<uint8_t> ReadHead(IconFileSource& source) {
+  constexpr uint64_t kHeadBytes = 8;  // the PNG signature
+  std::vector<uint8_t> head(static_cast<size_t>(std::min(kHeadBytes, source.size())));
+  if (!source.read(0, head)) head.clear();  // the file shrank meanwhile
+  return head;
+}
+
 Result<ICONDIR> ReadDirectory(IconFileSource& source) {
   std::array<uint8_t, kIconDirSize> bytes{};
   if (!source.read(0, bytes)) return Error{ErrorCode::Truncated, "too short for an icon directory"};
   ByteReader reader(ByteView(bytes.data(), bytes.size()));
   auto dir = parseIconDir(reader);
   if (!dir) return dir.error();
-  if (dir->idReserved != 0 || dir->idType != kIconType) {
-    return Error{ErrorCode::Malformed, "not an icon file (reserved field " + std::to_string(dir->idReserved) +
-                                           ", type " + std::to_string(dir->idType) + ")"};
-  }
   if (dir->idCount == 0) return Error{ErrorCode::Malformed, "the icon directory lists no images"};
   return *dir;
+}
+
+// The one entry of a PNG file read as an icon file: the whole file, a 32-bit image whose
+// size its own header gives (the item takes it from the picture).
+ICONDIRENTRY PngFileEntry(uint64_t fileSize) {
+  ICONDIRENTRY entry;
+  entry.wPlanes = 1;
+  entry.wBitCount = 32;
+  entry.dwBytesInRes = static_cast<uint32_t>(std::min<uint64_t>(fileSize, UINT32_MAX));
+  entry.dwImageOffset = 0;
+  return entry;
 }
 
 // Keeps the first reason an entry failed, naming the entry.
@@ -131,7 +187,9 @@ struct IconImageState {
 struct IconFileWalk {
   std::optional<FileBytes> bytes;  // the whole file, when it was read at once
   std::optional<IconFileSource> source;
+  IconFileContent content = IconFileContent::Other;
   Result<ICONDIR> dir = Error{ErrorCode::Truncated, "not read"};
+  std::optional<BitmapFilePlan> bitmap;  // a bitmap file named as an icon file, read as one
   uint32_t claimedEntries = 0;
   std::vector<PlannedIconEntry> entries;  // those the file holds, in directory order
   std::vector<PlannedIconImage> images;
@@ -143,7 +201,8 @@ struct IconFileWalk {
     claimedEntries = dir->idCount;
     std::map<std::pair<uint32_t, uint32_t>, int32_t> numbers;
     for (uint32_t i = 0; i < claimedEntries; ++i) {
-      const std::optional<ICONDIRENTRY> entry = ReadEntry(*source, i);
+      const std::optional<ICONDIRENTRY> entry =
+          content == IconFileContent::PngImage ? PngFileEntry(source->size()) : ReadEntry(*source, i);
       if (!entry) break;
       const EntryProblem* problem = EntryDataProblem(*entry, source->size());
       int32_t number = -1;
@@ -172,7 +231,27 @@ void IconFilePlan::Read(const std::string& path, bool imageByImage) {
   walk_.reset();
   auto walk = std::make_unique<IconFileWalk>();
   walk->source.emplace(path);
-  walk->dir = ReadDirectory(*walk->source);
+  std::string why;
+  walk->content = ClassifyIconFile(ReadHead(*walk->source), why);
+  switch (walk->content) {
+    case IconFileContent::IconDirectory:
+      walk->dir = ReadDirectory(*walk->source);
+      break;
+    case IconFileContent::PngImage:
+      walk->dir = ICONDIR{0, kIconType, 1};
+      break;
+    case IconFileContent::BitmapFile:
+      // Read as a bitmap file is: the plan of its one bitmap, the file opened again.
+      walk->source->close();
+      walk->dir = Error{ErrorCode::Malformed, why};
+      walk->bitmap.emplace();
+      walk->bitmap->Read(path);
+      walk_ = std::move(walk);
+      return;
+    case IconFileContent::Other:
+      walk->dir = Error{ErrorCode::Malformed, why};
+      break;
+  }
   // Nothing is held of a file that is no icon file, or one too large to hold whole.
   const uint64_t size = walk->source->size();
   if (walk->dir && size <= limits::kMaxBufferBytes) {
@@ -187,11 +266,12 @@ void IconFilePlan::Read(const std::string& path, bool imageByImage) {
   walk_ = std::move(walk);
 }
 
-bool IconFilePlan::HoldsFile() const { return walk_ && walk_->bytes; }
+bool IconFilePlan::HoldsFile() const { return walk_ && (walk_->bytes || walk_->bitmap); }
 
 // As the load walks: each image's data is spent from what the file holds once it is read,
 // before its pixels are counted; an image picked is not picked again.
 bool IconFilePlan::PickAhead(uint64_t& room) {
+  if (walk_ && walk_->bitmap) return walk_->bitmap->PickAhead(room);
   if (!HoldsFile() || !walk_->dir) return true;
   walk_->ahead.Clear();
   std::vector<bool> picked(walk_->images.size());
@@ -214,6 +294,7 @@ bool IconFilePlan::PickAhead(uint64_t& room) {
 }
 
 void IconFilePlan::DecodeAhead() {
+  if (walk_ && walk_->bitmap) return walk_->bitmap->DecodeAhead();
   if (!HoldsFile()) return;
   const IconFileWalk& walk = *walk_;
   walk_->ahead.DecodeAll([&walk](size_t i) {
@@ -223,11 +304,19 @@ void IconFilePlan::DecodeAhead() {
 }
 
 void IconFilePlan::ForgetAhead() {
-  if (walk_) walk_->ahead.Clear();
+  if (!walk_) return;
+  walk_->ahead.Clear();
+  if (walk_->bitmap) walk_->bitmap->ForgetAhead();
 }
 
 bool IconFilePlan::Load(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons,
-                        std::string* why, LoadBudget& pixels) {
+                        ImageItemList* bitmaps, std::string* why, LoadBudget& pixels) {
+  if (walk_ && walk_->bitmap && bitmaps != nullptr) {
+    ImageItem item;
+    if (!walk_->bitmap->Load(path, item, why, pixels)) return false;
+    bitmaps->Append(item);
+    return true;
+  }
   if (!walk_ || !walk_->dir) {
     if (why != nullptr) *why = walk_ ? walk_->dir.error().message : "the file was not read";
     return false;
@@ -287,6 +376,7 @@ bool IconFilePlan::Load(const std::string& path, ImageItemList& icons, ImageItem
       }
       item.origin.storedAsPng = state.png;
       if (state.png) item.bitCount = 32;
+      RecordPictureShape(item, copy, entry.wBitCount);
       item.handle = copy;
       item.origin.indexInGroup = static_cast<int32_t>(i);
       icons.Append(item);
@@ -343,6 +433,7 @@ bool IconFilePlan::Load(const std::string& path, ImageItemList& icons, ImageItem
     state.made = icon;
     state.png = item.origin.storedAsPng;
     if (item.origin.storedAsPng) item.bitCount = 32;
+    RecordPictureShape(item, icon, entry.wBitCount);
     item.handle = icon;
     item.origin.indexInGroup = static_cast<int32_t>(i);
     icons.Append(item);
@@ -361,12 +452,19 @@ bool IconFilePlan::Load(const std::string& path, ImageItemList& icons, ImageItem
   }
   file.close();
   const bool appended = icons.Count() > before;
-  if (!appended && why != nullptr) *why = problem.empty() ? "no image could be read" : problem;
+  if (!appended && why != nullptr) {
+    *why = problem.empty() ? "no image could be read" : problem;
+    // The one image of a PNG file is the file: say so rather than name an entry it lacks.
+    const size_t reason = problem.find(": ");
+    if (walk.content == IconFileContent::PngImage && reason != std::string::npos) {
+      *why = "a PNG file whose image cannot be read" + problem.substr(reason);
+    }
+  }
   return appended;
 }
 
 bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons,
-                  std::string* why, LoadBudget* budget, IconFilePlan* plan) {
+                  std::string* why, LoadBudget* budget, IconFilePlan* plan, ImageItemList* bitmaps) {
   LoadBudget fallback;
   LoadBudget& pixels = budget != nullptr ? *budget : fallback;
   // Read whole and decoded ahead here, unless a batch did that already.
@@ -382,7 +480,7 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
     }
     plan = &own;
   }
-  return plan->Load(path, icons, standardIcons, why, pixels);
+  return plan->Load(path, icons, standardIcons, bitmaps, why, pixels);
 }
 
 }  // namespace glyph

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/image_item_list.h"
+#include "sources/bitmap_file_reader.h"
 #include "sources/load_budget.h"
 #include "sources/picture_plan.h"
 
@@ -22,9 +23,10 @@ class IconFilePlan final : public PicturePlan {
   IconFilePlan& operator=(IconFilePlan&&) noexcept;
 
   // Reads the file at path and walks its directory: all of the file at once when it starts
-  // with an icon directory and is within the buffer limit and memory; otherwise, when
-  // imageByImage, from the open file as the load goes, else not at all (and ReadIconFile
-  // reads the file itself). Throws FileOpenError.
+  // with an icon directory (or is a PNG file, its one image) and is within the buffer limit
+  // and memory; otherwise, when imageByImage, from the open file as the load goes, else not
+  // at all (and ReadIconFile reads the file itself). A bitmap file is read as
+  // ReadBitmapFile reads one. Throws FileOpenError.
   void Read(const std::string& path, bool imageByImage = false);
   // True when Read held the whole file.
   bool HoldsFile() const;
@@ -32,20 +34,23 @@ class IconFilePlan final : public PicturePlan {
   void DecodeAhead() override;
   void ForgetAhead() override;
   // ReadIconFile over what Read found: path names the items.
-  bool Load(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons, std::string* why,
-            LoadBudget& budget);
+  bool Load(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons, ImageItemList* bitmaps,
+            std::string* why, LoadBudget& budget);
 
  private:
   std::unique_ptr<IconFileWalk> walk_;
 };
 
 // Appends every image of the icon file to icons and the file's standard icon to
-// standardIcons. True when at least one icon was appended; otherwise why, when given,
-// receives the reason. Decoded pixels are counted against budget, or a default one of its
+// standardIcons. A PNG file is read as an icon file of its one 32-bit image; a bitmap file,
+// when bitmaps is given, as the bitmap file it is, its bitmap appended to bitmaps. True when
+// a picture was appended; otherwise why, when given, receives the reason (for a file that
+// is no icon file, what it is). Decoded pixels are counted against budget, or a default one of its
 // own; images that could not be made are noted in it. When plan holds the file (read, and
 // perhaps decoded ahead, for a batch), the load follows it; otherwise the file is read and
 // planned here, its images decoded ahead on all threads when there are enough of them.
 bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons,
-                  std::string* why = nullptr, LoadBudget* budget = nullptr, IconFilePlan* plan = nullptr);
+                  std::string* why = nullptr, LoadBudget* budget = nullptr, IconFilePlan* plan = nullptr,
+                  ImageItemList* bitmaps = nullptr);
 
 }  // namespace glyph

@@ -5,6 +5,7 @@
 #include <map>
 #include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "model/icon_from_bits.h"
 #include "sources/decoded_ahead.h"
 #include "sources/group_icon_dir.h"
+#include "sources/icon_picture_shape.h"
 #include "sources/resource_origin.h"
 #include "win32/images/image_handles.h"
 
@@ -56,16 +58,28 @@ uint64_t coveredBytes(const ResourceTable& table, uint16_t type) {
 // small module decode without end. An image named again costs nothing here.
 constexpr uint64_t kSharedImageUses = 16;
 
+// The groups of a module list at most one entry for every this many bytes of it, repeats
+// of a directory included. A group takes a name entry, a language directory and a data
+// entry (48 bytes) in the tree that resource compilers write, so groups that share a
+// directory of up to 6 entries always fit, and 3,000 groups on one directory of 4 real
+// images (182 KB) use half of it; a module made to name one large directory from thousands
+// of groups is cut there, its items (820 bytes each) then about 100 times the file's size.
+constexpr uint64_t kModuleBytesPerListedEntry = 8;
+
 // What the groups of one module may still do: hand on image bytes (kSharedImageUses times
-// what the icon resources cover) and read group entries (no more than the group resources
-// can hold, an entry read again through another group counted as a new one), so that the
-// work of loading stays a small multiple of the file's size.
+// what the icon resources cover), read the entries of directories not listed before (no
+// more than the group resources can hold: an entry read again through another length of
+// the same data counts as a new one) and list entries in all, repeats of a directory
+// included (one for every kModuleBytesPerListedEntry bytes of the module), so that the
+// work and memory of loading stay a small multiple of the file's size.
 class GroupLimits {
  public:
-  explicit GroupLimits(const ResourceTable& table)
+  GroupLimits(const ResourceTable& table, uint64_t moduleBytes)
       : imageBytesLeft_(coveredBytes(table, RT_ICON) * kSharedImageUses),
         groupBytes_(coveredBytes(table, RT_GROUP_ICON)),
-        entriesLeft_(groupBytes_ / sizeof(GRPICONDIRENTRY)) {}
+        moduleBytes_(moduleBytes),
+        entriesLeft_(groupBytes_ / sizeof(GRPICONDIRENTRY)),
+        listingsLeft_(std::max(entriesLeft_, moduleBytes / kModuleBytesPerListedEntry)) {}
 
   bool takeImageBytes(uint64_t bytes) {
     if (bytes > imageBytesLeft_) {
@@ -75,21 +89,36 @@ class GroupLimits {
     imageBytesLeft_ -= bytes;
     return true;
   }
-  // How many of the claimed entries of one group may still be read; the rest are counted.
+  // How many of the claimed entries of a directory not listed before may be read.
   uint64_t takeEntries(uint64_t claimed) {
     claimed_ += claimed;
     const uint64_t granted = std::min(claimed, entriesLeft_);
+    if (granted < claimed) cutByData_ = true;
     entriesLeft_ -= granted;
-    read_ += granted;
-    return granted;
+    return takeListings(granted);
+  }
+  // How many entries of a directory listed before a group may list again, of the again
+  // that it would list out of the listed ones its first listing read.
+  uint64_t takeRepeat(uint64_t claimed, uint64_t listed, uint64_t again) {
+    claimed_ += claimed;
+    if (listed < claimed) cutByData_ = true;
+    if (again < listed) repeatsNarrowed_ = true;
+    return takeListings(again);
   }
 
   // Tells budget what was left out, once for the module.
   void report(LoadBudget& budget) const {
     if (claimed_ > read_) {
-      budget.NoteStopped("its icon groups name " + std::to_string(claimed_) +
-                         " entries, more than their " + std::to_string(groupBytes_) +
-                         " bytes can hold; reading stopped after " + std::to_string(read_));
+      std::string why;
+      const auto add = [&why](const std::string& part) { why += (why.empty() ? "" : "; ") + part; };
+      if (cutByData_) add("more than their " + std::to_string(groupBytes_) + " bytes can hold");
+      if (repeatsNarrowed_) add("naming the same images again and again through directories that several groups share");
+      if (cutByModuleSize_) {
+        add("more than a module of " + std::to_string(moduleBytes_) + " bytes may list (one for every " +
+            std::to_string(kModuleBytesPerListedEntry) + " bytes)");
+      }
+      budget.NoteStopped("its icon groups name " + std::to_string(claimed_) + " entries, " + why +
+                         "; reading stopped after " + std::to_string(read_));
     }
     if (imagesRefused_) {
       budget.NoteStopped("its icon groups name more image data than its icon resources hold; the rest was left out");
@@ -97,11 +126,24 @@ class GroupLimits {
   }
 
  private:
+  uint64_t takeListings(uint64_t wanted) {
+    const uint64_t granted = std::min(wanted, listingsLeft_);
+    if (granted < wanted) cutByModuleSize_ = true;
+    listingsLeft_ -= granted;
+    read_ += granted;
+    return granted;
+  }
+
   uint64_t imageBytesLeft_;
   uint64_t groupBytes_;
+  uint64_t moduleBytes_;
   uint64_t entriesLeft_;
+  uint64_t listingsLeft_;
   uint64_t claimed_ = 0;
   uint64_t read_ = 0;
+  bool cutByData_ = false;
+  bool repeatsNarrowed_ = false;
+  bool cutByModuleSize_ = false;
   bool imagesRefused_ = false;
 };
 
@@ -158,16 +200,37 @@ struct IconGroupsWalk {
   GroupLimits limits;  // with the group entries granted; no image bytes spent yet
   DecodedAhead<IconImage> ahead;
 
-  IconGroupsWalk(HMODULE of, const ResourceTable& table) : module(of), limits(table) {}
+  // The group directories listed so far, by where their bytes lie: the entries of each
+  // listing to list again when another group names the same directory.
+  struct Listing {
+    size_t listed = 0;          // the entries the first listing read
+    std::vector<size_t> again;  // those listed again, into entries
+  };
+  std::map<std::pair<uint64_t, uint64_t>, Listing> listings;
+  std::map<std::pair<uint64_t, uint64_t>, int32_t> imageNumbers;
 
-  void addGroup(const ResourceTable& table, const ResourceName& name, const ResourceRecord* record,
-                std::map<std::pair<uint64_t, uint64_t>, int32_t>& imageNumbers) {
+  IconGroupsWalk(HMODULE of, const ResourceTable& table) : module(of), limits(table, ModuleFileSize(of)) {}
+
+  void addGroup(const ResourceTable& table, const ResourceName& name, const ResourceRecord* record) {
     PlannedGroup& group = groups.emplace_back();
     group.name = name;
     group.firstEntry = entries.size();
     const ByteView bytes = record != nullptr && record->readable ? record->payload : ByteView();
     group.readable = !bytes.empty();
     if (!group.readable) return;
+    const std::pair<uint64_t, uint64_t> where{addressOf(bytes), bytes.size()};
+    if (const auto listed = listings.find(where); listed != listings.end()) {
+      // Named again: the same entries once more, sharing their pictures.
+      const std::vector<size_t>& again = listed->second.again;
+      const uint64_t granted =
+          limits.takeRepeat(claimedGroupIconEntries(bytes), listed->second.listed, again.size());
+      for (uint64_t k = 0; k < granted; ++k) {
+        const PlannedEntry copy = entries[again[k]];
+        entries.push_back(copy);
+      }
+      group.entryCount = entries.size() - group.firstEntry;
+      return;
+    }
     const uint64_t granted = limits.takeEntries(claimedGroupIconEntries(bytes));
     int32_t entryIndex = -1;
     for (const GRPICONDIRENTRY& entry : parseGroupIconDir(bytes, granted)) {
@@ -183,6 +246,24 @@ struct IconGroupsWalk {
       entries.push_back({entry, imageRecord, ++entryIndex, number});
     }
     group.entryCount = entries.size() - group.firstEntry;
+    listings.emplace(where, Listing{group.entryCount, listedAgain(group)});
+  }
+
+ private:
+  // The entries of a group's listing that another group naming the same directory lists
+  // again: all of them, except that of entries naming one image (or one missing icon) only
+  // the first is listed again. Real directories name each image once; one that names an
+  // image thousands of times, named by thousands of groups, would otherwise list it
+  // millions of times.
+  std::vector<size_t> listedAgain(const PlannedGroup& group) const {
+    std::vector<size_t> again;
+    std::set<std::pair<int32_t, uint16_t>> named;
+    for (size_t k = group.firstEntry; k < group.firstEntry + group.entryCount; ++k) {
+      const PlannedEntry& planned = entries[k];
+      const std::pair<int32_t, uint16_t> key{planned.image, planned.image < 0 ? planned.entry.nId : uint16_t{0}};
+      if (named.insert(key).second) again.push_back(k);
+    }
+    return again;
   }
 };
 
@@ -227,6 +308,7 @@ class IconGroupsLoad {
       // A PNG image always becomes a 32-bit picture with alpha, whatever its entry says;
       // recording less would make a later save drop its alpha.
       if (isPngData(image)) item.bitCount = 32;
+      RecordPictureShape(item, icon, entry.wBitCount);
       item.handle = icon;
       item.origin = IconImageOrigin(planned.imageRecord, group.name, entry.nId, planned.entryIndex, image);
       icons.Append(item);
@@ -317,11 +399,10 @@ ModuleIconsPlan::ModuleIconsPlan(HMODULE module) {
   const std::vector<uint32_t>* groups = table->namesOf(RT_GROUP_ICON);
   if (groups == nullptr) return;
   walk_ = std::make_unique<IconGroupsWalk>(module, *table);
-  std::map<std::pair<uint64_t, uint64_t>, int32_t> imageNumbers;
   walk_->groups.reserve(groups->size());
   for (uint32_t index : *groups) {
     const ResourceRecord& record = table->record(index);
-    walk_->addGroup(*table, record.name, &record, imageNumbers);
+    walk_->addGroup(*table, record.name, &record);
   }
 }
 
@@ -391,8 +472,7 @@ bool LoadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icon
   LoadBudget own;
   LoadBudget& pixels = budget != nullptr ? *budget : own;
   IconGroupsWalk walk(module, *table);
-  std::map<std::pair<uint64_t, uint64_t>, int32_t> imageNumbers;
-  walk.addGroup(*table, name, table->find(RT_GROUP_ICON, name), imageNumbers);
+  walk.addGroup(*table, name, table->find(RT_GROUP_ICON, name));
   IconGroupsLoad load(walk, walk.ahead, pixels);
   const bool added = load.loadGroup(walk.groups.front(), icons, best);
   load.report();

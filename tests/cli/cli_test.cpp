@@ -168,7 +168,7 @@ TEST_F(Cli, TheReaderReasonFollowsThePath) {
       {dir.file("missing.dll"), ": No such file or directory"},
       {dir.file("folder.dll"), ": is a folder"},
       {dir.file("missing.ico"), ": No such file or directory"},
-      {dir.write("cursor.ico", {0, 0, 2, 0, 1, 0}), ": not an icon file (reserved field 0, type 2)"},
+      {dir.write("cursor.ico", {0, 0, 2, 0, 1, 0}), ": a cursor file (type 2), not an icon file"},
       {dir.write("text.bmp", std::vector<unsigned char>(60, 'x')), ": not a bitmap file"},
       {dir.write("cut.dll", cut), "header"},
       {dir.write("depth.bmp", badDepth), "bit count"},
@@ -397,7 +397,7 @@ TEST_F(Cli, ALoadThatLeavesPicturesOutSaysSoOnStandardError) {
                          ": its icon groups name 1000000 entries"),
             std::string::npos)
       << run.err;
-  EXPECT_LE(run.lines().size(), 2001u);
+  EXPECT_EQ(run.lines().size(), 2499u + 500u) << "the directory once, then its one image once for each group";
 }
 
 }  // namespace

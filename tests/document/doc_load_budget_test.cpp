@@ -123,19 +123,21 @@ TEST_F(DocLoadBudget, GroupEntriesNamingOnePngShareOnePicture) {
 
 TEST_F(DocLoadBudget, GroupsCanReadNoMoreEntriesThanTheirDataHolds) {
   // 500 groups whose data entries all point at one directory of 2,000 entries: a million
-  // entries claimed by 28 KB of group data, which honestly holds 2,000.
+  // entries claimed by 28 KB of group data, which honestly holds 2,000, all naming one
+  // image. The first group lists them all; each group that names the directory again lists
+  // its one image once more.
   const std::vector<uint8_t> image = IcoFileBytes({32});
   const std::vector<uint8_t> icon(image.begin() + 22, image.end());
   const std::vector<uint8_t> file = moduleOfSharedGroups(icon, 500, 2000);
   dir.write("groups.dll", file);
   Load(DefaultPixelBudgetBytes(), {"groups.dll"});
-  EXPECT_GT(doc->icons.Count(), 0);
-  EXPECT_LE(doc->icons.Count(), 2000);
+  EXPECT_EQ(doc->icons.Count(), 2000 + 499);
+  EXPECT_EQ(doc->standardIcons.Count(), 500);
   EXPECT_LE(static_cast<uint64_t>(doc->icons.Count()) * 14, file.size());
   const ShownMessage* told = LeftOutMessage();
   ASSERT_NE(told, nullptr);
   EXPECT_TRUE(Mentions(told->detail, "groups.dll: its icon groups name 1000000 entries")) << told->detail;
-  EXPECT_TRUE(Mentions(told->detail, "reading stopped after 2000")) << told->detail;
+  EXPECT_TRUE(Mentions(told->detail, "reading stopped after 2499")) << told->detail;
 }
 
 TEST_F(DocLoadBudget, AValidModuleWhoseGroupsShareOneIconKeepsThemAll) {

@@ -260,7 +260,7 @@ TEST_F(DocOpen, FailedOpensCarryTheReason) {
   doc->LoadDroppedFiles({dir.file("text.dll"), dir.file("cursor.ico"), dir.file("good.ico")});
   ASSERT_EQ(ui.loadReasons.size(), 3u);
   EXPECT_EQ(ui.loadReasons[0], "not a PE or NE module");
-  EXPECT_EQ(ui.loadReasons[1], "not an icon file (reserved field 0, type 2)");
+  EXPECT_EQ(ui.loadReasons[1], "a cursor file (type 2), not an icon file");
   EXPECT_EQ(ui.loadReasons[2], "");
   EXPECT_EQ(ui.messages.size(), 3u);  // a load that reads nothing stays silent, as before
 }

@@ -19,6 +19,8 @@
 #include "sources/module_fixtures.h"
 #include "support/ico_builder.h"
 #include "support/module_builder.h"
+#include "support/png_encoder.h"
+#include "support/resource_bombs.h"
 #include "support/temp_dir.h"
 #include "win32/images/image_handles.h"
 #include "win32/modules/module_loader.h"
@@ -220,6 +222,26 @@ TEST_F(ParallelLoad, BrokenPicturesAndFilesFailAloneInABatch) {
   // A budget that holds about one module's pictures: the modules read ahead after it find no
   // room, and the load in order skips what it skips on one thread.
   EXPECT_GT(expectSameOnEveryThreadCount(dir.path().string() + "/", names, 40000).skipped, 0);
+}
+
+// Files that hold something other than their name says, and modules whose groups share one
+// directory, as one batch: planned once, the same on every thread count.
+TEST_F(ParallelLoad, FilesNamedIcoThatHoldOtherThingsAndSharedDirectoriesInOneBatch) {
+  const auto write = [this](const std::string& name, const std::vector<unsigned char>& bytes) {
+    std::ofstream(dir.file(name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  const std::vector<Bytes> images = {dibIconImage(16, 8), dibIconImage(32, 8), pngImage(48), pngImage(256)};
+  write("shared.dll", moduleOfGroupsOnOneDirectory(images, 20));
+  write("png.ico", pngImage(300));
+  write("bmp.ico", BmpFileBytes(30, 20));
+  write("cursor.ico", {0, 0, 2, 0, 1, 0});
+  write("a.ico", IcoFileBytes({16, 32, 48}));
+  const std::vector<std::string> names = {"png.ico", "shared.dll", "bmp.ico", "cursor.ico", "a.ico", "png.ico",
+                                          "shared.dll", "bmp.ico"};
+  const Snapshot one = expectSameOnEveryThreadCount(dir.path().string() + "/", names);
+  EXPECT_EQ(one.skipped, 0);
+  EXPECT_GT(expectSameOnEveryThreadCount(dir.path().string() + "/", names, 400000).skipped, 0);
 }
 
 // The outside corpus as one batch: real icon files and every bitmap of the suite, sound and

@@ -75,8 +75,8 @@ TEST_F(IconFileReaderTest, NoStandardIconWithout32x32) {
   EXPECT_EQ(standard.Count(), 0);
 }
 
-// Width and height 0 stand for 256; a bit count of 0 comes from the colour count; planes
-// 0 become 1.
+// Width and height 0 stand for 256; a bit count of 0 is the image's own depth, whatever
+// the colour count says; planes 0 become 1.
 TEST_F(IconFileReaderTest, EntryFieldsAreTakenAsTheFormatMeansThem) {
   IcoEntry big = entry(256, 32);
   IcoEntry sixteen = entry(16, 4);
@@ -92,7 +92,7 @@ TEST_F(IconFileReaderTest, EntryFieldsAreTakenAsTheFormatMeansThem) {
   EXPECT_EQ(icons.At(0).height, 256);
   EXPECT_EQ(icons.At(1).bitCount, 4);
   EXPECT_EQ(icons.At(1).planes, 1);
-  EXPECT_EQ(icons.At(2).bitCount, 32);
+  EXPECT_EQ(icons.At(2).bitCount, 8) << "an 8-bit image, not the colour count's 32";
 }
 
 TEST_F(IconFileReaderTest, DirectoryClaimingMoreEntriesThanTheFileHoldsKeepsTheCompleteOnes) {

@@ -183,10 +183,10 @@ TEST_F(ModuleExtractTest, GroupEntryFieldsBecomeItemFields) {
     uint16_t planes;
     uint16_t wantSide, wantBitCount;
   };
-  // Stored bit count 0 is derived from the colour count; planes 0 is stored as 1; a stored
-  // side of 0 is the icon format's 256.
+  // A stored bit count of 0 is the image's own depth (8 bits here), whatever the colour
+  // count says; planes 0 is stored as 1; a stored side of 0 is the icon format's 256.
   const Case cases[] = {
-      {32, 0, 16, 1, 32, 4}, {32, 0, 0, 1, 32, 32}, {32, 0, 2, 1, 32, 1}, {32, 0, 255, 1, 32, 32},
+      {32, 0, 16, 1, 32, 8}, {32, 0, 0, 1, 32, 8}, {32, 0, 2, 1, 32, 8}, {32, 0, 255, 1, 32, 8},
       {32, 8, 16, 0, 32, 8}, {0, 32, 0, 1, 256, 32},
   };
   ModuleBuilder builder;

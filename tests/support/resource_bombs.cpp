@@ -95,6 +95,32 @@ std::vector<uint8_t> moduleOfSharedGroups(const std::vector<uint8_t>& image, uin
   return file;
 }
 
+std::vector<uint8_t> moduleOfGroupsOnOneDirectory(const std::vector<std::vector<uint8_t>>& images,
+                                                  uint16_t groups) {
+  std::vector<uint8_t> directory;
+  put16(directory, 0);
+  put16(directory, 1);
+  put16(directory, static_cast<uint32_t>(images.size()));
+  std::vector<PeResource> resources;
+  for (size_t i = 0; i < images.size(); ++i) {
+    const auto id = static_cast<uint16_t>(i + 1);
+    resources.push_back({kIcon, id, 0, images[i]});
+    directory.insert(directory.end(), {32, 32, 0, 0});
+    put16(directory, 1);
+    put16(directory, 32);
+    put32(directory, static_cast<uint32_t>(images[i].size()));
+    put16(directory, id);
+  }
+  const size_t firstGroup = resources.size();
+  for (uint16_t g = 1; g <= groups; ++g) {
+    resources.push_back({kGroupIcon, g, 0, g == 1 ? directory : std::vector<uint8_t>{0}});
+  }
+  PeLayout layout;
+  std::vector<uint8_t> file = buildPe(resources, {}, &layout);
+  shareOnePayload(file, layout, firstGroup, firstGroup + 1, resources.size());
+  return file;
+}
+
 std::vector<uint8_t> moduleOfDistinctGroups(const std::vector<uint8_t>& image, uint16_t groups) {
   std::vector<PeResource> resources = {{kIcon, uint16_t{1}, 0, image}};
   for (uint16_t g = 1; g <= groups; ++g) resources.push_back({kGroupIcon, g, 0, groupDirectory(image, 1)});

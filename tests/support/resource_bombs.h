@@ -22,6 +22,13 @@ std::vector<uint8_t> moduleOfSharedBitmaps(const std::vector<uint8_t>& packed, u
 std::vector<uint8_t> moduleOfSharedGroups(const std::vector<uint8_t>& image, uint16_t groups,
                                           uint16_t entries);
 
+// A PE module with icon images 1, 2, ... (one for each of images) and `groups` icon groups
+// (1, 2, ...) whose data entries all point at one group directory naming each image once,
+// 32x32 at its full length: what a linker that folds identical resource data makes of groups
+// that list the same icons.
+std::vector<uint8_t> moduleOfGroupsOnOneDirectory(const std::vector<std::vector<uint8_t>>& images,
+                                                  uint16_t groups);
+
 // A sound PE module with icon image 1 and `groups` icon groups of their own, each with one
 // entry naming image 1.
 std::vector<uint8_t> moduleOfDistinctGroups(const std::vector<uint8_t>& image, uint16_t groups);

@@ -8,7 +8,9 @@
 #include <filesystem>
 
 #include "formats/images/rgba_scale.h"
+#include "cli/cli_runner.h"
 #include "support/module_builder.h"
+#include "support/png_encoder.h"
 #include "support/reference_decoder.h"
 #include "support/temp_dir.h"
 #include "thumbnail.h"
@@ -249,6 +251,46 @@ TEST_F(Thumbnailer, FilesWithoutIconsAreRefusedAndNothingIsWritten) {
   const std::string kept = dir.write("kept.png", {1, 2, 3});
   EXPECT_EQ(runThumbnailer({text, kept}), 1);
   EXPECT_EQ(test::readFile(kept), (std::vector<unsigned char>{1, 2, 3}));
+}
+
+// Files named .ico that hold a PNG or a bitmap are read by what they hold, by the thumbnailer
+// (which tells kinds by content) and by the command-line tool (which goes by the name) alike;
+// a cursor file and a RIFF file are refused by both.
+TEST_F(Thumbnailer, FilesNamedIcoAgreeWithTheCommandLineTool) {
+  std::vector<uint8_t> rgba(40 * 24 * 4, 0x80);
+  wtest::Bytes riff = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'A', 'C', 'O', 'N'};
+  riff.resize(48);
+  const struct {
+    std::string path;
+    int status;
+    std::string kind;  // what the tool lists, or the reason it gives
+    uint32_t width, height;
+  } cases[] = {
+      {dir.write("png.ico", test::encodeRgbaPng(40, 24, rgba)), 0, "\tIcon\t40\t24\t1\t32\t", 40, 24},
+      {dir.write("bmp.ico", wtest::bmpFile(wtest::patternIcon(20, 12, 8, 1))), 0, "\tBitmap\t20\t12\t1\t8\t", 40, 24},  // up by 2
+      {dir.write("cursor.ico", wtest::icoFile({wtest::entryFor(wtest::patternIcon(16, 16, 8, 1))}, 2)), 1,
+       "a cursor file (type 2), not an icon file", 0, 0},
+      {dir.write("riff.ico", riff), 1, "a RIFF file, not an icon file", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string out = dir.file("thumb.png");
+    EXPECT_EQ(runThumbnailer({"-s", "40", c.path, out}), c.status);
+    const test::CliRun run = test::RunCli({"list", c.path});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.status != 0) {
+      EXPECT_FALSE(std::filesystem::exists(out));
+      EXPECT_NE(run.err.find(c.path + ": no picture could be read: " + c.kind), std::string::npos) << run.err;
+      continue;
+    }
+    ASSERT_EQ(run.lines().size(), 1u) << run.out;
+    EXPECT_NE(run.out.find(c.kind), std::string::npos) << run.out;
+    const auto thumbnail = test::referenceDecode(out, test::ReferenceTool::ImageMagick);
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(thumbnail->width, static_cast<int>(c.width));
+    EXPECT_EQ(thumbnail->height, static_cast<int>(c.height));
+    std::filesystem::remove(out);
+  }
 }
 
 TEST_F(Thumbnailer, UsageErrorsExitWithTwo) {

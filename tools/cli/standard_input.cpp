@@ -20,6 +20,7 @@ constexpr size_t kBlockBytes = 1 << 16;
 const char* NameFor(ContentKind kind) {
   switch (kind) {
     case ContentKind::IconFile:
+    case ContentKind::PngFile:  // the icon file reader reads a PNG as one icon
       return "stdin.ico";
     case ContentKind::BitmapFile:
       return "stdin.bmp";

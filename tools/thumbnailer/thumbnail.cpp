@@ -126,6 +126,8 @@ Result<RgbaPixels> FilePicture(const std::string& path, uint32_t size) {
       return iconFilePicture(bytes, size);
     case ContentKind::BitmapFile:
       return bitmapFilePicture(bytes);
+    case ContentKind::PngFile:  // one 32-bit image, as the icon file reader reads it
+      return firstDecodable({{0, 0, 32}}, {bytes}, size);
     case ContentKind::Module:
       break;
   }

@@ -13,11 +13,11 @@ Result<Module> Module::read(FileBytes owned, ByteView view) {
   if (*format == ModuleFormat::Ne) {
     auto resources = readNeResources(view);
     if (!resources) return resources.error();
-    return Module(std::move(owned), std::nullopt, std::move(*resources));
+    return Module(std::move(owned), view.size(), std::nullopt, std::move(*resources));
   }
   auto pe = readPeModule(view);
   if (!pe) return pe.error();
-  return Module(std::move(owned), std::move(pe->image), std::move(pe->resources));
+  return Module(std::move(owned), view.size(), std::move(pe->image), std::move(pe->resources));
 }
 
 Result<Module> Module::open(const std::string& path) {

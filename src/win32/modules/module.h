@@ -28,15 +28,18 @@ class Module {
   // The PE headers; only for a PE module.
   const PeImage& image() const { return *pe_; }
   const ResourceTable& resources() const { return resources_; }
+  // How many bytes the module's file holds.
+  uint64_t fileSize() const { return fileSize_; }
 
  private:
-  Module(FileBytes bytes, std::optional<PeImage> pe, ResourceList resources)
-      : bytes_(std::move(bytes)), pe_(std::move(pe)), resources_(std::move(resources)) {}
+  Module(FileBytes bytes, uint64_t fileSize, std::optional<PeImage> pe, ResourceList resources)
+      : bytes_(std::move(bytes)), fileSize_(fileSize), pe_(std::move(pe)), resources_(std::move(resources)) {}
   // The module in view, whose bytes are owned (when they are bytes_) or the caller's.
   static Result<Module> read(FileBytes owned, ByteView view);
 
   // Declared first: the views below point into it. Moving a vector keeps its storage.
   FileBytes bytes_;
+  uint64_t fileSize_ = 0;
   std::optional<PeImage> pe_;
   ResourceTable resources_;
 };

@@ -65,6 +65,11 @@ const ResourceTable* ModuleResources(HMODULE module) {
   return m == nullptr ? nullptr : &m->resources();
 }
 
+uint64_t ModuleFileSize(HMODULE module) {
+  const Module* m = live(module);
+  return m == nullptr ? 0 : m->fileSize();
+}
+
 HMODULE LoadLibraryA(std::string_view path) { return handleOrNull(LoadModule(path)); }
 
 HMODULE LoadLibraryFromBytes(ByteView bytes) { return handleOrNull(LoadModuleFromBytes(bytes)); }

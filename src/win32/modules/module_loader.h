@@ -34,6 +34,8 @@ Result<HMODULE> LoadModuleFromBytes(ByteView bytes);
 // once instead of asking for each resource by name; nullptr for a handle that is not live.
 // Valid until the module is released.
 const ResourceTable* ModuleResources(HMODULE module);
+// How many bytes the file of a live module holds; 0 for a handle that is not live.
+uint64_t ModuleFileSize(HMODULE module);
 
 // The module at path, or nullptr when the file is missing, is not a PE or NE module, or has
 // broken headers. When the exact path does not exist, the one file in the same folder
