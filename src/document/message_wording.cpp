@@ -1,5 +1,6 @@
 #include "document/message_wording.h"
 
+#include "base/overloaded.h"
 #include "document/document_texts.h"
 
 namespace glyph {
@@ -12,11 +13,6 @@ constexpr size_t kListedFiles = 4;
 std::string Counted(int64_t count, const char* one, const char* many) {
   return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
-
-template <class... Fns>
-struct Overloaded : Fns... {
-  using Fns::operator()...;
-};
 
 MessageWording Plain(std::string text) { return MessageWording{std::move(text), {}, std::nullopt}; }
 

@@ -2,17 +2,10 @@
 
 #include <cstring>
 
+#include "base/overloaded.h"
 #include "document/message_wording.h"
 
 namespace glyph::cli {
-namespace {
-
-template <class... Fns>
-struct Overloaded : Fns... {
-  using Fns::operator()...;
-};
-
-}  // namespace
 
 std::string InEnglish(const Message& message) {
   return std::visit(
