@@ -345,13 +345,8 @@ bool IconFilePlan::Load(const std::string& path, ImageItemList& icons, ImageItem
   for (uint32_t i = 0; i < walk.entries.size(); ++i) {
     const PlannedIconEntry& planned = walk.entries[i];
     const ICONDIRENTRY& entry = planned.entry;
-    item.width = iconEntrySide(entry.bWidth);
-    item.height = iconEntrySide(entry.bHeight);
-    item.bitCount = entry.wBitCount;
-    item.planes = entry.wPlanes;
+    RecordEntryShape(item, {entry.bWidth, entry.bHeight, entry.bColorCount, entry.wPlanes, entry.wBitCount});
     const uint32_t size = entry.dwBytesInRes;
-    if (item.bitCount == 0) item.SetBitCountFromColors(entry.bColorCount);
-    if (item.planes == 0) item.planes = 1;
 
     // The image must lie inside the file, within the buffer limit and the budget.
     if (planned.problem != nullptr) {

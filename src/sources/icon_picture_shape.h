@@ -9,6 +9,18 @@
 
 namespace glyph {
 
+// The shape an icon directory entry (an icon file's or a module group's) gives its item before
+// the picture is made: a side byte of 0 stands for 256, a bit count of 0 is taken from the
+// colour count, and 0 planes count as 1.
+struct EntryShape {
+  uint8_t width = 0;
+  uint8_t height = 0;
+  uint8_t colorCount = 0;
+  uint16_t planes = 0;
+  uint16_t bitCount = 0;
+};
+void RecordEntryShape(ImageItem& item, const EntryShape& entry);
+
 // Sets item's width and height from the picture of icon and, where the entry stored no bit
 // count (entryBitCount 0), its bitCount from the image's own depth; the depth the entry's
 // colour count gave stays only where the image gives none.

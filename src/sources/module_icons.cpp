@@ -290,13 +290,7 @@ class IconGroupsLoad {
     for (size_t k = group.firstEntry; k < group.firstEntry + group.entryCount; ++k) {
       const PlannedEntry& planned = walk_.entries[k];
       const GRPICONDIRENTRY& entry = planned.entry;
-      item.width = iconEntrySide(entry.bWidth);
-      item.height = iconEntrySide(entry.bHeight);
-      item.planes = entry.wPlanes;
-      item.bitCount = entry.wBitCount;
-      // An 8-bit colour count never reaches 256, so this gives 1, 4 or 32.
-      if (item.bitCount == 0) item.SetBitCountFromColors(entry.bColorCount);
-      if (item.planes == 0) item.planes = 1;
+      RecordEntryShape(item, {entry.bWidth, entry.bHeight, entry.bColorCount, entry.wPlanes, entry.wBitCount});
 
       if (planned.image < 0) {
         noteFailed(group, planned, missingImage(planned));
