@@ -7,6 +7,9 @@ set -euo pipefail
 print=$1
 cli=$2
 sample=$3
+# AddressSanitizer reserves terabytes of address space for its shadow memory at start-up, so a
+# sanitizer build cannot start under an address-space limit at all.
+[ "${GLYPHCRATE_SANITIZED:-0}" = 1 ] && { echo "pixel_budget_limits: not in a sanitizer build"; exit 77; }
 command -v prlimit > /dev/null || { echo "pixel_budget_limits: prlimit is not installed (util-linux)"; exit 77; }
 fail() { echo "pixel_budget_limits: $*" >&2; exit 1; }
 gib=$((1024 * 1024 * 1024))

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/pixel_memory.h"
+#include "base/sanitized_build.h"
 #include "document/files_read_ahead.h"
 #include "formats/images/icon_image_decoder.h"
 #include "sources/module_fixtures.h"
@@ -58,6 +59,7 @@ class FilesReadAhead : public testing::Test {
 };
 
 TEST_F(FilesReadAhead, RoomGoesInBatchOrderAndStopsAfterAFileThatDoesNotFitOrWasNotRead) {
+  if (kSanitizedBuild) GTEST_SKIP() << "sanitizer builds take every pixel buffer from the heap, not the arena";
   const uint64_t all = UINT64_MAX;
   const size_t heldA = readAhead({a_}, all).decodedBytes;
   const size_t heldB = readAhead({b_}, all).decodedBytes;
