@@ -1,7 +1,8 @@
 // The encoders' refusals and limits, which no picture that loads can reach through the
 // writers: pictures whose parts disagree, rows past the colour limit, directories past their
-// 16-bit count and 32-bit offsets, sides that a directory entry's byte cannot hold. (What the encoders write is checked through the writers,
-// byte for byte and read back by independent decoders, in tests/writers.)
+// 16-bit count and 32-bit offsets, sides that a directory entry's byte cannot hold. (What the
+// encoders write is checked through the writers, byte for byte and read back by independent
+// decoders, in tests/writers.)
 #include <gtest/gtest.h>
 
 #include <string>

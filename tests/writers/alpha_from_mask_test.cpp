@@ -43,7 +43,9 @@ Bytes withMaskAlpha(const IconPicture& picture) {
   Bytes rows = picture.colour;
   const auto width = static_cast<uint32_t>(picture.width);
   for (uint32_t y = 0; y < static_cast<uint32_t>(picture.height); ++y) {
-    for (uint32_t x = 0; x < width; ++x) rows[(size_t{y} * width + x) * 4 + 3] = maskSet(picture, x, y) ? 0 : 255;
+    for (uint32_t x = 0; x < width; ++x) {
+      rows[(size_t{y} * width + x) * 4 + 3] = maskSet(picture, x, y) ? 0 : 255;
+    }
   }
   return rows;
 }
@@ -133,7 +135,9 @@ TEST_F(AlphaFromMaskTest, ImagesWithoutAlphaSavedAt32BitsTakeTheirMasks) {
   expected.mask = deep.mask;
   for (uint32_t y = 0; y < 11; ++y) {
     const uint8_t* bgr = deep.colour.data() + size_t{y} * wtest::strideOf(24, 15);
-    for (uint32_t x = 0; x < 15; ++x, bgr += 3) expected.colour.insert(expected.colour.end(), {bgr[0], bgr[1], bgr[2], 0});
+    for (uint32_t x = 0; x < 15; ++x, bgr += 3) {
+      expected.colour.insert(expected.colour.end(), {bgr[0], bgr[1], bgr[2], 0});
+    }
   }
   const std::string deepPath = dir.file("deep.ico");
   ASSERT_TRUE(WriteIconFile(fromDeep.get(), 32, deepPath));
