@@ -1,7 +1,8 @@
 // The encoders' refusals and limits, which no picture that loads can reach through the
 // writers: pictures whose parts disagree, rows past the colour limit, directories past their
-// 16-bit count and 32-bit offsets. (What the encoders write is checked through the writers,
-// byte for byte and read back by independent decoders, in tests/writers.)
+// 16-bit count and 32-bit offsets, sides that a directory entry's byte cannot hold. (What the
+// encoders write is checked through the writers, byte for byte and read back by independent
+// decoders, in tests/writers.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,6 +106,25 @@ TEST(ImageEncodersTest, DirectoryOffsetsRunUpToFourGibibytesAndNoFurther) {
   ASSERT_TRUE(encodeIconDirectory(many));
   many.push_back(IconFileImage{1, 1, 1, 0});
   EXPECT_EQ(encodeIconDirectory(many).error().code, ErrorCode::OverLimit);
+}
+
+// A side that fits the entry's byte is stored as it is; 256 and more are stored as 0, never
+// as their low 8 bits (313 would read back as 57, 300 as 44, 512 as 0 only by chance).
+TEST(ImageEncodersTest, EntrySidesOf256AndMoreAreStoredAsZero) {
+  const struct {
+    uint32_t side;
+    uint8_t stored;
+  } cases[] = {{1, 1}, {194, 194}, {255, 255}, {256, 0}, {257, 0}, {300, 0}, {313, 0}, {512, 0}, {16384, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.side);
+    const std::vector<IconFileImage> images = {{c.side, 16, 8, 10}, {16, c.side, 8, 10}};
+    const auto directory = encodeIconDirectory(images);
+    ASSERT_TRUE(directory);
+    EXPECT_EQ((*directory)[6], c.stored);
+    EXPECT_EQ((*directory)[7], 16);
+    EXPECT_EQ((*directory)[22], 16);
+    EXPECT_EQ((*directory)[23], c.stored);
+  }
 }
 
 }  // namespace

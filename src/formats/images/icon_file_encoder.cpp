@@ -15,6 +15,10 @@ Error noMemory(uint64_t bytes) {
   return Error{ErrorCode::OutOfMemory, "icon file: " + std::to_string(bytes) + " bytes"};
 }
 
+// A side of 256 or more does not fit an entry's byte: 0 stands for it, as readers expect.
+// The low 8 bits would give a wrong small side (313 would read back as 57).
+uint8_t entrySide(uint32_t side) { return side < 256 ? static_cast<uint8_t>(side) : 0; }
+
 uint32_t directorySize(size_t count) {
   return kIconDirSize + kIconDirEntrySize * static_cast<uint32_t>(count);
 }
@@ -41,8 +45,8 @@ void storeDirectory(std::span<const IconFileImage> images, uint8_t* out) {
   uint8_t* entryOut = out + kIconDirSize;
   for (const IconFileImage& image : images) {
     ICONDIRENTRY entry;
-    entry.bWidth = static_cast<uint8_t>(image.width);  // 256 becomes 0
-    entry.bHeight = static_cast<uint8_t>(image.height);
+    entry.bWidth = entrySide(image.width);
+    entry.bHeight = entrySide(image.height);
     entry.bColorCount = 0;
     entry.wPlanes = 1;
     entry.wBitCount = image.bitCount;

@@ -3,8 +3,8 @@
 // images stored back to back behind it in entry order, each as a header-and-pixels block
 // (see icon_image_encoder.h) or as a PNG stream.
 //
-// An entry holds the low 8 bits of the width and height (256 is stored as 0; the height is
-// the picture's, not doubled), colour count 0 (readers take the depth from the bit count),
+// An entry holds the width and height (0 for a side of 256 or more; the height is the
+// picture's, not doubled), colour count 0 (readers take the depth from the bit count),
 // planes 1, the image's depth (32 for a PNG, which holds full colour and alpha), its size and
 // its offset from the start of the file.
 #include <cstdint>

@@ -42,6 +42,25 @@ Result<PackedDibLayout> planColour(const Dib& colour, const Dib& mask, uint16_t 
   return planPackedDib(colour, wantedDepth);
 }
 
+// A 32-bit image whose fourth bytes are all 0 carries no alpha: the platform then draws it
+// through its mask, but readers that go by alpha alone draw nothing. Such an image is given
+// the alpha its mask stands for (255 where the mask is clear, 0 where it is set), which both
+// kinds of reader draw alike. rows: the image's colour rows as written, 4 bytes a pixel.
+void alphaFromMaskWhereNone(std::span<uint8_t> rows, const Dib& mask, uint32_t width, uint32_t height) {
+  for (size_t i = 3; i < rows.size(); i += 4) {
+    if (rows[i] != 0) return;
+  }
+  const uint32_t maskStride = mask.stride();
+  for (uint32_t y = 0; y < height; ++y) {
+    const uint8_t* maskRow = mask.bits.data() + size_t{y} * maskStride;
+    uint8_t* alpha = rows.data() + size_t{y} * width * 4 + 3;
+    for (uint32_t x = 0; x < width; ++x, alpha += 4) {
+      const bool transparent = (maskRow[x / 8] >> (7 - x % 8)) & 1;
+      *alpha = transparent ? 0 : 255;
+    }
+  }
+}
+
 }  // namespace
 
 Result<IconImageLayout> planIconImage(const IconImage& icon, uint16_t wantedDepth) {
@@ -77,6 +96,10 @@ Status writeIconImage(const IconImage& icon, const IconImageLayout& layout, std:
   const Status colour =
       writePackedDib(*icon.color, layout.colour, headerHeight, out.first(layout.colour.packedSize()));
   if (!colour) return colour;
+  if (layout.bitCount() == 32) {
+    alphaFromMaskWhereNone(out.subspan(layout.colour.headerSize(), layout.colour.rowsSize), icon.mask,
+                           layout.width(), layout.height());
+  }
   std::memcpy(out.data() + layout.colour.packedSize(), icon.mask.bits.data(), layout.maskSize);
   return Ok();
 }

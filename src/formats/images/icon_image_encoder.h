@@ -1,7 +1,10 @@
 #pragma once
 // One icon image as icon files and icon resources store it, from an IconImage at a chosen
 // depth: the packed colour picture (see dib_encoder.h) with biHeight doubled, then the mask
-// rows, 1 bit a pixel, bottom-up, each padded to 4 bytes.
+// rows, 1 bit a pixel, bottom-up, each padded to 4 bytes. A 32-bit image whose alpha is 0
+// everywhere is written with the alpha of its mask (255 where clear, 0 where set), so that
+// readers that go by alpha alone show it as the platform draws it; the picture in memory
+// keeps its own bytes.
 //
 // A monochrome icon (no colour picture; a mask of twice the height) is always written at
 // 1 bit: its XOR rows become the colour rows, with the palette black, white, and its AND rows
