@@ -20,7 +20,7 @@ WriteResult WriteEncoded(const Result<std::vector<uint8_t>>& file, const std::st
 
 // A large icon stored as PNG: the directory, its one entry, and the PNG stream.
 WriteResult WritePngIconFile(HICON icon, PictureSize size, const std::string& path) {
-  const std::optional<std::vector<uint8_t>> png = PngOfIcon(icon);
+  const std::optional<std::vector<uint8_t>> png = PngImageForIconFile(icon);
   if (!png) return WriteResult::Failure(write_failure::kUnreadable);
   return WriteEncoded(encodePngIconFile(*png, size.width, size.height), path);
 }

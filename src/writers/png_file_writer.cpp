@@ -8,9 +8,10 @@
 namespace glyph {
 namespace {
 
-std::optional<std::vector<uint8_t>> encoded(const Result<RgbaPixels>& picture) {
+std::optional<std::vector<uint8_t>> encoded(const Result<RgbaPixels>& picture,
+                                            PngForm form = PngForm::Smallest) {
   if (!picture) return std::nullopt;
-  auto png = encodePng(*picture);
+  auto png = encodePng(*picture, form);
   if (!png) return std::nullopt;
   return std::move(png).value();
 }
@@ -21,6 +22,12 @@ std::optional<std::vector<uint8_t>> PngOfIcon(HICON icon) {
   const IconImage* object = FindIcon(icon);
   if (object == nullptr) return std::nullopt;
   return encoded(compositeIcon(*object));
+}
+
+std::optional<std::vector<uint8_t>> PngImageForIconFile(HICON icon) {
+  const IconImage* object = FindIcon(icon);
+  if (object == nullptr) return std::nullopt;
+  return encoded(compositeIcon(*object), PngForm::Rgba);
 }
 
 std::optional<std::vector<uint8_t>> PngOfBitmap(HBITMAP bitmap) {

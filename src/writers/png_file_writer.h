@@ -15,6 +15,9 @@ namespace glyph {
 // encoded.
 std::optional<std::vector<uint8_t>> PngOfIcon(HICON icon);
 std::optional<std::vector<uint8_t>> PngOfBitmap(HBITMAP bitmap);
+// The PNG image an icon file stores for a large icon: always 8-bit RGBA, as the directory
+// entry's 32 bits say and as every reader of icon files expects.
+std::optional<std::vector<uint8_t>> PngImageForIconFile(HICON icon);
 
 // Writes an Icon or a Bitmap item as one PNG file; any other kind fails and makes no file.
 WriteResult WritePngFile(const ImageItem& item, const std::string& path);

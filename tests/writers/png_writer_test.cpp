@@ -349,6 +349,8 @@ class PngIconsTest : public PngWriterTest {
       const bool large = side.width >= 256 || side.height >= 256;
       EXPECT_EQ(wtest::isPng(image), large);
       if (large) {
+        ASSERT_GT(image.size(), 25u);
+        EXPECT_EQ(image[25], 6) << "a PNG inside an icon file is 8-bit RGBA, as its entry's 32 bits say";
         EXPECT_EQ(b[entry], static_cast<uint8_t>(side.width));
         EXPECT_EQ(b[entry + 1], static_cast<uint8_t>(side.height));
         EXPECT_EQ(get16(b, entry + 6), 32);
@@ -427,9 +429,15 @@ TEST_F(PngIconsTest, AModuleWithA256PixelIconShrinksAndSmallerIconsStayAsTheyAre
   auto c = frames(packed, 2);
   ASSERT_EQ(a.size(), 2u);
   ASSERT_EQ(c.size(), 2u);
-  // Its mask covers coloured pixels too: transparent in the PNG, as ImageMagick reads them.
+  // Its mask covers coloured pixels too: transparent in the PNG, as ImageMagick reads them,
+  // and as Pillow, which drops a palette's or colour key's transparency inside an icon file,
+  // reads them from the RGBA image.
   EXPECT_EQ(differences(a[0], c[0], {.colourWhereClear = false}), "");
   EXPECT_EQ(differences(a[1], c[1]), "");
+  const auto pillowPlain = referenceDecode(plain, ReferenceTool::Pillow);
+  const auto pillowPacked = referenceDecode(packed, ReferenceTool::Pillow);
+  ASSERT_TRUE(pillowPlain && pillowPacked);
+  EXPECT_EQ(differences(*pillowPlain, *pillowPacked, {.colourWhereClear = false}), "") << "Pillow";
   standard.Clear();
   wtest::DestroyIcons(icons);
   EXPECT_TRUE(FreeLibrary(module));

@@ -290,7 +290,7 @@ class PngWriter {
 
 PngLayout choosePngLayout(const RgbaPixels& picture) { return layoutFor(takeCensus(picture)); }
 
-Result<std::vector<uint8_t>> encodePng(const RgbaPixels& picture) {
+Result<std::vector<uint8_t>> encodePng(const RgbaPixels& picture, PngForm form) {
   if (picture.width == 0 || picture.height == 0 || picture.width > limits::kMaxImageSide ||
       picture.height > limits::kMaxImageSide ||
       picture.rgba.size() != size_t{picture.width} * picture.height * 4) {
@@ -299,7 +299,7 @@ Result<std::vector<uint8_t>> encodePng(const RgbaPixels& picture) {
   }
   try {
     const Census census = takeCensus(picture);
-    const PngLayout layout = layoutFor(census);
+    const PngLayout layout = form == PngForm::Rgba ? PngLayout{} : layoutFor(census);
     const PackedRows rows = packRows(picture, layout, census);
     std::vector<png_bytep> pointers(picture.height);
     for (uint32_t y = 0; y < picture.height; ++y) {

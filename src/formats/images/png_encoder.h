@@ -30,6 +30,11 @@ struct PngLayout {
 // The layout encodePng chooses for picture.
 PngLayout choosePngLayout(const RgbaPixels& picture);
 
-Result<std::vector<uint8_t>> encodePng(const RgbaPixels& picture);
+// Smallest: the smallest exact colour type, as above. Rgba: always 8-bit RGBA, the one form
+// every reader of PNG images inside icon files takes whole (some drop a palette's or a colour
+// key's transparency there, and show masked pixels opaque).
+enum class PngForm : uint8_t { Smallest, Rgba };
+
+Result<std::vector<uint8_t>> encodePng(const RgbaPixels& picture, PngForm form = PngForm::Smallest);
 
 }  // namespace glyph
