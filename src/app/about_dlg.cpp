@@ -23,7 +23,8 @@ QLabel* Static(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), contactText(tr("邮箱: ").toStdString() + GLYPHCRATE_EMAIL) {
+CAboutDlg::CAboutDlg(QWidget* parent)
+    : QDialog(parent), contactText(tr("邮箱: ").toStdString() + GLYPHCRATE_EMAIL) {
   setWindowTitle(tr("About Glyphcrate"));
   const DialogBaseUnits units = ApplyDialogTemplate(*this, kTemplateFontPoints, 278, 98);
   const auto place = [&units](QWidget* control, int x, int y, int width, int height) {

@@ -22,7 +22,9 @@ std::string MakeFeedbackMenuText() {
     if (c == '&') escaped += '&';
   }
   // The words around the address follow the window's language.
-  return QCoreApplication::translate("glyph::Menu", "评论软件 (%1)").arg(QString::fromStdString(escaped)).toStdString();
+  return QCoreApplication::translate("glyph::Menu", "评论软件 (%1)")
+      .arg(QString::fromStdString(escaped))
+      .toStdString();
 }
 
 constexpr MenuEntry kAdvancedSave[] = {
@@ -85,19 +87,23 @@ constexpr StringEntry kStrings[] = {
     {res::IDR_MAINFRAME, kDocTemplateString},
     {ID_INDICATOR_RGB, "RGB = (255 255 255)"},
     {ID_VIEW_STANDARD_ICONS, GLYPH_TRANSLATE_NOOP("glyph::StringTable", "仅仅显示标准的 32 X 32 格式的图标")},
-    {ID_FILE_OPEN_SHELL32, GLYPH_TRANSLATE_NOOP("glyph::StringTable", "打开文件: %SystemRoot%\\system32\\SHELL32.dll")},
+    {ID_FILE_OPEN_SHELL32,
+     GLYPH_TRANSLATE_NOOP("glyph::StringTable", "打开文件: %SystemRoot%\\system32\\SHELL32.dll")},
     {res::AFX_IDS_APP_TITLE, "Glyphcrate"},
     {res::AFX_IDS_IDLEMESSAGE, GLYPH_TRANSLATE_NOOP("glyph::StringTable", "Ready")},
     {ID_FILE_OPEN, GLYPH_TRANSLATE_NOOP("glyph::StringTable", "Open an existing document\nOpen")},
     {ID_FILE_SAVE, GLYPH_TRANSLATE_NOOP("glyph::StringTable", "Save the active document\nSave")},
-    {ID_APP_ABOUT, GLYPH_TRANSLATE_NOOP("glyph::StringTable", "Display program information, version number and copyright\nAbout")},
-    {ID_APP_EXIT, GLYPH_TRANSLATE_NOOP("glyph::StringTable", "Quit the application; prompts to save documents\nExit")},
+    {ID_APP_ABOUT,
+     GLYPH_TRANSLATE_NOOP("glyph::StringTable", "Display program information, version number and copyright\nAbout")},
+    {ID_APP_EXIT,
+     GLYPH_TRANSLATE_NOOP("glyph::StringTable", "Quit the application; prompts to save documents\nExit")},
     {ID_FILE_MRU_FILE1, GLYPH_TRANSLATE_NOOP("glyph::StringTable", "Open this document")},
     {ID_FILE_MRU_FILE1 + 1, GLYPH_TRANSLATE_NOOP("glyph::StringTable", "Open this document")},
     {ID_FILE_MRU_FILE1 + 2, GLYPH_TRANSLATE_NOOP("glyph::StringTable", "Open this document")},
     {ID_FILE_MRU_FILE1 + 3, GLYPH_TRANSLATE_NOOP("glyph::StringTable", "Open this document")},
     {ID_VIEW_TOOLBAR, GLYPH_TRANSLATE_NOOP("glyph::StringTable", "Show or hide the toolbar\nToggle ToolBar")},
-    {ID_VIEW_STATUS_BAR, GLYPH_TRANSLATE_NOOP("glyph::StringTable", "Show or hide the status bar\nToggle StatusBar")},
+    {ID_VIEW_STATUS_BAR,
+     GLYPH_TRANSLATE_NOOP("glyph::StringTable", "Show or hide the status bar\nToggle StatusBar")},
     {res::ID_INDICATOR_EXT, GLYPH_TRANSLATE_NOOP("glyph::StringTable", "EXT")},
     {ID_INDICATOR_CAPS, GLYPH_TRANSLATE_NOOP("glyph::StringTable", "CAP")},
     {ID_INDICATOR_NUM, GLYPH_TRANSLATE_NOOP("glyph::StringTable", "NUM")},

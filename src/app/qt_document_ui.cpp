@@ -18,7 +18,8 @@ MessageAnswer QtDocumentUi::ShowMessage(const MessageRequest& request) {
 
 std::optional<OpenDialogResult> QtDocumentUi::RunOpenFileDialog(const std::string& filter,
                                                                 const std::optional<std::string>& initialFolder) {
-  std::optional<fw::ChosenFiles> chosen = glyph::RunOpenFileDialog(frame_, DocumentText(filter.c_str()), initialFolder);
+  std::optional<fw::ChosenFiles> chosen =
+      glyph::RunOpenFileDialog(frame_, DocumentText(filter.c_str()), initialFolder);
   if (!chosen) return std::nullopt;
   return FromChosenFiles(std::move(*chosen));
 }

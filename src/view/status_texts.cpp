@@ -41,7 +41,8 @@ std::string Filled(const char* pattern, std::initializer_list<std::string> argum
   const std::string text = Translated(pattern);
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
-    const size_t index = i + 1 < text.size() && text[i] == '%' ? static_cast<size_t>(text[i + 1] - '1') : SIZE_MAX;
+    const size_t index = i + 1 < text.size() && text[i] == '%' ? static_cast<size_t>(text[i + 1] - '1')
+                                                               : SIZE_MAX;
     if (index < arguments.size()) {
       out += arguments.begin()[index];
       ++i;
@@ -80,9 +81,9 @@ std::string SummaryText(int32_t displayFilter, int32_t icons, int32_t standardIc
       return Filled(QT_TRANSLATE_NOOP("glyph::StatusTexts", "显示类型: 仅标准图标.   标准图标个数: %1"),
                     {std::to_string(standardIcons)});
     case DisplayFilter::AllImages:
-      return Filled(
-          QT_TRANSLATE_NOOP("glyph::StatusTexts", "显示类型: 所有图像.   图像个数 : %1 (%2 个图标, %3 个位图)"),
-          {std::to_string(icons + bitmaps), std::to_string(icons), std::to_string(bitmaps)});
+      return Filled(QT_TRANSLATE_NOOP("glyph::StatusTexts",
+                                      "显示类型: 所有图像.   图像个数 : %1 (%2 个图标, %3 个位图)"),
+                    {std::to_string(icons + bitmaps), std::to_string(icons), std::to_string(bitmaps)});
     case DisplayFilter::BitmapsOnly:
       return Filled(QT_TRANSLATE_NOOP("glyph::StatusTexts", "显示类型: 仅所有位图.   位图个数 : %1"),
                     {std::to_string(bitmaps)});

@@ -26,7 +26,8 @@ for context in ET.parse(sys.argv[1]).getroot().iter("context"):
         english = (node.text or "") if node is not None else ""
         where = f"{name}: {source!r}"
         if node is None or node.get("type") in ("unfinished", "vanished", "obsolete"):
-            problems.append(f"{where}: not translated ({node.get('type') if node is not None else 'missing'})")
+            kind = node.get("type") if node is not None else "missing"
+            problems.append(f"{where}: not translated ({kind})")
             continue
         if not english.strip():
             problems.append(f"{where}: empty translation")

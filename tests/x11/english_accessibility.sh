@@ -12,7 +12,8 @@ module="$build/data/SHELL32.dll"
 
 # The whole test runs on a session bus of its own, ended with it.
 if [ -z "${GLYPHCRATE_TEST_SESSION_BUS:-}" ]; then
-  command -v dbus-run-session > /dev/null || { echo "FAIL: dbus-run-session is missing (run tools/setup.sh)"; exit 1; }
+  command -v dbus-run-session > /dev/null ||
+    { echo "FAIL: dbus-run-session is missing (run tools/setup.sh)"; exit 1; }
   GLYPHCRATE_TEST_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 
@@ -23,7 +24,8 @@ launcher=
 for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
   [ -x "$candidate" ] && launcher=$candidate && break
 done
-[ -n "$launcher" ] || { echo "FAIL: at-spi-bus-launcher is missing (package at-spi2-core; run tools/setup.sh)"; exit 1; }
+[ -n "$launcher" ] ||
+  { echo "FAIL: at-spi-bus-launcher is missing (package at-spi2-core; run tools/setup.sh)"; exit 1; }
 /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2> /dev/null ||
   { echo "FAIL: the AT-SPI bindings are missing (gir1.2-atspi-2.0, python3-gi; run tools/setup.sh)"; exit 1; }
 
@@ -34,9 +36,11 @@ trap 'kill "$launcher_pid" 2> /dev/null || true; x_session_end' EXIT
 
 # The locale of an English desktop, whatever the test's own environment says.
 x_session_start_program '^SHELL32\.dll - Glyphcrate$' \
-  env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" "$module"
+  env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=en_US.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+  "$program" "$module"
 
-counts=$("$build/glyphcrate-cli" list "$module" | cut -f1 | sort | uniq -c | awk '{ printf "%s=%s ", $2, $1 }')
+counts=$("$build/glyphcrate-cli" list "$module" | cut -f1 | sort | uniq -c |
+         awk '{ printf "%s=%s ", $2, $1 }')
 
 /usr/bin/python3 - $counts << 'PYTHON'
 import re
