@@ -23,6 +23,10 @@ if(TARGET sample_module)
           DESTINATION ${glyphcrate_share})
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/src/app/Readme.rtf DESTINATION ${glyphcrate_share})
+# The window's English texts, made by lrelease at build time.
+if(TARGET glyphcrate)
+  install(FILES ${GLYPHCRATE_ENGLISH_QM} DESTINATION ${glyphcrate_share}/translations)
+endif()
 
 # The desktop: menu entry, metadata, the MIME type of icon libraries, the theme's icons and
 # the thumbnailer's entry.
@@ -93,8 +97,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "group by group or into one multi-image icon file. Nothing inside a module"
   "is run."
   "."
-  "The window speaks Simplified Chinese; the command-line tool glyphcrate-cli"
-  "lists and saves the same pictures from a terminal.")
+  "The window speaks Simplified Chinese, or English under any other locale;"
+  "the command-line tool glyphcrate-cli lists and saves the same pictures"
+  "from a terminal.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

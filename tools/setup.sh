@@ -6,16 +6,17 @@
 set -euo pipefail
 purpose=${1:-test}
 
-# Build the programs and the sample module, and show the window's Chinese texts.
+# Build the programs and the sample module (lrelease makes the window's English texts), and
+# show the window's Chinese texts.
 run_packages=(
-  cmake g++ make libpng-dev qt6-base-dev libx11-dev
+  cmake g++ make libpng-dev qt6-base-dev libx11-dev qt6-l10n-tools
   binutils-mingw-w64-i686
   fonts-wqy-microhei qt6-translations-l10n
 )
 # The tests: GoogleTest and Google Benchmark, 64-bit fixture modules, real modules and
 # pictures, independent decoders, the fuzzing compiler, a virtual X server, the desktop
-# files' and manual pages' validators, the Debian package tools, and a thumbnail service with
-# a message bus of its own.
+# files' and manual pages' validators, the Debian package tools, a thumbnail service with
+# a message bus of its own, and the accessibility bus with its Python bindings.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   binutils-mingw-w64-x86-64 nsis-common
@@ -25,6 +26,7 @@ test_packages=(
   desktop-file-utils appstream shared-mime-info groff-base man-db
   dpkg-dev lintian
   tumbler dbus-daemon libglib2.0-bin
+  at-spi2-core gir1.2-atspi-2.0 python3-gi
 )
 
 case "$purpose" in

@@ -23,8 +23,9 @@ QLabel* Static(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), contactText(std::string("邮箱: ") + GLYPHCRATE_EMAIL) {
-  setWindowTitle(QStringLiteral("About Glyphcrate"));
+CAboutDlg::CAboutDlg(QWidget* parent)
+    : QDialog(parent), contactText(tr("邮箱: ").toStdString() + GLYPHCRATE_EMAIL) {
+  setWindowTitle(tr("About Glyphcrate"));
   const DialogBaseUnits units = ApplyDialogTemplate(*this, kTemplateFontPoints, 278, 98);
   const auto place = [&units](QWidget* control, int x, int y, int width, int height) {
     control->setGeometry(MapDialogRect(units, x, y, width, height));
@@ -35,14 +36,14 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), contactText(std::string
   iconLabel->setPixmap(LoadProgramIcon().pixmap(kIconSize, kIconSize));
   // An icon control takes the icon's own size at its position.
   iconLabel->setGeometry(QRect(MapDialogRect(units, 11, 17, 20, 20).topLeft(), QSize(kIconSize, kIconSize)));
-  versionLabel = Static(QStringLiteral("Glyphcrate 2.0 版"), this);
+  versionLabel = Static(tr("Glyphcrate 2.0 版"), this);
   place(versionLabel, 40, 10, 119, 8);
-  QLabel* notice1 = Static(QStringLiteral("版权所有 (C) Glyphcrate 的作者们"), this);
+  QLabel* notice1 = Static(tr("版权所有 (C) Glyphcrate 的作者们"), this);
   place(notice1, 40, 25, 132, 8);
-  okButton = new QPushButton(QStringLiteral("确定"), this);
+  okButton = new QPushButton(tr("确定"), this);
   place(okButton, 221, 7, 50, 14);
   okButton->setDefault(true);
-  QLabel* notice2 = Static(QStringLiteral("本程序可以自由使用和传播"), this);
+  QLabel* notice2 = Static(tr("本程序可以自由使用和传播"), this);
   place(notice2, 40, 37, 132, 8);
   link = new HyperLink(QString::fromUtf8(GLYPHCRATE_WEB_SITE), this);
   place(link, 60, 68, 132, 8);
@@ -50,7 +51,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), contactText(std::string
   // to show its whole text, at its place.
   link->resize(link->size().expandedTo(link->sizeHint()));
   link->SetUrl(GLYPHCRATE_WEB_SITE);
-  QLabel* blog = Static(QStringLiteral("博客:"), this);
+  QLabel* blog = Static(tr("博客:"), this);
   place(blog, 39, 68, 19, 8);
   contactEdit = new QLineEdit(this);
   place(contactEdit, 39, 54, 122, 14);

@@ -8,6 +8,7 @@
 
 namespace glyph {
 
+// Its Help menu's last item is worded on each call (FeedbackMenuText).
 std::span<const MenuEntry> MainMenu();
 std::span<const AcceleratorEntry> MainAccelerators();
 // Toolbar 128, left to right; kToolbarSeparator for the separator.
@@ -16,7 +17,8 @@ std::span<const uint32_t> MainToolbarButtons();
 std::span<const uint32_t> MainIndicators();
 const StringTable& AppStrings();
 
-// The Help menu's last item: "评论软件" and, in parentheses, the maker's web site.
+// The Help menu's last item: "评论软件" and, in parentheses, the maker's web site, in the
+// window's language. Valid until the next call (or MainMenu's).
 const char* FeedbackMenuText();
 
 // The document template string 128: seven fields separated by line feeds.

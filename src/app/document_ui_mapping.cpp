@@ -1,14 +1,20 @@
 #include "app/document_ui_mapping.h"
 
+#include <QCoreApplication>
 #include <utility>
 
-#include "document/message_wording.h"
 #include "framework/message_box.h"
 
 namespace glyph {
 
+std::string DocumentText(const char* text) {
+  return QCoreApplication::translate("glyph::text", text).toStdString();
+}
+
+MessageWording WindowWordingOf(const Message& message) { return WordingOf(message, DocumentText); }
+
 fw::BoxRequest ToBoxRequest(const MessageRequest& request) {
-  MessageWording wording = WordingOf(request.message);
+  MessageWording wording = WindowWordingOf(request.message);
   fw::BoxRequest box;
   box.text = std::move(wording.text);
   box.caption = std::move(wording.caption);

@@ -9,6 +9,7 @@
 #include "app/resource.h"
 #include "commands/command_ids.h"
 #include "view/glyphcrate_view.h"
+#include "win32/files/data_folder.h"
 
 namespace glyph {
 
@@ -31,6 +32,10 @@ bool CGlyphcrateApp::InitInstance() {
   frame->ActivateFrame();
   frame->OnUpdateFrameTitle();
   return true;
+}
+
+std::string CGlyphcrateApp::EnglishCatalogue() const {
+  return ProgramDataFolder() + '/' + kEnglishCatalogue;
 }
 
 bool CGlyphcrateApp::OnIdle(long count) {

@@ -17,6 +17,8 @@ extern std::string programFolder;
 
 inline constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
 inline constexpr int kRecentFileCount = 4;
+// The window's English texts, in the program's data folder.
+inline constexpr const char* kEnglishCatalogue = "translations/glyphcrate_en.qm";
 
 class CGlyphcrateApp : public CWinApp, public CommandMap<CGlyphcrateApp> {
  public:
@@ -27,6 +29,8 @@ class CGlyphcrateApp : public CWinApp, public CommandMap<CGlyphcrateApp> {
   // The active view's status text, on every idle call, then the framework's idle work.
   bool OnIdle(long count) override;
   CommandTarget* AppTarget() override { return this; }
+  // translations/glyphcrate_en.qm of the program's data folder.
+  std::string EnglishCatalogue() const override;
 
   void OnAppAbout();
   CMainFrame* MainFrame() const;

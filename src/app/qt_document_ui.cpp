@@ -5,7 +5,6 @@
 #include "app/document_ui_mapping.h"
 #include "app/main_frame.h"
 #include "app/save_images_window.h"
-#include "document/message_wording.h"
 #include "document/path_text.h"
 #include "framework/file_dialogs.h"
 #include "framework/win_app.h"
@@ -19,14 +18,15 @@ MessageAnswer QtDocumentUi::ShowMessage(const MessageRequest& request) {
 
 std::optional<OpenDialogResult> QtDocumentUi::RunOpenFileDialog(const std::string& filter,
                                                                 const std::optional<std::string>& initialFolder) {
-  std::optional<fw::ChosenFiles> chosen = glyph::RunOpenFileDialog(frame_, filter, initialFolder);
+  std::optional<fw::ChosenFiles> chosen =
+      glyph::RunOpenFileDialog(frame_, DocumentText(filter.c_str()), initialFolder);
   if (!chosen) return std::nullopt;
   return FromChosenFiles(std::move(*chosen));
 }
 
 std::optional<std::string> QtDocumentUi::RunSaveFileDialog(const std::string& filter,
                                                            const std::string& defaultExtension) {
-  return glyph::RunSaveFileDialog(frame_, filter, defaultExtension);
+  return glyph::RunSaveFileDialog(frame_, DocumentText(filter.c_str()), defaultExtension);
 }
 
 bool QtDocumentUi::RunSaveImagesDialog(CSaveImagesDlg& dialog) {
@@ -35,7 +35,7 @@ bool QtDocumentUi::RunSaveImagesDialog(CSaveImagesDlg& dialog) {
 }
 
 void QtDocumentUi::SetMessageText(const Message& message) {
-  if (frame_ != nullptr) frame_->SetMessageText(WordingOf(message).text);
+  if (frame_ != nullptr) frame_->SetMessageText(WindowWordingOf(message).text);
 }
 
 void QtDocumentUi::AddToRecentFileList(const std::string& path) { app_.AddToRecentFileList(path); }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/document_ui_mapping.h"
 #include "app/resource.h"
@@ -16,7 +17,7 @@ namespace glyph {
 namespace {
 
 constexpr int kTemplateFontPoints = 10;
-constexpr const char* kBrowseTitle = "选择目录: ";
+constexpr const char* kBrowseTitle = QT_TRANSLATE_NOOP("glyph::SaveImagesWindow", "选择目录: ");
 // The format that the checked "保存为 PNG 图像" box chooses; cleared, the default one.
 constexpr OutputFormat kPngBoxFormat = OutputFormat::Png;
 
@@ -35,33 +36,39 @@ SaveImagesWindow::SaveImagesWindow(CSaveImagesDlg& values, QWidget* parent, Mess
   }
   sink_ = sink;
   browseForFolder = [](QWidget* owner, const std::string& startFolder) {
-    return BrowseForFolder(owner, kBrowseTitle, startFolder);
+    return BrowseForFolder(owner, tr(kBrowseTitle).toStdString(), startFolder);
   };
 
-  setWindowTitle(QStringLiteral("图像批量保存"));
+  setWindowTitle(tr("图像批量保存"));
   const DialogBaseUnits units = ApplyDialogTemplate(*this, kTemplateFontPoints, 257, 91);
 
   // In template order, which is also the tab order.
   folderEdit = new QLineEdit(this);
   Place(folderEdit, units, 73, 7, 121, 14, res::IDC_FOLDER);
-  browseButton = new QPushButton(QStringLiteral("选择..."), this);
+  browseButton = new QPushButton(tr("选择..."), this);
   Place(browseButton, units, 200, 7, 50, 14, res::IDC_BROWSE);
-  okButton = new QPushButton(QStringLiteral("确定"), this);
+  okButton = new QPushButton(tr("确定"), this);
   Place(okButton, units, 200, 39, 50, 14, res::IDOK);
   okButton->setDefault(true);
   okButton->setEnabled(false);
   prefixEdit = new QLineEdit(this);
   Place(prefixEdit, units, 73, 42, 121, 12, res::IDC_PREFIX);
-  cancelButton = new QPushButton(QStringLiteral("取消"), this);
+  cancelButton = new QPushButton(tr("取消"), this);
   Place(cancelButton, units, 200, 56, 50, 14, res::IDCANCEL);
-  folderLabel = new QLabel(QStringLiteral("目录"), this);
+  folderLabel = new QLabel(tr("目录"), this);
   Place(folderLabel, units, 7, 8, 17, 8, 0);
-  prefixLabel = new QLabel(QStringLiteral("文件名前缀"), this);
+  prefixLabel = new QLabel(tr("文件名前缀"), this);
   Place(prefixLabel, units, 7, 42, 41, 8, 0);
-  createFolderBox = new QCheckBox(QStringLiteral("如果不存在则自动创建"), this);
+  createFolderBox = new QCheckBox(tr("如果不存在则自动创建"), this);
   Place(createFolderBox, units, 73, 23, 96, 10, res::IDC_CREATE_FOLDER);
-  savePngBox = new QCheckBox(QStringLiteral("保存为 PNG 图像"), this);
+  savePngBox = new QCheckBox(tr("保存为 PNG 图像"), this);
   Place(savePngBox, units, 73, 58, 96, 10, res::IDC_SAVE_PNG);
+
+  // A translated label may need more room than the template gives the Chinese one; it grows
+  // to the right, where the edits leave space.
+  for (QLabel* label : {folderLabel, prefixLabel}) {
+    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+  }
 
   QWidget::setTabOrder(folderEdit, browseButton);
   QWidget::setTabOrder(browseButton, okButton);

@@ -48,30 +48,38 @@ std::string LeftOutSummary(const msg::PicturesLeftOut& leftOut) {
   return summary;
 }
 
-MessageWording WordingOf(const Message& message) {
+MessageWording WordingOf(const Message& message, const TextTranslator& translate) {
+  const auto words = [&translate](const char* text) {
+    return translate ? translate(text) : std::string(text);
+  };
   return std::visit(
       Overloaded{
-          [](const msg::ClearQuestion&) { return Plain(text::kClearQuestion); },
-          [](const msg::ConversionFailed&) { return Plain(text::kConversionFailed); },
-          [](const msg::NotBitmapCompatible&) {
-            return MessageWording{text::kNotBitmapCompatible, {}, std::string(text::kWarningCaption)};
+          [&words](const msg::ClearQuestion&) { return Plain(words(text::kClearQuestion)); },
+          [&words](const msg::ConversionFailed&) { return Plain(words(text::kConversionFailed)); },
+          [&words](const msg::NotBitmapCompatible&) {
+            return MessageWording{words(text::kNotBitmapCompatible), {}, words(text::kWarningCaption)};
           },
-          [](const msg::ConvertedCount& m) { return Plain(text::kConvertedCount + std::to_string(m.count)); },
-          [](const msg::FolderMissing& m) { return Plain(text::kFolderMissing + m.folder); },
+          [&words](const msg::ConvertedCount& m) {
+            return Plain(words(text::kConvertedCount) + std::to_string(m.count));
+          },
+          [&words](const msg::FolderMissing& m) { return Plain(words(text::kFolderMissing) + m.folder); },
           // The system's reason is not shown: the folder's text is the program's whole message.
-          [](const msg::CreateFolderFailed& m) { return Plain(text::kCreateFolderFailed + m.folder); },
-          [](const msg::PrefixHasSlash& m) { return Plain(text::kPrefixHasSlash + m.prefix); },
+          [&words](const msg::CreateFolderFailed& m) {
+            return Plain(words(text::kCreateFolderFailed) + m.folder);
+          },
+          [&words](const msg::PrefixHasSlash& m) { return Plain(words(text::kPrefixHasSlash) + m.prefix); },
           // "保存失败: 已保存 3 个文件, 共 184 个。", then the first file that failed and why.
-          [](const msg::SaveFailed& m) {
-            return Plain(std::string(text::kSaveFailed) + text::kSavedCountBefore +
-                         std::to_string(m.written) + text::kSavedCountMiddle + std::to_string(m.attempted) +
-                         text::kSavedCountAfter + "\n" + m.firstFailedPath + ": " + m.firstReason);
+          [&words](const msg::SaveFailed& m) {
+            return Plain(words(text::kSaveFailed) + words(text::kSavedCountBefore) +
+                         std::to_string(m.written) + words(text::kSavedCountMiddle) +
+                         std::to_string(m.attempted) + words(text::kSavedCountAfter) + "\n" +
+                         m.firstFailedPath + ": " + m.firstReason);
           },
-          [](const msg::CannotOpenFile& m) {
-            return MessageWording{text::kCannotOpenFile + m.path, m.reason, std::nullopt};
+          [&words](const msg::CannotOpenFile& m) {
+            return MessageWording{words(text::kCannotOpenFile) + m.path, m.reason, std::nullopt};
           },
-          [](const msg::PicturesLeftOut& m) {
-            return MessageWording{text::kPicturesLeftOut, LeftOutSummary(m), std::nullopt};
+          [&words](const msg::PicturesLeftOut& m) {
+            return MessageWording{words(text::kPicturesLeftOut), LeftOutSummary(m), std::nullopt};
           },
       },
       message);

@@ -1,6 +1,7 @@
 #pragma once
 // The program's own words for each message of the document, as the window shows them: the
 // texts of document_texts.h with the message's arguments put in.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,7 +17,11 @@ struct MessageWording {
   std::optional<std::string> caption;
 };
 
-MessageWording WordingOf(const Message& message);
+// One of the texts of document_texts.h in the user's language; none: the text as written.
+using TextTranslator = std::function<std::string(const char* text)>;
+
+// The arguments (paths, counts, the system's and the readers' reasons) are put in as they are.
+MessageWording WordingOf(const Message& message, const TextTranslator& translate = {});
 
 // What a load left out, in one line for the user: the pictures over the limit, the readers'
 // notes, then per file the resources and pictures that could not be read, with the first

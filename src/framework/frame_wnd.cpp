@@ -96,7 +96,7 @@ QAction* CFrameWnd::MakeAction(uint32_t id, const QString& text, QObject* parent
 }
 
 QMenu* CFrameWnd::BuildPopup(const MenuEntry& popup, QWidget* parent) {
-  auto* menu = new QMenu(QString::fromUtf8(popup.text), parent);
+  auto* menu = new QMenu(MenuText(popup.text), parent);
   for (const MenuEntry& entry : popup.items) {
     switch (entry.kind) {
       case MenuEntryKind::Separator:
@@ -106,7 +106,7 @@ QMenu* CFrameWnd::BuildPopup(const MenuEntry& popup, QWidget* parent) {
         menu->addMenu(BuildPopup(entry, menu));
         break;
       case MenuEntryKind::Item: {
-        QAction* action = MakeAction(entry.id, QString::fromUtf8(entry.text), menu);
+        QAction* action = MakeAction(entry.id, MenuText(entry.text), menu);
         action->setProperty(kPlaceholderText, action->text());
         action->setEnabled(!entry.grayed);
         menu->addAction(action);
@@ -130,7 +130,7 @@ bool CFrameWnd::LoadMenu(std::span<const MenuEntry> menu) {
     if (entry.kind == MenuEntryKind::Popup) {
       bar->addMenu(BuildPopup(entry, bar));
     } else if (entry.kind == MenuEntryKind::Item) {
-      bar->addAction(MakeAction(entry.id, QString::fromUtf8(entry.text), bar));
+      bar->addAction(MakeAction(entry.id, MenuText(entry.text), bar));
     }
   }
   return true;

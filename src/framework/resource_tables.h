@@ -1,7 +1,10 @@
 #pragma once
 // The shapes of the program's resources: a menu, an accelerator table, a toolbar's buttons
 // and a string table. The program defines them as constant tables; the frame builds its
-// menus, keys and bars from them.
+// menus, keys and bars from them, in the window's language: menu texts are looked up under
+// the context "glyph::Menu", strings under "glyph::StringTable" (marked where the program
+// defines them, commands/translatable.h).
+#include <QString>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -9,6 +12,9 @@
 #include <string_view>
 
 namespace glyph {
+
+inline constexpr const char* kMenuContext = "glyph::Menu";
+inline constexpr const char* kStringTableContext = "glyph::StringTable";
 
 enum class MenuEntryKind : uint8_t { Item, Separator, Popup };
 
@@ -45,8 +51,9 @@ class StringTable {
  public:
   constexpr explicit StringTable(std::span<const StringEntry> entries) : entries_(entries) {}
 
+  // The string as the program defines it.
   std::optional<std::string_view> Find(uint32_t id) const;
-  // The string, or an empty text.
+  // The string in the window's language, or an empty text.
   std::string Load(uint32_t id) const;
   // A command's string is "status-bar prompt\ntooltip"; either part may be missing.
   std::string Prompt(uint32_t id) const;
@@ -55,5 +62,8 @@ class StringTable {
  private:
   std::span<const StringEntry> entries_;
 };
+
+// A menu entry's text in the window's language.
+QString MenuText(const char* text);
 
 }  // namespace glyph

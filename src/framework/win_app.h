@@ -44,6 +44,10 @@ class CWinApp {
   virtual CommandTarget* AppTarget() { return nullptr; }
   CommandTarget& FrameworkTarget();
 
+  // The .qm file of the window's English texts, chosen for a locale that is neither Chinese
+  // nor C/POSIX; none: the window speaks only its own texts.
+  virtual std::string EnglishCatalogue() const { return {}; }
+
   const std::string& AppName() const { return appName_; }
   const StringTable& Strings() const { return strings_; }
 

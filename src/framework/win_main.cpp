@@ -1,21 +1,23 @@
 #include "framework/win_main.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
+#include <cstdio>
 
 #include "framework/application_font.h"
 #include "framework/win_app.h"
+#include "framework/window_language.h"
+#include "framework/window_translators.h"
 
 namespace glyph {
 
 int AfxWinMain(CWinApp& app, int argc, char** argv) {
   QApplication qt(argc, argv);
   InstallApplicationFont();
-  // The dialogs and message boxes of Qt itself speak the program's language too.
-  QTranslator translator;
-  if (translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QCoreApplication::installTranslator(&translator);
+  // The window, and the dialogs and message boxes of Qt itself, speak the user's language.
+  const std::string catalogue = app.EnglishCatalogue();
+  if (!InstallWindowTranslators(WindowLanguageFor(LocaleVariablesOfProcess()), catalogue)) {
+    std::fprintf(stderr, "%s: cannot load the English texts (%s); the window shows its Chinese ones\n",
+                 app.AppName().c_str(), catalogue.c_str());
   }
   std::vector<std::string> arguments;
   const QStringList all = QCoreApplication::arguments();

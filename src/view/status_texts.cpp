@@ -1,7 +1,10 @@
 #include "view/status_texts.h"
 
+#include <QCoreApplication>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 #include "document/display_filter.h"
@@ -27,43 +30,70 @@ namespace {
   return out;
 }
 
+// A text marked with the context "glyph::StatusTexts", in the window's language.
+std::string Translated(const char* text) {
+  return QCoreApplication::translate("glyph::StatusTexts", text).toStdString();
+}
+
+// The translated pattern with %1 to %9 replaced by the arguments in one pass: an argument's
+// bytes (a path that is not UTF-8, a '%' in it) are put in exactly as they are.
+std::string Filled(const char* pattern, std::initializer_list<std::string> arguments) {
+  const std::string text = Translated(pattern);
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const size_t index = i + 1 < text.size() && text[i] == '%' ? static_cast<size_t>(text[i + 1] - '1')
+                                                               : SIZE_MAX;
+    if (index < arguments.size()) {
+      out += arguments.begin()[index];
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 const char* KindName(ImageKind kind) {
   switch (kind) {
     case ImageKind::Bitmap:
-      return "位图";
+      return QT_TRANSLATE_NOOP("glyph::StatusTexts", "位图");
     case ImageKind::Icon:
-      return "图标";
+      return QT_TRANSLATE_NOOP("glyph::StatusTexts", "图标");
     case ImageKind::Cursor:
-      return "光标";
+      return QT_TRANSLATE_NOOP("glyph::StatusTexts", "光标");
   }
   return "";
 }
 
 std::string SelectionText(const ImageItem& item) {
   const std::string path(item.SourcePath());
-  return format("类型: %s, %d X %d, %dbpp, 来自于文件: %s", KindName(item.kind), int{item.width},
-                int{item.height}, int{item.planes} * int{item.bitCount}, path.c_str());
+  const char* kind = KindName(item.kind);
+  return Filled(QT_TRANSLATE_NOOP("glyph::StatusTexts", "类型: %1, %2 X %3, %4bpp, 来自于文件: %5"),
+                {*kind != '\0' ? Translated(kind) : std::string(), std::to_string(item.width),
+                 std::to_string(item.height), std::to_string(int{item.planes} * int{item.bitCount}), path});
 }
 
 std::string SummaryText(int32_t displayFilter, int32_t icons, int32_t standardIcons, int32_t bitmaps) {
   switch (static_cast<DisplayFilter>(displayFilter)) {
     case DisplayFilter::StandardIconsOnly:
-      return format("显示类型: 仅标准图标.   标准图标个数: %d", standardIcons);
+      return Filled(QT_TRANSLATE_NOOP("glyph::StatusTexts", "显示类型: 仅标准图标.   标准图标个数: %1"),
+                    {std::to_string(standardIcons)});
     case DisplayFilter::AllImages:
-      return format("显示类型: 所有图像.   图像个数 : %d (%d 个图标, %d 个位图)", icons + bitmaps, icons,
-                    bitmaps);
+      return Filled(QT_TRANSLATE_NOOP("glyph::StatusTexts",
+                                      "显示类型: 所有图像.   图像个数 : %1 (%2 个图标, %3 个位图)"),
+                    {std::to_string(icons + bitmaps), std::to_string(icons), std::to_string(bitmaps)});
     case DisplayFilter::BitmapsOnly:
-      return format("显示类型: 仅所有位图.   位图个数 : %d", bitmaps);
+      return Filled(QT_TRANSLATE_NOOP("glyph::StatusTexts", "显示类型: 仅所有位图.   位图个数 : %1"),
+                    {std::to_string(bitmaps)});
     case DisplayFilter::IconsOnly:
-      return format("显示类型: 仅所有图标.   图标个数 : %d", icons);
+      return Filled(QT_TRANSLATE_NOOP("glyph::StatusTexts", "显示类型: 仅所有图标.   图标个数 : %1"),
+                    {std::to_string(icons)});
   }
   return {};
 }
 
-std::string ColourText(int red, int green, int blue) {
-  return format("RGB = (%d %d %d)", red, green, blue);
-}
+std::string ColourText(int red, int green, int blue) { return format("RGB = (%d %d %d)", red, green, blue); }
 
 }  // namespace glyph

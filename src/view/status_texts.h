@@ -1,5 +1,6 @@
 #pragma once
-// The texts of the status bar's message and colour panes, character for character.
+// The texts of the status bar's message and colour panes, character for character, in the
+// window's language (the kind names and patterns below are the Chinese source texts).
 #include <cstdint>
 #include <string>
 
@@ -7,10 +8,10 @@
 
 namespace glyph {
 
-// "位图", "图标", "光标", or empty for any other kind.
+// "位图", "图标", "光标", or empty for any other kind: the source texts, untranslated.
 const char* KindName(ImageKind kind);
 
-// "类型: %s, %d X %d, %dbpp, 来自于文件: %s"
+// "类型: %s, %d X %d, %dbpp, 来自于文件: %s", the kind translated
 std::string SelectionText(const ImageItem& item);
 
 // The summary of what a filter value shows, from the counts of the three lists; empty for a

@@ -27,12 +27,16 @@ dpkg -x "$deb" "$root"
 share=$root/usr/share
 for file in usr/bin/glyphcrate usr/bin/glyphcrate-cli \
             usr/share/glyphcrate/SHELL32.dll usr/share/glyphcrate/glyphcrate.ico usr/share/glyphcrate/Readme.rtf \
+            usr/share/glyphcrate/translations/glyphcrate_en.qm \
             usr/share/applications/glyphcrate.desktop usr/share/metainfo/org.example.glyphcrate.metainfo.xml \
             usr/share/mime/packages/glyphcrate.xml usr/share/man/man1/glyphcrate.1.gz \
             usr/share/man/man1/glyphcrate-cli.1.gz usr/share/doc/glyphcrate/copyright \
             usr/share/icons/hicolor/{16x16,32x32,48x48,256x256}/apps/glyphcrate.png; do
   [ -f "$root/$file" ] || fail "the package lacks /$file"
 done
+# The window's English texts, as lrelease made them for the build's program.
+cmp -s "$root/usr/share/glyphcrate/translations/glyphcrate_en.qm" "$binary_dir/data/translations/glyphcrate_en.qm" ||
+  fail "the package's English texts differ from the build's"
 if [ -x "$binary_dir/glyphcrate-thumbnailer" ]; then
   [ -x "$root/usr/bin/glyphcrate-thumbnailer" ] || fail "the package lacks the thumbnailer"
 fi
