@@ -11,6 +11,9 @@ template <class... Fns>
 struct Overloaded : Fns... {
   using Fns::operator()...;
 };
+// Spelled out for compilers that do not deduce an aggregate's arguments (clang before 17).
+template <class... Fns>
+Overloaded(Fns...) -> Overloaded<Fns...>;
 
 }  // namespace
 
