@@ -384,5 +384,17 @@ Convert it all the same?</translation>
         <source>部分图片未能载入。</source>
         <translation>Some pictures could not be loaded.</translation>
     </message>
+    <message>
+        <source>未能从文件中载入任何图片: </source>
+        <translation>No picture could be loaded from the file: </translation>
+    </message>
+    <message>
+        <source>另有 </source>
+        <translation>And </translation>
+    </message>
+    <message>
+        <source> 个文件也未能载入任何图片。</source>
+        <translation> more files gave no picture either.</translation>
+    </message>
 </context>
 </TS>

@@ -25,8 +25,9 @@ enum class MessageId : uint8_t {
   SaveFailed,           // a save command wrote fewer files than it should
   CannotOpenFile,       // a picture file or document cannot be opened for reading
   PicturesLeftOut,      // a load left pictures out
+  NothingLoaded,        // files of a load gave no picture at all
 };
-inline constexpr size_t kMessageIdCount = 10;
+inline constexpr size_t kMessageIdCount = 11;
 
 // Pictures of one file that could not be made, or resources of one module that its reader
 // left out: how many, and the first reason.
@@ -89,6 +90,23 @@ struct PicturesLeftOut {
   std::vector<FileProblems> resourcesLeftOut;
   // Per file, in load order: the pictures it names that could not be made.
   std::vector<FileProblems> picturesFailed;
+
+  bool empty() const { return overLimit == 0 && noteCount == 0 && resourcesLeftOut.empty() && picturesFailed.empty(); }
+};
+// Shown in place of PicturesLeftOut after a load one of whose files gave no picture, so that
+// one load gives one message.
+struct NothingLoaded {
+  static constexpr MessageId kId = MessageId::NothingLoaded;
+  // The first file of the load that gave no picture, and why, in the readers' words.
+  std::string path;
+  std::string reason;
+  // Further files of the same load that gave none.
+  int32_t moreFiles = 0;
+  // Everything the load left out, as PicturesLeftOut would have said it; what it says of
+  // path itself is already in reason.
+  PicturesLeftOut leftOut;
+  // Of leftOut.overLimit, the pictures of path.
+  int32_t overLimit = 0;
 };
 
 }  // namespace msg
@@ -96,7 +114,7 @@ struct PicturesLeftOut {
 using Message = std::variant<msg::ClearQuestion, msg::ConversionFailed, msg::NotBitmapCompatible,
                              msg::ConvertedCount, msg::FolderMissing, msg::CreateFolderFailed,
                              msg::PrefixHasSlash, msg::SaveFailed, msg::CannotOpenFile,
-                             msg::PicturesLeftOut>;
+                             msg::PicturesLeftOut, msg::NothingLoaded>;
 
 namespace message_detail {
 template <size_t... I>

@@ -37,6 +37,12 @@ inline constexpr const char* kCannotOpenFile = GLYPH_TRANSLATE_NOOP("glyph::text
 // After a load that left pictures out (too many pixels for one open, memory that ran out,
 // a file that names more than it holds); the reason follows on a line of its own.
 inline constexpr const char* kPicturesLeftOut = GLYPH_TRANSLATE_NOOP("glyph::text", "部分图片未能载入。");
+// After a load one of whose files gave no picture: that file, then why on a line of its own,
+// then "另有 2 个文件也未能载入任何图片。" when others of the same load gave none either.
+inline constexpr const char* kNothingLoaded = GLYPH_TRANSLATE_NOOP("glyph::text", "未能从文件中载入任何图片: ");
+inline constexpr const char* kNothingLoadedMoreBefore = GLYPH_TRANSLATE_NOOP("glyph::text", "另有 ");
+inline constexpr const char* kNothingLoadedMoreAfter =
+    GLYPH_TRANSLATE_NOOP("glyph::text", " 个文件也未能载入任何图片。");
 // A file name, never translated.
 inline constexpr const char* kSystemModuleName = "SHELL32.dll";
 

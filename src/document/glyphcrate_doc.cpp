@@ -126,12 +126,14 @@ void CGlyphcrateDoc::LoadFileBatch() {
   ui_.BeginWaitCursor();
   // One budget for every picture of the batch.
   LoadBudget budget(pixelBudgetBytes);
-  const auto finish = [this, &budget] {
+  // The files that gave no picture: the first with its reason, the others counted.
+  msg::NothingLoaded nothing;
+  const auto finish = [this, &budget, &nothing] {
     selected = nullptr;
     lastLoad_ = budget;
     ui_.UpdateAllViews();
     ui_.EndWaitCursor();
-    ReportLeftOut(budget);
+    ReportLoad(budget, std::move(nothing));
   };
   try {
     // A copy: a hook called below may not pull the names away from under the loop.
@@ -156,6 +158,7 @@ void CGlyphcrateDoc::LoadFileBatch() {
       for (size_t i = start; i < end; ++i) {
         const std::string& path = paths[i];
         const int32_t before = icons.Count() + standardIcons.Count() + bitmaps.Count();
+        const int32_t skippedBefore = budget.skippedPictures();
         bool result = true;
         try {
           result = LoadFile(path, &budget, ahead.empty() ? nullptr : ahead[i - start].get());
@@ -167,6 +170,14 @@ void CGlyphcrateDoc::LoadFileBatch() {
         if (!ahead.empty()) ahead[i - start].reset();
         const int32_t added = icons.Count() + standardIcons.Count() + bitmaps.Count() - before;
         ui_.FileLoaded(path, result, added, loadProblem_);
+        if (added != 0) continue;
+        if (!nothing.path.empty()) {
+          ++nothing.moreFiles;
+        } else {
+          nothing.path = path;
+          nothing.overLimit = budget.skippedPictures() - skippedBefore;
+          nothing.reason = NothingLoadedReason(budget, path, KindOfPath(path), loadProblem_, nothing.overLimit);
+        }
       }
     }
   } catch (...) {
@@ -176,7 +187,12 @@ void CGlyphcrateDoc::LoadFileBatch() {
   finish();
 }
 
-void CGlyphcrateDoc::ReportLeftOut(const LoadBudget& budget) {
+void CGlyphcrateDoc::ReportLoad(const LoadBudget& budget, msg::NothingLoaded nothing) {
+  if (!nothing.path.empty()) {
+    nothing.leftOut = LeftOutOf(budget);
+    ui_.ShowMessage(MessageRequest{std::move(nothing), MessageButtons::Ok, MessageIcon::Warning});
+    return;
+  }
   if (!budget.LeftSomethingOut()) return;
   ui_.ShowMessage(MessageRequest{LeftOutOf(budget), MessageButtons::Ok, MessageIcon::Warning});
 }

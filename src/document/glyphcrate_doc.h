@@ -70,7 +70,8 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   // Loads fileBatch, offering once to clear what is loaded. A FileOpenError ends the batch at
   // that file and leaves this function after the selection is cleared, the views are updated
   // and the busy cursor is removed. Memory that runs out fails the file it ran out in alone.
-  // When pictures were left out, says how many and why, once, after the batch.
+  // When files gave no picture or pictures were left out, says which and why, in one message
+  // after the batch.
   void LoadFileBatch();
   // What the last batch took and left out.
   const LoadBudget& LastLoad() const { return lastLoad_; }
@@ -149,8 +150,9 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   // the file actually read.
   std::pair<std::string, std::string> readInstead_;
   LoadBudget lastLoad_{0};
-  // After a batch: tells the user what it left out, if anything.
-  void ReportLeftOut(const LoadBudget& budget);
+  // After a batch: tells the user, in one message, of the files that gave no picture and of
+  // what it left out, if anything.
+  void ReportLoad(const LoadBudget& budget, msg::NothingLoaded nothing);
 };
 
 }  // namespace glyph

@@ -1,5 +1,7 @@
 #include "document/load_notes.h"
 
+#include "document/message_wording.h"
+
 namespace glyph {
 namespace {
 
@@ -23,6 +25,20 @@ msg::PicturesLeftOut LeftOutOf(const LoadBudget& budget) {
   leftOut.resourcesLeftOut = Copied(budget.resourcesLeftOut());
   leftOut.picturesFailed = Copied(budget.failedPictures());
   return leftOut;
+}
+
+std::string NothingLoadedReason(const LoadBudget& budget, const std::string& path, FileKind kind,
+                                const std::string& readerReason, int32_t skipped) {
+  if (!readerReason.empty()) return readerReason;
+  std::string reason = OwnProblems(LeftOutOf(budget), path);
+  if (skipped > 0) {
+    msg::PicturesLeftOut overLimit;
+    overLimit.overLimit = skipped;
+    overLimit.limitBytes = budget.limit();
+    reason += (reason.empty() ? "" : "; ") + LeftOutSummary(overLimit);
+  }
+  if (!reason.empty()) return reason;
+  return kind == FileKind::Module ? "no icons or bitmaps" : "no picture could be read";
 }
 
 }  // namespace glyph

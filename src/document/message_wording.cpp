@@ -1,5 +1,7 @@
 #include "document/message_wording.h"
 
+#include <algorithm>
+
 #include "base/overloaded.h"
 #include "document/document_texts.h"
 
@@ -16,7 +18,67 @@ std::string Counted(int64_t count, const char* one, const char* many) {
 
 MessageWording Plain(std::string text) { return MessageWording{std::move(text), {}, std::nullopt}; }
 
+// "2 pictures could not be made: icon #2: broken header", of one file.
+std::string ProblemText(const FileProblems& file, const char* one, const char* many, const char* what) {
+  return Counted(file.count, one, many) + ' ' + what + ": " + file.first.message;
+}
+
+bool StartsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
+
+// The reason, then the other files that gave nothing, then what the load left out besides.
+template <class Words>
+std::string NothingLoadedDetail(const msg::NothingLoaded& m, const Words& words) {
+  std::string detail = m.reason;
+  if (m.moreFiles > 0) {
+    detail += '\n';
+    detail += words(text::kNothingLoadedMoreBefore);
+    detail += std::to_string(m.moreFiles);
+    detail += words(text::kNothingLoadedMoreAfter);
+  }
+  const msg::PicturesLeftOut besides = BesidesTheFile(m);
+  if (!besides.empty()) {
+    detail += '\n';
+    detail += words(text::kPicturesLeftOut);
+    detail += ' ';
+    detail += LeftOutSummary(besides);
+  }
+  return detail;
+}
+
 }  // namespace
+
+std::string OwnProblems(const msg::PicturesLeftOut& leftOut, const std::string& file) {
+  std::string said;
+  const auto add = [&said](const std::string& part) {
+    if (!said.empty()) said += "; ";
+    said += part;
+  };
+  const std::string prefix = file + ": ";
+  for (const std::string& note : leftOut.notes) {
+    if (StartsWith(note, prefix)) add(note.substr(prefix.size()));
+  }
+  for (const FileProblems& problems : leftOut.resourcesLeftOut) {
+    if (problems.file == file) add(ProblemText(problems, "resource", "resources", "left out"));
+  }
+  for (const FileProblems& problems : leftOut.picturesFailed) {
+    if (problems.file == file) add(ProblemText(problems, "picture", "pictures", "could not be made"));
+  }
+  return said;
+}
+
+msg::PicturesLeftOut BesidesTheFile(const msg::NothingLoaded& nothing) {
+  msg::PicturesLeftOut rest = nothing.leftOut;
+  const std::string& file = nothing.path;
+  rest.overLimit -= std::min(rest.overLimit, nothing.overLimit);
+  const std::string prefix = file + ": ";
+  const auto before = rest.notes.size();
+  std::erase_if(rest.notes, [&prefix](const std::string& note) { return StartsWith(note, prefix); });
+  rest.noteCount -= std::min(rest.noteCount, before - rest.notes.size());
+  const auto ofFile = [&file](const FileProblems& problems) { return problems.file == file; };
+  std::erase_if(rest.resourcesLeftOut, ofFile);
+  std::erase_if(rest.picturesFailed, ofFile);
+  return rest;
+}
 
 std::string LeftOutSummary(const msg::PicturesLeftOut& leftOut) {
   std::string summary;
@@ -37,7 +99,7 @@ std::string LeftOutSummary(const msg::PicturesLeftOut& leftOut) {
                                const char* what) {
     for (size_t i = 0; i < files.size() && i < kListedFiles; ++i) {
       const FileProblems& file = files[i];
-      add(file.file + ": " + Counted(file.count, one, many) + ' ' + what + ": " + file.first.message);
+      add(file.file + ": " + ProblemText(file, one, many, what));
     }
     if (files.size() > kListedFiles) {
       add("and " + Counted(static_cast<int64_t>(files.size() - kListedFiles), "more file", "more files"));
@@ -80,6 +142,9 @@ MessageWording WordingOf(const Message& message, const TextTranslator& translate
           },
           [&words](const msg::PicturesLeftOut& m) {
             return MessageWording{words(text::kPicturesLeftOut), LeftOutSummary(m), std::nullopt};
+          },
+          [&words](const msg::NothingLoaded& m) {
+            return MessageWording{words(text::kNothingLoaded) + m.path, NothingLoadedDetail(m, words), std::nullopt};
           },
       },
       message);

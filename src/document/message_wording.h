@@ -27,5 +27,9 @@ MessageWording WordingOf(const Message& message, const TextTranslator& translate
 // notes, then per file the resources and pictures that could not be read, with the first
 // reason. Plain words, the same in the window (under its own text) and on a terminal.
 std::string LeftOutSummary(const msg::PicturesLeftOut& leftOut);
+// What leftOut says of one file, in the same words without its name; empty for nothing.
+std::string OwnProblems(const msg::PicturesLeftOut& leftOut, const std::string& file);
+// What the load left out besides what the reason of the file that gave nothing says.
+msg::PicturesLeftOut BesidesTheFile(const msg::NothingLoaded& nothing);
 
 }  // namespace glyph

@@ -87,10 +87,11 @@ TEST_F(AllocFaults, APictureThatMemoryCannotHoldFailsAloneAndTheLoadSaysSo) {
   EXPECT_EQ(doc->bitmaps.Count(), 0);
   EXPECT_EQ(doc->icons.Count(), 4) << "the files before and after the one that ran out still load";
   ASSERT_FALSE(ui.messages.empty());
+  // big.dll gave no picture: the message names it, with what ran out as its reason.
   const ShownMessage& told = ui.messages.back();
-  EXPECT_EQ(told.text, text::kPicturesLeftOut);
-  EXPECT_NE(told.detail.find("big.dll: bitmap #1: out of memory"), std::string::npos) << told.detail;
-  EXPECT_NE(told.detail.find("big.dll: bitmap #4: out of memory"), std::string::npos) << told.detail;
+  EXPECT_EQ(told.text, text::kNothingLoaded + Folder() + "big.dll");
+  EXPECT_EQ(told.detail.find("bitmap #1: out of memory"), 0u) << told.detail;
+  EXPECT_NE(told.detail.find("bitmap #4: out of memory"), std::string::npos) << told.detail;
 }
 
 TEST_F(AllocFaults, ASaveThatMemoryCannotHoldFailsThatFileAloneAndLeavesNothing) {

@@ -108,9 +108,14 @@ TEST_F(ShellTest, TheMessageForAFileThatCannotBeOpenedGivesTheReasonOnASecondLin
 TEST_F(ShellTest, AReadableFileThatIsNoModuleOpensAnEmptyWindowWithItsName) {
   const TempDir folder;
   const std::string notes = folder.write("notes.txt", {'h', 'e', 'l', 'l', 'o'});
+  MessageBoxAnswerer answerer(MessageAnswer::Ok);
   ASSERT_TRUE(Start({notes}));
   EXPECT_EQ(Frame()->windowTitle().toStdString(), "notes.txt - Glyphcrate");
   EXPECT_EQ(Doc()->icons.Count() + Doc()->bitmaps.Count(), 0);
+  // One message says that the file gave nothing, and why.
+  ASSERT_EQ(answerer.texts.size(), 1u);
+  EXPECT_EQ(answerer.texts[0], "未能从文件中载入任何图片: " + notes + "\nnot a PE or NE module");
+  EXPECT_EQ(answerer.titles[0], "Glyphcrate");
 }
 
 TEST_F(ShellTest, ARelativePathIsTakenFromTheCurrentFolder) {

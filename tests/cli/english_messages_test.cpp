@@ -55,6 +55,12 @@ TEST(EnglishMessages, ArgumentsAndReasonsAreNamed) {
        "saved 3 of 184 files; the first that failed: /out/4.ico: Permission denied"},
       {SampleMessage(MessageId::CannotOpenFile), "/in/a.bmp: cannot open file: No such file or directory"},
       {SampleMessage(MessageId::ConvertedCount), "bitmaps turned into icons: 3"},
+      {SampleMessage(MessageId::NothingLoaded),
+       "/in/e.txt: no picture could be loaded: not a PE or NE module; 2 more files gave none either; "
+       "some pictures could not be loaded: /in/b.dll: bitmap #1: out of memory; "
+       "/in/d.dll: 2 pictures could not be made: icon #2: broken header"},
+      {msg::NothingLoaded{"/in/a.dll", "no icons or bitmaps", 1, {}},
+       "/in/a.dll: no picture could be loaded: no icons or bitmaps; 1 more file gave none either"},
   };
   for (const Case& c : cases) EXPECT_EQ(cli::InEnglish(c.message), c.english);
 }

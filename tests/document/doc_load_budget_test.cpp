@@ -25,11 +25,12 @@ class DocLoadBudget : public DocTest {
     LoadBatch(Folder(), names);
   }
   uint64_t HeldBytes() const { return LiveImageBytes() - bytesAtStart_; }
-  // The one message of the load that tells what was left out.
+  // The one message of the load that tells what was left out: "部分图片未能载入。", or the
+  // message that the load gave no picture at all, which then gives the same reasons.
   const ShownMessage* LeftOutMessage() const {
     const ShownMessage* found = nullptr;
     for (const ShownMessage& m : ui.messages) {
-      if (m.text == text::kPicturesLeftOut) {
+      if (m.text == text::kPicturesLeftOut || m.id() == MessageId::NothingLoaded) {
         EXPECT_EQ(found, nullptr) << "told twice";
         found = &m;
       }

@@ -262,7 +262,11 @@ TEST_F(DocOpen, FailedOpensCarryTheReason) {
   EXPECT_EQ(ui.loadReasons[0], "not a PE or NE module");
   EXPECT_EQ(ui.loadReasons[1], "a cursor file (type 2), not an icon file");
   EXPECT_EQ(ui.loadReasons[2], "");
-  EXPECT_EQ(ui.messages.size(), 3u);  // a load that reads nothing stays silent, as before
+  // One message for the batch: the first file that read nothing, its reason, the others counted.
+  ASSERT_EQ(ui.messages.size(), 4u);
+  EXPECT_EQ(ui.messages[3].text, std::string(text::kNothingLoaded) + dir.file("text.dll"));
+  EXPECT_EQ(ui.messages[3].detail, std::string("not a PE or NE module\n") + text::kNothingLoadedMoreBefore + "1" +
+                                       text::kNothingLoadedMoreAfter);
 }
 
 }  // namespace

@@ -42,6 +42,11 @@ TEST(MessageWording, EveryMessageReadsAsTheProgramsOwnText) {
        "/in/c.dll: 1 resource left out: data entry at 0x48 points outside; "
        "/in/d.dll: 2 pictures could not be made: icon #2: broken header",
        std::nullopt},
+      {MessageId::NothingLoaded, text::kNothingLoaded + "/in/e.txt"s,
+       "not a PE or NE module\n"s + text::kNothingLoadedMoreBefore + "2" + text::kNothingLoadedMoreAfter + "\n" +
+           text::kPicturesLeftOut + " /in/b.dll: bitmap #1: out of memory; "
+           "/in/d.dll: 2 pictures could not be made: icon #2: broken header",
+       std::nullopt},
   };
   std::set<MessageId> covered;
   for (const Case& c : cases) {
@@ -97,6 +102,40 @@ TEST(MessageWording, PicturesThatCouldNotBeMadeAreCountedPerFile) {
             "/in/c.dll: 3 resources left out: data entry at 0x40 points outside; "
             "/in/a.dll: 2 pictures could not be made: icon #2: data lies outside the file; "
             "/in/b.ico: 1 picture could not be made: image 1: broken header");
+}
+
+// A file that gave nothing: the reason alone when nothing else was left out; what the load
+// says of that file is its reason and is not said again, what it says of others follows.
+TEST(MessageWording, AFileThatGaveNothingIsNamedWithItsReasonOnce) {
+  msg::NothingLoaded alone{"/in/a.dll", "no icons or bitmaps", 0, {}};
+  EXPECT_EQ(WordingOf(alone).text, text::kNothingLoaded + "/in/a.dll"s);
+  EXPECT_EQ(WordingOf(alone).detail, "no icons or bitmaps");
+
+  msg::NothingLoaded bomb{"/in/bomb.dll", "65535 pictures could not be made: icon #1: broken header", 1, {}};
+  bomb.leftOut.picturesFailed = {{"/in/bomb.dll", 65535, Error{ErrorCode::Malformed, "icon #1: broken header"}}};
+  bomb.leftOut.resourcesLeftOut = {{"/in/bomb.dll", 3, Error{ErrorCode::OutOfRange, "points outside"}}};
+  EXPECT_EQ(WordingOf(bomb).detail, bomb.reason + "\n" + text::kNothingLoadedMoreBefore + "1" +
+                                        text::kNothingLoadedMoreAfter);
+
+  // Pictures over the limit: those of the file are in its reason, the others follow.
+  msg::NothingLoaded big{"/in/big.dll", "2 pictures skipped", 0, {}, 2};
+  big.leftOut.overLimit = 3;
+  big.leftOut.limitBytes = 64ull << 20;
+  EXPECT_EQ(WordingOf(big).detail, "2 pictures skipped\n"s + text::kPicturesLeftOut +
+                                       " 1 picture skipped: their pixels would pass the limit of 64 MiB for one open");
+  big.leftOut.overLimit = 2;
+  EXPECT_EQ(WordingOf(big).detail, "2 pictures skipped");
+
+  // A note about another file whose name begins like this one's is kept.
+  msg::NothingLoaded prefixed{"/in/a", "not a PE or NE module", 0, {}};
+  prefixed.leftOut.notes = {"/in/a: the file: out of memory", "/in/a.dll: the file: out of memory"};
+  prefixed.leftOut.noteCount = 5;
+  EXPECT_EQ(OwnProblems(prefixed.leftOut, "/in/a"), "the file: out of memory");
+  const msg::PicturesLeftOut rest = BesidesTheFile(prefixed);
+  EXPECT_EQ(rest.notes, std::vector<std::string>{"/in/a.dll: the file: out of memory"});
+  EXPECT_EQ(rest.noteCount, 4u);
+  EXPECT_EQ(WordingOf(prefixed).detail, "not a PE or NE module\n"s + text::kPicturesLeftOut +
+                                            " /in/a.dll: the file: out of memory; and 3 more");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ namespace {
 
 constexpr size_t kPeHeaderAt = 0x80;
 constexpr size_t kSectionDataAt = 0x200;
+constexpr size_t kFileAlignment = 0x200;
 constexpr uint32_t kHighBit = 0x80000000u;
 
 struct NameNode {
@@ -102,6 +103,8 @@ std::vector<uint8_t> buildPe(const std::vector<PeResource>& resources, const PeO
   }
   const size_t rsrcSize = options.payloadsInOwnSection ? treeEnd : at;
   const size_t dataSize = options.payloadsInOwnSection ? at : 0;
+  // A second section starts on a whole 512 bytes of the file, as FileAlignment says.
+  const size_t dataAt = kSectionDataAt + align(rsrcSize, kFileAlignment);
   const uint16_t sectionCount = options.payloadsInOwnSection ? 2 : 1;
   const uint32_t dataRva = options.sectionRva + static_cast<uint32_t>(align(rsrcSize, 0x1000));
 
@@ -110,11 +113,12 @@ std::vector<uint8_t> buildPe(const std::vector<PeResource>& resources, const PeO
   layout.peHeader = kPeHeaderAt;
   layout.fileHeader = kPeHeaderAt + 4;
   layout.optionalHeader = layout.fileHeader + 20;
-  layout.sectionTable = layout.optionalHeader + optionalSize;
+  const uint16_t declaredOptionalSize = options.sizeOfOptionalHeader.value_or(static_cast<uint16_t>(optionalSize));
+  layout.sectionTable = layout.optionalHeader + declaredOptionalSize;
   layout.resourceBase = kSectionDataAt;
   layout.resourceRva = options.sectionRva;
   layout.payloadSectionRva = options.payloadsInOwnSection ? dataRva : options.sectionRva;
-  std::vector<uint8_t> out(kSectionDataAt + rsrcSize + dataSize, 0);
+  std::vector<uint8_t> out(options.payloadsInOwnSection ? dataAt + dataSize : kSectionDataAt + rsrcSize, 0);
 
   put16(out, 0, 0x5A4D);
   put32(out, 0x3C, static_cast<uint32_t>(kPeHeaderAt));
@@ -122,13 +126,13 @@ std::vector<uint8_t> buildPe(const std::vector<PeResource>& resources, const PeO
   const uint16_t machine = options.machine != 0 ? options.machine : (options.is64 ? 0x8664 : 0x014C);
   put16(out, layout.fileHeader, machine);
   put16(out, layout.fileHeader + 2, sectionCount);
-  put16(out, layout.fileHeader + 16, static_cast<uint16_t>(optionalSize));
+  put16(out, layout.fileHeader + 16, declaredOptionalSize);
   put16(out, layout.fileHeader + 18, options.is64 ? 0x2022 : 0x2102);
 
   const size_t o = layout.optionalHeader;
   put16(out, o, options.is64 ? 0x20B : 0x10B);
   put32(out, o + 32, 0x1000);  // SectionAlignment
-  put32(out, o + 36, 0x200);   // FileAlignment
+  put32(out, o + 36, static_cast<uint32_t>(kFileAlignment));
   put32(out, o + 56, static_cast<uint32_t>(align(dataRva + dataSize, 0x1000)));  // SizeOfImage
   put32(out, o + 60, static_cast<uint32_t>(kSectionDataAt));                     // SizeOfHeaders
   put16(out, o + 68, 2);       // Subsystem: GUI
@@ -149,9 +153,9 @@ std::vector<uint8_t> buildPe(const std::vector<PeResource>& resources, const PeO
   };
   putSection(layout.sectionTable, ".rsrc", rsrcSize, options.sectionRva, kSectionDataAt);
   if (options.payloadsInOwnSection) {
-    putSection(layout.sectionTable + 40, ".rdata", dataSize, dataRva, kSectionDataAt + rsrcSize);
+    putSection(layout.sectionTable + 40, ".rdata", dataSize, dataRva, dataAt);
   }
-  const size_t payloadBase = options.payloadsInOwnSection ? kSectionDataAt + rsrcSize : kSectionDataAt;
+  const size_t payloadBase = options.payloadsInOwnSection ? dataAt : kSectionDataAt;
   const uint32_t payloadRva = layout.payloadSectionRva;
 
   const size_t base = kSectionDataAt;

@@ -5,6 +5,7 @@
 // landed, so a test can break exactly one field with put16/put32.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -32,6 +33,9 @@ struct PeOptions {
   // Put the resources' bytes in a section of their own (".rdata", after .rsrc), as some
   // linkers do; the data entries then point into that section.
   bool payloadsInOwnSection = false;
+  // SizeOfOptionalHeader when it is not the header's own size: the section table then stands
+  // where this puts it, written over the optional header's later fields.
+  std::optional<uint16_t> sizeOfOptionalHeader;
 };
 
 // File offsets of every part, in the order the parts were written.

@@ -37,6 +37,15 @@ inline Message SampleMessage(MessageId id) {
       leftOut.picturesFailed = {{"/in/d.dll", 2, Error{ErrorCode::Malformed, "icon #2: broken header"}}};
       return leftOut;
     }
+    case MessageId::NothingLoaded: {
+      msg::NothingLoaded nothing{"/in/e.txt", "not a PE or NE module", 2, {}};
+      // What the load says of e.txt itself is its reason; the rest follows it.
+      nothing.leftOut.notes = {"/in/e.txt: the file: out of memory", "/in/b.dll: bitmap #1: out of memory"};
+      nothing.leftOut.noteCount = 2;
+      nothing.leftOut.picturesFailed = {{"/in/e.txt", 1, Error{ErrorCode::Malformed, "icon #1: broken header"}},
+                                        {"/in/d.dll", 2, Error{ErrorCode::Malformed, "icon #2: broken header"}}};
+      return nothing;
+    }
   }
   return msg::ClearQuestion{};
 }

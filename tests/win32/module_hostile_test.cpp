@@ -126,23 +126,106 @@ TEST_P(HostileModuleTest, WrongSignaturesAndMagicAreRefused) {
   ASSERT_TRUE(module.ok());  // the headers themselves still fit
 }
 
-TEST_P(HostileModuleTest, OptionalHeaderSizeMustHoldItsFieldsAndFitTheFile) {
+// SizeOfOptionalHeader only places the section table: the header is read by its magic, at
+// the size the magic gives, as the loader reads it. A table declared past the file refuses it.
+TEST_P(HostileModuleTest, OptionalHeaderSizeOnlyPlacesTheSectionTable) {
   const auto file = build();
   const size_t sizeField = layout_.fileHeader + 16;
-  const uint16_t fixed = GetParam() ? 112 : 96;  // up to the data directory
-  auto tooSmall = file;
-  put16(tooSmall, sizeField, static_cast<uint16_t>(fixed - 1));
-  EXPECT_FALSE(open(tooSmall).ok());
   auto tooLarge = file;
   put16(tooLarge, sizeField, 0xFFFF);
-  EXPECT_FALSE(open(tooLarge).ok());
-  // Room for no data directory at all: the module loads and has no resources. The section
-  // table then stands where the directory was, so only the count of directories is tested.
-  auto noRoom = file;
-  put16(noRoom, sizeField, fixed);
-  auto module = open(noRoom);
-  ASSERT_TRUE(module.ok());
-  EXPECT_EQ(module->image().resourceRva(), 0u);
+  auto refused = open(tooLarge);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().code, ErrorCode::OutOfRange);
+  EXPECT_NE(refused.error().message.find("section table"), std::string::npos) << refused.error().message;
+
+  // A table over the header's own fixed fields (NumberOfRvaAndSizes among them), before the
+  // resource entry of the data directory: every resource is found.
+  PeOptions o = options();
+  o.sizeOfOptionalHeader = 72;
+  PeLayout layout;
+  const auto overlapping = buildPe(sample(), o, &layout);
+  ASSERT_LE(layout.sectionTable + 40, layout.resourceDirectoryEntry);
+  auto module = open(overlapping);
+  ASSERT_TRUE(module.ok()) << module.error().message;
+  EXPECT_EQ(module->image().resourceRva(), layout.resourceRva);
+  EXPECT_TRUE(readable(*module, RT_ICON, ResourceName::Text("Named")));
+  EXPECT_TRUE(readable(*module, RT_BITMAP, ResourceName::Number(7)));
+
+  // Smaller than the magic, with no section table at all: the module loads, and its resource
+  // address, read from the header, lies in no section.
+  for (uint16_t declared : {uint16_t{0}, uint16_t{1}}) {
+    auto tiny = file;
+    put16(tiny, sizeField, declared);
+    put16(tiny, layout_.fileHeader + 2, 0);
+    auto loaded = open(tiny);
+    ASSERT_TRUE(loaded.ok()) << declared << ": " << loaded.error().message;
+    EXPECT_EQ(loaded->image().resourceRva(), layout_.resourceRva);
+    EXPECT_EQ(loaded->resources().size(), 0u);
+    EXPECT_TRUE(noted(*loaded, ErrorCode::OutOfRange));
+  }
+}
+
+// With SizeOfOptionalHeader 0 and no sections, the file may end inside the optional header:
+// it must hold the magic and the fixed fields up to NumberOfRvaAndSizes; the data directory
+// has as many entries as the file has room for.
+TEST_P(HostileModuleTest, OptionalHeaderCutByTheEndOfTheFile) {
+  auto file = build();
+  put16(file, layout_.fileHeader + 16, 0);
+  put16(file, layout_.fileHeader + 2, 0);
+  const size_t countAt = layout_.optionalHeader + (GetParam() ? 108 : 92);
+  const std::string at = hexOffset(layout_.optionalHeader);
+  const std::string fixed = std::to_string(countAt + 3 - layout_.optionalHeader);
+  struct Case { size_t end; bool ok; std::string message; bool resourceEntry; };
+  const Case cases[] = {
+      {layout_.optionalHeader + 1, false, "optional header at " + at + ": the file ends before its magic", false},
+      {countAt + 3, false,
+       "optional header at " + at + ": the file ends " + fixed + " bytes into it, before the end of NumberOfRvaAndSizes",
+       false},
+      {countAt + 4, true, "", false},                    // no room for a data directory
+      {layout_.resourceDirectoryEntry + 7, true, "", false},  // the resource entry cut short
+      {layout_.resourceDirectoryEntry + 8, true, "", true},   // ... and whole
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(c.end));
+    auto module = open(cut);
+    ASSERT_EQ(module.ok(), c.ok) << c.end;
+    if (!c.ok) {
+      EXPECT_EQ(module.error().code, ErrorCode::Truncated);
+      EXPECT_EQ(module.error().message, c.message);
+    } else {
+      EXPECT_EQ(module->image().resourceRva(), c.resourceEntry ? layout_.resourceRva : 0u) << c.end;
+    }
+  }
+}
+
+// A section is read from its PointerToRawData rounded down to 512 bytes, as the loader reads
+// it, when FileAlignment is 512 or more; SizeOfRawData counts from there, cut to the file.
+TEST_P(HostileModuleTest, SectionPointerIsRoundedDownToWholeSectors) {
+  const auto file = build();
+  const uint32_t size = get32(file, layout_.sectionTable + 16);
+  ASSERT_EQ(layout_.resourceBase, 0x200u);
+  ASSERT_LT(file.size(), 0x3FFu);
+  struct Case { uint32_t pointer; uint32_t fileAlignment; uint32_t rawSize; bool readable; };
+  const Case cases[] = {
+      {0x200, 0x200, size, true},        // already whole sectors
+      {0x3FF, 0x200, size, true},        // past the end of the file, its sector is not
+      {0x201, 0x1000, size, true},       // a larger alignment still rounds to 512
+      {0x201, 0x200, 0x7FFFFFFF, true},  // the bytes read stay cut to the file
+      {0x201, 0x100, size, false},       // a smaller alignment takes the pointer as it is
+      {0x201, 0, size, false},
+      {0x400, 0x200, size, false},       // a whole sector past the end: nothing
+  };
+  for (const Case& c : cases) {
+    auto moved = file;
+    put32(moved, layout_.sectionTable + 20, c.pointer);
+    put32(moved, layout_.sectionTable + 16, c.rawSize);
+    put32(moved, layout_.sectionTable + 8, c.rawSize);  // VirtualSize
+    put32(moved, layout_.optionalHeader + 36, c.fileAlignment);
+    auto module = open(moved);
+    ASSERT_TRUE(module.ok()) << module.error().message;
+    EXPECT_EQ(readable(*module, RT_BITMAP, ResourceName::Number(7)), c.readable) << std::hex << c.pointer;
+    EXPECT_EQ(readable(*module, RT_ICON, ResourceName::Text("Named")), c.readable) << std::hex << c.pointer;
+  }
 }
 
 TEST_P(HostileModuleTest, DataDirectoryCountIsClampedToTheTable) {

@@ -40,6 +40,16 @@ std::string InEnglish(const Message& message) {
           [](const msg::PicturesLeftOut& m) {
             return "some pictures could not be loaded: " + LeftOutSummary(m);
           },
+          [](const msg::NothingLoaded& m) {
+            std::string english = m.path + ": no picture could be loaded: " + m.reason;
+            if (m.moreFiles > 0) {
+              english += "; " + std::to_string(m.moreFiles) + (m.moreFiles == 1 ? " more file" : " more files") +
+                         " gave none either";
+            }
+            const msg::PicturesLeftOut besides = BesidesTheFile(m);
+            if (!besides.empty()) english += "; some pictures could not be loaded: " + LeftOutSummary(besides);
+            return english;
+          },
       },
       message);
 }

@@ -32,6 +32,12 @@ MessageAnswer TerminalUi::ShowMessage(const MessageRequest& request) {
   // The only questions are whether to clear what is loaded (files are added one by one, so
   // the answer is No) and the conversion warning of a single icon, which no command reaches.
   if (request.buttons == MessageButtons::YesNo) return MessageAnswer::No;
+  // Each file that gave nothing was named as it was loaded; only what else the load left
+  // out remains to be said.
+  if (const auto* nothing = std::get_if<msg::NothingLoaded>(&request.message)) {
+    if (!nothing->leftOut.empty()) std::cerr << "glyphcrate-cli: " << Shown(InEnglish(nothing->leftOut)) << '\n';
+    return MessageAnswer::Ok;
+  }
   const std::string text = InEnglish(request.message);
   if (request.icon == MessageIcon::Error) {
     Fail(text);

@@ -20,6 +20,14 @@ inline constexpr uint32_t kHighBit = 0x80000000u;        // name is a string / e
 // Where NumberOfRvaAndSizes stands in the optional header; the data directory follows it.
 inline constexpr uint32_t kPe32RvaCountOffset = 92;
 inline constexpr uint32_t kPe32PlusRvaCountOffset = 108;
+// The whole optional header of each magic: its fixed fields and sixteen data directories.
+inline constexpr uint32_t kPe32OptionalHeaderSize = 224;
+inline constexpr uint32_t kPe32PlusOptionalHeaderSize = 240;
+// Where FileAlignment stands, the same in both layouts.
+inline constexpr uint32_t kFileAlignmentOffset = 36;
+// The loader reads section data in sectors of this size: a section's PointerToRawData is
+// rounded down to it when FileAlignment is at least as large.
+inline constexpr uint32_t kSectorSize = 512;
 
 struct IMAGE_DOS_HEADER {
   uint16_t e_magic;

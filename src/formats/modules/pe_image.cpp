@@ -30,29 +30,39 @@ Result<PeImage> PeImage::parse(ByteView file) {
   auto header = pe::parseFileHeader(reader);
   if (!header) return header.error();
 
+  // The optional header is read by its magic, at the size that magic gives, whatever
+  // SizeOfOptionalHeader says: as for the loader, that field only places the section table.
+  // Files that the loader runs give it smaller than the header, down to 0 (the table then
+  // lies over the header's later fields). Only what the file holds is read.
   const uint64_t optionalAt = reader.position();
-  auto optional = file.subview(optionalAt, header->SizeOfOptionalHeader, "optional header");
-  if (!optional) return optional.error();
-  ByteReader opt(*optional);
-  auto magic = opt.u16le();
-  if (!magic) return Error{ErrorCode::Truncated, "optional header at " + hexOffset(optionalAt) + " has no magic"};
+  ByteReader magicField(file.clamp(optionalAt, 2));
+  auto magic = magicField.u16le();
+  if (!magic) {
+    return Error{ErrorCode::Truncated, "optional header at " + hexOffset(optionalAt) + ": the file ends before its magic"};
+  }
   if (*magic != pe::kPe32Magic && *magic != pe::kPe32PlusMagic) {
     return Error{ErrorCode::Unsupported, "optional header: unknown magic " + hexOffset(*magic)};
   }
 
   PeImage image;
   image.is64_ = *magic == pe::kPe32PlusMagic;
+  const ByteView optional =
+      file.clamp(optionalAt, image.is64_ ? pe::kPe32PlusOptionalHeaderSize : pe::kPe32OptionalHeaderSize);
 
-  // NumberOfRvaAndSizes, clamped to the entries that the optional header has room for.
+  // Its fixed fields must be in the file, up to NumberOfRvaAndSizes; the data directory is
+  // clamped to the entries that the header and the file have room for.
   const uint32_t countAt = image.is64_ ? pe::kPe32PlusRvaCountOffset : pe::kPe32RvaCountOffset;
-  if (!opt.seek(countAt)) {
-    return Error{ErrorCode::Truncated, "optional header: " + std::to_string(optional->size()) +
-                                           " bytes, too short for its fixed fields"};
+  if (!optional.contains(countAt, sizeof(uint32_t))) {
+    return Error{ErrorCode::Truncated, "optional header at " + hexOffset(optionalAt) + ": the file ends " +
+                                           std::to_string(optional.size()) +
+                                           " bytes into it, before the end of NumberOfRvaAndSizes"};
   }
-  auto declared = opt.u32le();
-  if (!declared) return Error{ErrorCode::Truncated, "optional header: NumberOfRvaAndSizes runs past its end"};
+  ByteReader opt(optional, pe::kFileAlignmentOffset);
+  const uint32_t fileAlignment = opt.u32le().value();
+  if (auto moved = opt.seek(countAt); !moved) return moved.error();
+  const uint32_t declared = opt.u32le().value();
   const uint64_t room = opt.remaining() / sizeof(pe::IMAGE_DATA_DIRECTORY);
-  const uint64_t directories = std::min<uint64_t>({*declared, pe::kMaxDataDirectories, room});
+  const uint64_t directories = std::min<uint64_t>({declared, pe::kMaxDataDirectories, room});
   if (directories > pe::kResourceDirectoryIndex) {
     if (auto skipped = opt.skip(pe::kResourceDirectoryIndex * sizeof(pe::IMAGE_DATA_DIRECTORY)); !skipped) {
       return skipped.error();
@@ -61,6 +71,10 @@ Result<PeImage> PeImage::parse(ByteView file) {
     if (!resources) return resources.error();
     image.resourceRva_ = resources->VirtualAddress;
   }
+  // The loader reads a section from its PointerToRawData rounded down to a whole sector,
+  // whatever larger FileAlignment the header gives; a smaller one (sections mapped as they
+  // lie in the file) leaves the pointer as it is. SizeOfRawData counts from there.
+  const uint32_t pointerMask = fileAlignment >= pe::kSectorSize ? ~(pe::kSectorSize - 1) : ~uint32_t{0};
 
   // The section table follows the optional header, whatever size that declares.
   const uint64_t tableAt = optionalAt + header->SizeOfOptionalHeader;
@@ -77,7 +91,7 @@ Result<PeImage> PeImage::parse(ByteView file) {
     const uint64_t virtualSize = std::min<uint64_t>(declaredSize, (uint64_t{1} << 32) - start);
     // Bytes past SizeOfRawData exist only in memory, as zeros; they hold no resources.
     const uint64_t inFile = std::min<uint64_t>(s->SizeOfRawData, virtualSize);
-    image.sections_.push_back(Section{start, virtualSize, file.clamp(s->PointerToRawData, inFile)});
+    image.sections_.push_back(Section{start, virtualSize, file.clamp(s->PointerToRawData & pointerMask, inFile)});
   }
   std::stable_sort(image.sections_.begin(), image.sections_.end(),
                    [](const Section& a, const Section& b) { return a.virtualAddress < b.virtualAddress; });

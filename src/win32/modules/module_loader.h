@@ -26,7 +26,7 @@ using HGLOBAL = const ResourceRecord*;
 
 // The typed entry beneath the handle calls: the module at path (found as LoadLibraryA finds
 // it), or the reason it cannot be loaded ("No such file or directory", "is a folder",
-// "optional header at 0x98 has no magic", ...). A loaded module counts as live until
+// "optional header: unknown magic 0x107", ...). A loaded module counts as live until
 // FreeLibrary, exactly as one from LoadLibraryA.
 Result<HMODULE> LoadModule(std::string_view path);
 Result<HMODULE> LoadModuleFromBytes(ByteView bytes);
