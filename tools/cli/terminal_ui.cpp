@@ -46,9 +46,12 @@ std::optional<OpenDialogResult> TerminalUi::RunOpenFileDialog(
   return std::nullopt;
 }
 
-std::optional<std::string> TerminalUi::RunSaveFileDialog(const std::string& /*filter*/,
-                                                         const std::string& /*defaultExtension*/) {
-  return output_;
+std::optional<SaveDialogResult> TerminalUi::RunSaveFileDialog(const std::string& /*filter*/,
+                                                              const std::string& /*defaultExtension*/,
+                                                              const SaveNameCompletion& /*completeName*/) {
+  // --output as given: nothing asks before replacing, and the command completes the name.
+  if (!output_) return std::nullopt;
+  return SaveDialogResult{*output_, 0};
 }
 
 bool TerminalUi::RunSaveImagesDialog(CSaveImagesDlg& dialog) {
