@@ -14,8 +14,8 @@ run_packages=(
 )
 # The tests: GoogleTest and Google Benchmark, 64-bit fixture modules, real modules and
 # pictures, independent decoders, the fuzzing compiler, a virtual X server, the desktop
-# files' and manual pages' validators, the Debian package tools, and a thumbnail service with
-# a message bus of its own.
+# files' and manual pages' validators, the Debian package tools, a thumbnail service with
+# a message bus of its own, and bash's completion framework for the completion files.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   binutils-mingw-w64-x86-64 nsis-common
@@ -25,6 +25,7 @@ test_packages=(
   desktop-file-utils appstream shared-mime-info groff-base man-db
   dpkg-dev lintian
   tumbler dbus-daemon libglib2.0-bin
+  bash-completion
 )
 
 case "$purpose" in
