@@ -48,6 +48,17 @@ if(TARGET glyphcrate-thumbnailer AND EXISTS ${CMAKE_SOURCE_DIR}/data/glyphcrate.
   install(FILES ${CMAKE_SOURCE_DIR}/data/glyphcrate.thumbnailer DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
 endif()
 
+# Shell completion for each program that is built: bash-completion loads a file named as the
+# command when the command is first completed; zsh reads _COMMAND from its vendor folder.
+foreach(program glyphcrate glyphcrate-cli glyphcrate-thumbnailer)
+  if(TARGET ${program})
+    install(FILES ${CMAKE_SOURCE_DIR}/data/completions/${program}.bash
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
+    install(FILES ${CMAKE_SOURCE_DIR}/data/completions/_${program}
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+  endif()
+endforeach()
+
 # Manual pages, compressed as Debian wants them (no time stamp, so builds repeat exactly).
 find_program(GLYPHCRATE_GZIP gzip)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install-files/man)

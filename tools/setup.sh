@@ -16,7 +16,8 @@ run_packages=(
 # The tests: GoogleTest and Google Benchmark, 64-bit fixture modules, real modules and
 # pictures, independent decoders, the fuzzing compiler, a virtual X server, the desktop
 # files' and manual pages' validators, the Debian package tools, a thumbnail service with
-# a message bus of its own, and the accessibility bus with its Python bindings.
+# a message bus of its own, the accessibility bus with its Python bindings, and bash's
+# completion framework for the completion files.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   binutils-mingw-w64-x86-64 nsis-common
@@ -27,6 +28,7 @@ test_packages=(
   dpkg-dev lintian
   tumbler dbus-daemon libglib2.0-bin
   at-spi2-core gir1.2-atspi-2.0 python3-gi
+  bash-completion
 )
 
 case "$purpose" in

@@ -24,9 +24,13 @@ std::optional<OpenDialogResult> QtDocumentUi::RunOpenFileDialog(const std::strin
   return FromChosenFiles(std::move(*chosen));
 }
 
-std::optional<std::string> QtDocumentUi::RunSaveFileDialog(const std::string& filter,
-                                                           const std::string& defaultExtension) {
-  return glyph::RunSaveFileDialog(frame_, DocumentText(filter.c_str()), defaultExtension);
+std::optional<SaveDialogResult> QtDocumentUi::RunSaveFileDialog(const std::string& filter,
+                                                                const std::string& defaultExtension,
+                                                                const SaveNameCompletion& completeName) {
+  std::optional<fw::SavedFile> saved = glyph::RunSaveFileDialog(frame_, DocumentText(filter.c_str()), defaultExtension,
+                                                                completeName);
+  if (!saved) return std::nullopt;
+  return SaveDialogResult{std::move(saved->path), saved->type};
 }
 
 bool QtDocumentUi::RunSaveImagesDialog(CSaveImagesDlg& dialog) {

@@ -19,8 +19,9 @@ class QtDocumentUi : public DocumentUi {
   MessageAnswer ShowMessage(const MessageRequest& request) override;
   std::optional<OpenDialogResult> RunOpenFileDialog(const std::string& filter,
                                                     const std::optional<std::string>& initialFolder) override;
-  std::optional<std::string> RunSaveFileDialog(const std::string& filter,
-                                               const std::string& defaultExtension) override;
+  std::optional<SaveDialogResult> RunSaveFileDialog(const std::string& filter,
+                                                    const std::string& defaultExtension,
+                                                    const SaveNameCompletion& completeName) override;
   bool RunSaveImagesDialog(CSaveImagesDlg& dialog) override;
   void BeginWaitCursor() override { busy_.Begin(); }
   void EndWaitCursor() override { busy_.End(); }

@@ -91,7 +91,10 @@ void SaveImagesWindow::OnInitDialog() {
   folderEdit->setText(QString::fromStdString(values_.folder));
   okButton->setEnabled(CSaveImagesDlg::OkEnabledFor(values_.folder));
   createFolderBox->setChecked(values_.createIfMissing);
-  savePngBox->setChecked(values_.format == kPngBoxFormat);
+  // Offered only to the commands that write one file per picture; elsewhere it is shown
+  // unticked and the choice made for the last such command waits for the next.
+  savePngBox->setEnabled(values_.offersFormat);
+  savePngBox->setChecked(values_.offersFormat && values_.format == kPngBoxFormat);
   folderEdit->setFocus();
 }
 

@@ -2,7 +2,9 @@
 // for a file name or for folder and prefix, and hand the items to the writers. They never
 // change the document. A command that writes fewer files than it should says so once, at
 // its end; one that writes them all is silent.
+#include <array>
 #include <new>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -10,6 +12,7 @@
 #include "document/document_texts.h"
 #include "document/glyphcrate_doc.h"
 #include "document/path_text.h"
+#include "document/save_file_name.h"
 #include "document/save_tally.h"
 #include "document/wait_cursor.h"
 #include "writers/multi_icon_writer.h"
@@ -18,12 +21,10 @@
 namespace glyph {
 namespace {
 
-// The format that a file name the user gave asks for by its extension, in any case; one
-// that names no format writes the picture's own file.
-OutputFormat FormatNamedBy(std::string_view path) {
-  const std::string_view extension = PathExtension(path.substr(FileNameOffset(path)));
-  return OutputFormatWithExtension(extension).value_or(kDefaultOutputFormat);
-}
+// The file types of the save-selected dialog, in the order of their filters
+// (text::kSaveBitmapFilter, text::kSaveIconFilter).
+constexpr std::array<OutputFormat, 2> kBitmapSaveTypes{OutputFormat::BitmapFile, OutputFormat::Png};
+constexpr std::array<OutputFormat, 2> kIconSaveTypes{OutputFormat::IconFile, OutputFormat::Png};
 
 // Memory that runs out while one file is written fails that file alone; the writers remove
 // what they left unfinished as the failure unwinds them.
@@ -69,26 +70,35 @@ void CGlyphcrateDoc::ReportSave(const SaveTally& tally) {
 void CGlyphcrateDoc::OnSaveSelected() {
   if (selected == nullptr) return;
   const bool bitmap = selected->kind == ImageKind::Bitmap;
-  // A name typed without extension takes that of the picture's own file: a bitmap's is .bmp.
-  const std::string extension(ExtensionFor(kDefaultOutputFormat, selected->kind));
-  const std::optional<std::string> path =
-      ui_.RunSaveFileDialog(bitmap ? text::kSaveBitmapFilter : text::kSaveIconFilter, extension);
-  if (!path) return;
-  // The file type chosen in the dialog gives the name its extension unless one was typed;
-  // the extension names the format.
-  const std::string chosen = WithDefaultExtension(*path, extension);
+  const std::span<const OutputFormat> types = bitmap ? std::span<const OutputFormat>(kBitmapSaveTypes)
+                                                     : std::span<const OutputFormat>(kIconSaveTypes);
+  // The first type is the picture's own file: a bitmap's is .bmp.
+  const std::string extension(OutputFormatInfo(types.front()).extension);
+  const SaveNameCompletion complete = [types](const std::string& typed, size_t type) {
+    return SaveTargetFor(typed, ChosenType(types, type)).path;
+  };
+  const std::optional<SaveDialogResult> chosen =
+      ui_.RunSaveFileDialog(bitmap ? text::kSaveBitmapFilter : text::kSaveIconFilter, extension, complete);
+  if (!chosen) return;
+  // The type chosen in the dialog gives the name its extension and the file its format,
+  // unless the name typed ends in the extension of a format.
+  const SaveTarget target = SaveTargetFor(chosen->path, ChosenType(types, chosen->type));
   SaveTally tally;
-  WriteOne(*selected, chosen, FormatNamedBy(chosen), tally);
+  WriteOne(*selected, target.path, target.format, tally);
   ReportSave(tally);
 }
 
 void CGlyphcrateDoc::SaveIconListAs(const ImageItemList& list) {
-  const std::optional<std::string> path = ui_.RunSaveFileDialog(text::kSaveIconListFilter, "ico");
-  if (!path) return;
+  const SaveNameCompletion complete = [](const std::string& typed, size_t) {
+    return WithDefaultExtension(typed, "ico");
+  };
+  const std::optional<SaveDialogResult> chosen = ui_.RunSaveFileDialog(text::kSaveIconListFilter, "ico",
+                                                                       complete);
+  if (!chosen) return;
   SaveTally tally;
   {
     WaitCursor busy(ui_);
-    WriteIconList(list, WithDefaultExtension(*path, "ico"), tally);
+    WriteIconList(list, WithDefaultExtension(chosen->path, "ico"), tally);
   }
   ReportSave(tally);
 }
@@ -109,8 +119,13 @@ ImageItemList CGlyphcrateDoc::CollectSelectedGroup() const {
 
 void CGlyphcrateDoc::OnSaveSelectedGroupToOneFile() { SaveIconListAs(CollectSelectedGroup()); }
 
+bool CGlyphcrateDoc::RunBatchDialog(bool onePerPicture) {
+  saveDialog->offersFormat = onePerPicture;
+  return ui_.RunSaveImagesDialog(*saveDialog);
+}
+
 void CGlyphcrateDoc::OnSaveSelectedGroup() {
-  if (!ui_.RunSaveImagesDialog(*saveDialog)) return;
+  if (!RunBatchDialog(true)) return;
   SaveTally tally;
   {
     WaitCursor busy(ui_);
@@ -130,7 +145,8 @@ void CGlyphcrateDoc::OnSaveIconsToOneFile() {
 }
 
 void CGlyphcrateDoc::OnSaveIconsGrouped() {
-  if (!ui_.RunSaveImagesDialog(*saveDialog)) return;
+  // Each file holds a whole group: icon files only, whatever format the box chose.
+  if (!RunBatchDialog(false)) return;
   const std::optional<DisplayFilter> filter = CurrentFilter();
   if (!filter) return;
   const ImageItemList* list = ListOf(IconListOf(*filter));
@@ -157,7 +173,7 @@ void CGlyphcrateDoc::OnSaveIconsGrouped() {
 }
 
 void CGlyphcrateDoc::OnSaveAll() {
-  if (!ui_.RunSaveImagesDialog(*saveDialog)) return;
+  if (!RunBatchDialog(true)) return;
   SaveTally tally;
   {
     WaitCursor busy(ui_);

@@ -2,7 +2,9 @@
 // The one way the document reaches the user and the window around it. The window layer
 // implements it with Qt, the command-line tool for a terminal, tests with scripted answers,
 // so that every command of the document runs headless.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,15 +26,29 @@ class MessageSink {
   virtual MessageAnswer ShowMessage(const MessageRequest& request) = 0;
 };
 
+// What the save dialog hands back: the full path (as completed, see SaveNameCompletion) and
+// which file type was chosen, as the index of its pair in the filter.
+struct SaveDialogResult {
+  std::string path;
+  size_t type = 0;
+};
+
+// The full path that a name typed under the file type of that index stands for, so that the
+// dialog asks about replacing the file that will be written, not the one typed.
+using SaveNameCompletion = std::function<std::string(const std::string& typedPath, size_t type)>;
+
 class DocumentUi : public MessageSink {
  public:
   // filter: "description|pattern|...||". Multi-select. nullopt when not confirmed.
   virtual std::optional<OpenDialogResult> RunOpenFileDialog(
       const std::string& filter, const std::optional<std::string>& initialFolder) = 0;
-  // filter as above (one pattern); defaultExtension without the point, added to a name typed
-  // without one. Asks before an existing file is replaced. The full path, or nullopt.
-  virtual std::optional<std::string> RunSaveFileDialog(const std::string& filter,
-                                                       const std::string& defaultExtension) = 0;
+  // filter as above, one pattern per type; the first type is chosen when the dialog opens.
+  // defaultExtension without the point, added to a name typed without one under the first
+  // type; completeName, when given, completes every name before the dialog asks whether an
+  // existing file is to be replaced. nullopt when not confirmed.
+  virtual std::optional<SaveDialogResult> RunSaveFileDialog(const std::string& filter,
+                                                            const std::string& defaultExtension,
+                                                            const SaveNameCompletion& completeName) = 0;
   // Shows dialog's prefix, folder and createIfMissing; its OK button must go through
   // dialog.ValidateAndAccept, which stores the values. True when the dialog ended with OK.
   virtual bool RunSaveImagesDialog(CSaveImagesDlg& dialog) = 0;

@@ -129,6 +129,9 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   template <class Fn>
   void RunLoad(Fn&& load);
   void ReportOpenError(const std::string& path, const std::string& reason);
+  // The batch save dialog, its format offered only to a command that writes one file per
+  // picture. True when it ended with OK.
+  bool RunBatchDialog(bool onePerPicture);
   void WriteOne(const ImageItem& item, const std::string& path, OutputFormat format, SaveTally& tally);
   // One picture of a batch, numbered, in the format that the batch dialog asks for.
   void WriteNumbered(const ImageItem& item, int32_t number, BatchFileNamer& names, SaveTally& tally);

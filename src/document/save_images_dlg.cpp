@@ -63,7 +63,7 @@ bool CSaveImagesDlg::ValidateAndAccept(std::string_view folderText, std::string_
     }
   }
   createIfMissing = createChecked;
-  format = chosenFormat;
+  if (offersFormat) format = chosenFormat;
   prefix = std::string(prefixText);
   folder = text;
   return true;

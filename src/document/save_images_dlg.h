@@ -22,8 +22,14 @@ class CSaveImagesDlg {
   // The "如果不存在则自动创建" box; taken back only on an accepted OK.
   bool createIfMissing = true;
   // The format of the commands that save one file per picture; the window's "保存为 PNG
-  // 图像" box chooses PNG. Taken back only on an accepted OK, like the values above.
+  // 图像" box chooses PNG. Taken back only on an accepted OK, like the values above, and only
+  // while offersFormat is set.
   OutputFormat format = kDefaultOutputFormat;
+  // Set by the command that runs the dialog: whether it writes one file per picture, so that
+  // the format applies. A command that writes icon files only (one per group) clears it; the
+  // box is then disabled and shown unticked, and the format chosen for the last command that
+  // took one stays for the next.
+  bool offersFormat = true;
   // How the batch commands name their files. The window always numbers them; the
   // command-line tool may ask for names after the pictures' sources.
   BatchNames names = BatchNames::Numbers;
@@ -33,7 +39,7 @@ class CSaveImagesDlg {
   // createIfMissing and returns true; otherwise tells the user through sink and changes nothing.
   bool ValidateAndAccept(std::string_view folderText, std::string_view prefixText,
                          bool createChecked, MessageSink& sink);
-  // The same with the format chosen, stored as format on success.
+  // The same with the format chosen, stored as format on success when offersFormat is set.
   bool ValidateAndAccept(std::string_view folderText, std::string_view prefixText,
                          bool createChecked, OutputFormat chosenFormat, MessageSink& sink);
 

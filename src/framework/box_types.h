@@ -1,6 +1,7 @@
 #pragma once
-// The framework's own words for message boxes and the open dialog's answer. Whatever sits
+// The framework's own words for message boxes and the file dialogs' answers. Whatever sits
 // above maps its requests onto these.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,13 @@ struct BoxRequest {
 struct ChosenFiles {
   std::string first;
   std::vector<std::string> names;
+};
+
+// The file chosen in the save dialog: its full path and the index of the file type chosen,
+// in the order of the dialog's filter.
+struct SavedFile {
+  std::string path;
+  size_t type = 0;
 };
 
 }  // namespace glyph::fw

@@ -1,5 +1,6 @@
 #include "framework/file_dialogs.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -21,16 +22,6 @@ QString CaseBlindPattern(const QString& pattern) {
   return out;
 }
 
-std::unique_ptr<QFileDialog> MakeDialog(QWidget* owner, std::string_view filter) {
-  auto dialog = std::make_unique<QFileDialog>(owner);
-  // The desktop's own dialog where it offers one; Qt's own shows the descriptions as the
-  // program words them, without the case-blind patterns.
-  dialog->setOption(QFileDialog::HideNameFilterDetails);
-  const QStringList filters = QtNameFilters(filter);
-  if (!filters.isEmpty()) dialog->setNameFilters(filters);
-  return dialog;
-}
-
 // The extension of each filter's first pattern ("*.png" gives "png"; "" for anything else),
 // in the order of QtNameFilters.
 QStringList FilterExtensions(std::string_view programFilter) {
@@ -48,6 +39,69 @@ QStringList FilterExtensions(std::string_view programFilter) {
   }
   return extensions;
 }
+
+void SetUp(QFileDialog& dialog, const QStringList& filters) {
+  // The desktop's own dialog where it offers one; Qt's own shows the descriptions as the
+  // program words them, without the case-blind patterns.
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  if (!filters.isEmpty()) dialog.setNameFilters(filters);
+}
+
+std::unique_ptr<QFileDialog> MakeDialog(QWidget* owner, std::string_view filter) {
+  auto dialog = std::make_unique<QFileDialog>(owner);
+  SetUp(*dialog, QtNameFilters(filter));
+  return dialog;
+}
+
+// The save dialog's filters: each type's plain first pattern ahead of its case-blind ones.
+// Choosing another type puts the extension of the first pattern in place of the one typed
+// ("a.ico" becomes "a.png"), so it must be a plain extension; the list still shows the files
+// of any case.
+QStringList SaveNameFilters(std::string_view programFilter) {
+  QStringList filters = QtNameFilters(programFilter);
+  const QStringList extensions = FilterExtensions(programFilter);
+  for (qsizetype i = 0; i < filters.size() && i < extensions.size(); ++i) {
+    if (extensions[i].isEmpty()) continue;
+    const qsizetype open = filters[i].lastIndexOf(QStringLiteral(" ("));
+    if (open >= 0) filters[i].insert(open + 2, QStringLiteral("*.") + extensions[i] + QLatin1Char(' '));
+  }
+  return filters;
+}
+
+// Which of the dialog's types is chosen, as its index. Qt's own dialog, with the details
+// hidden, names the chosen type only by its shortened text (which two types may share), so
+// its list of types is asked; a desktop dialog names the full filter it was given.
+size_t ChosenType(const QFileDialog& dialog) {
+  const QStringList filters = dialog.nameFilters();
+  const auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  if (types != nullptr && types->count() == filters.size()) {
+    return types->currentIndex() > 0 ? static_cast<size_t>(types->currentIndex()) : 0;
+  }
+  const qsizetype index = filters.indexOf(dialog.selectedNameFilter());
+  return index > 0 ? static_cast<size_t>(index) : 0;
+}
+
+// Completes the typed name before Qt's own checks run, so that the question about replacing
+// a file names the file that will be written.
+class SaveDialog : public QFileDialog {
+ public:
+  SaveDialog(QWidget* owner, const SaveNameCompleter& completeName)
+      : QFileDialog(owner), complete_(completeName) {}
+
+ protected:
+  void accept() override {
+    const QStringList typed = selectedFiles();
+    // A folder typed or chosen is entered by Qt, not completed.
+    if (complete_ && !typed.isEmpty() && !QFileInfo(typed.front()).isDir()) {
+      const QString full = QString::fromStdString(complete_(typed.front().toStdString(), ChosenType(*this)));
+      if (full != typed.front()) selectFile(full);
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  const SaveNameCompleter& complete_;
+};
 
 }  // namespace
 
@@ -95,26 +149,30 @@ std::optional<fw::ChosenFiles> RunOpenFileDialog(QWidget* owner, std::string_vie
   return ShapeOpenResult(chosen);
 }
 
-std::optional<std::string> RunSaveFileDialog(QWidget* owner, std::string_view filter,
-                                             const std::string& defaultExtension) {
-  std::unique_ptr<QFileDialog> dialog = MakeDialog(owner, filter);
-  dialog->setAcceptMode(QFileDialog::AcceptSave);
-  dialog->setFileMode(QFileDialog::AnyFile);
-  dialog->setDefaultSuffix(QString::fromStdString(defaultExtension));
+std::optional<fw::SavedFile> RunSaveFileDialog(QWidget* owner, std::string_view filter,
+                                               const std::string& defaultExtension,
+                                               const SaveNameCompleter& completeName) {
+  SaveDialog dialog(owner, completeName);
+  SetUp(dialog, SaveNameFilters(filter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(QString::fromStdString(defaultExtension));
   // A name typed without extension takes that of the chosen file type; the first type
   // keeps the caller's default extension.
-  const QStringList filters = QtNameFilters(filter);
   const QStringList extensions = FilterExtensions(filter);
-  QObject::connect(dialog.get(), &QFileDialog::filterSelected, dialog.get(), [&](const QString& selected) {
-    const qsizetype index = filters.indexOf(selected);
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&] {
+    const size_t type = ChosenType(dialog);
     QString suffix = QString::fromStdString(defaultExtension);
-    if (index > 0 && index < extensions.size() && !extensions[index].isEmpty()) suffix = extensions[index];
-    dialog->setDefaultSuffix(suffix);
+    if (type > 0 && type < static_cast<size_t>(extensions.size()) &&
+        !extensions[static_cast<qsizetype>(type)].isEmpty()) {
+      suffix = extensions[static_cast<qsizetype>(type)];
+    }
+    dialog.setDefaultSuffix(suffix);
   });
-  if (dialog->exec() != QDialog::Accepted) return std::nullopt;
-  const QStringList chosen = dialog->selectedFiles();
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
-  return chosen.front().toStdString();
+  return fw::SavedFile{chosen.front().toStdString(), ChosenType(dialog)};
 }
 
 }  // namespace glyph

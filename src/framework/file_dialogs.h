@@ -1,6 +1,8 @@
 #pragma once
 // The file dialogs, fed with the program's filter strings "description|pattern|...||".
 #include <QStringList>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,9 +25,15 @@ fw::ChosenFiles ShapeOpenResult(const QStringList& chosenFiles);
 // Open, several files allowed; the first filter is selected. nullopt when cancelled.
 std::optional<fw::ChosenFiles> RunOpenFileDialog(QWidget* owner, std::string_view filter,
                                                   const std::optional<std::string>& initialFolder);
-// Save: a name typed without extension gets defaultExtension; an existing file is replaced
-// only after the user agrees. The full path, or nullopt.
-std::optional<std::string> RunSaveFileDialog(QWidget* owner, std::string_view filter,
-                                             const std::string& defaultExtension);
+// The full path that a typed path stands for under the file type of that index.
+using SaveNameCompleter = std::function<std::string(const std::string& typedPath, size_t type)>;
+
+// Save: the first type is chosen; a name typed without extension gets the chosen type's
+// (defaultExtension for the first), then completeName, when given, has the last word on the
+// name. An existing file is replaced only after the user agrees, asked about the completed
+// name. The full path and the type chosen, or nullopt.
+std::optional<fw::SavedFile> RunSaveFileDialog(QWidget* owner, std::string_view filter,
+                                               const std::string& defaultExtension,
+                                               const SaveNameCompleter& completeName = {});
 
 }  // namespace glyph

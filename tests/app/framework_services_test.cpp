@@ -2,6 +2,11 @@
 // the shell's targets, dialog units, the busy cursor and idle time.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QRegularExpression>
 #include <QEventLoop>
@@ -12,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "shell_fixture.h"
 #include "document/document_texts.h"
 #include "framework/busy_cursor.h"
 #include "framework/dialog_units.h"
@@ -99,10 +105,101 @@ TEST(FileDialogs, OpenAndSaveHandBackWhatWasChosen) {
     dialog.selectFile(QString::fromStdString(temp.file("out")));
     static_cast<QDialog&>(dialog).accept();  // as the Open or Save button does
   });
-  EXPECT_EQ(RunSaveFileDialog(nullptr, text::kSaveIconFilter, "ico"), temp.file("out.ico"));
+  const std::optional<fw::SavedFile> saved = RunSaveFileDialog(nullptr, text::kSaveIconFilter, "ico");
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->path, temp.file("out.ico"));
+  EXPECT_EQ(saved->type, 0u);
 
   WhenDialogShows([](QFileDialog& dialog) { dialog.reject(); });
   EXPECT_FALSE(RunOpenFileDialog(nullptr, text::kOpenFilter, std::nullopt).has_value());
+}
+
+// The user's hands on Qt's own save dialog: the name typed, a type picked from its list with
+// the keyboard, the Save button.
+void TypeName(QFileDialog& dialog, const QString& name) {
+  auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(edit, nullptr);
+  edit->setText(name);
+}
+void PickNextType(QFileDialog& dialog) {
+  auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  ASSERT_NE(types, nullptr);
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(types, &down);
+}
+void PressSave(QFileDialog& dialog) {
+  auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+  ASSERT_NE(buttons, nullptr);
+  QPushButton* save = buttons->button(QDialogButtonBox::Save);
+  ASSERT_NE(save, nullptr);
+  save->click();
+}
+QString NameTyped(QFileDialog& dialog) {
+  auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  return edit != nullptr ? edit->text() : QString();
+}
+
+// The type picked comes back as its index; a name without extension takes the type's own,
+// one typed before the type was picked has it replaced, and the completion has the last word
+// before the dialog asks about replacing a file.
+TEST(FileDialogs, SaveHandsBackTheTypeChosenAndAsksAboutTheCompletedName) {
+  TestApp();
+  TempDir temp;
+  const QString folder = QString::fromStdString(temp.path().string()) + QLatin1Char('/');
+  struct Case {
+    const char* typed;
+    bool pickPng;
+    const char* shownAfter;  // the name field once the type is picked
+    const char* path;
+    size_t type;
+  };
+  const Case cases[] = {
+      {"plain", false, "plain", "plain.ico", 0},
+      {"plain", true, "plain", "plain.png", 1},
+      {"was.ico", true, "was.png", "was.png", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    WhenDialogShows([&](QFileDialog& dialog) {
+      dialog.setDirectory(folder);
+      TypeName(dialog, QString::fromUtf8(c.typed));
+      if (c.pickPng) PickNextType(dialog);
+      EXPECT_EQ(NameTyped(dialog).toStdString(), c.shownAfter);
+      PressSave(dialog);
+    });
+    const std::optional<fw::SavedFile> saved = RunSaveFileDialog(nullptr, text::kSaveIconFilter, "ico");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->path, temp.file(c.path));
+    EXPECT_EQ(saved->type, c.type);
+  }
+
+  // A completed name that exists is asked about under that name, and kept only on Yes.
+  const std::string existing = temp.write("icon.v2.png", {1});
+  const SaveNameCompleter complete = [](const std::string& typed, size_t type) {
+    return typed + (type == 1 ? ".png" : ".ico");
+  };
+  for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+    MessageBoxAnswerer answerer(answer);
+    WhenDialogShows([&](QFileDialog& dialog) {
+      dialog.setDirectory(folder);
+      PickNextType(dialog);
+      TypeName(dialog, QStringLiteral("icon.v2"));
+      PressSave(dialog);
+      // Refused: the dialog stays open with the completed name.
+      if (dialog.isVisible()) dialog.reject();
+    });
+    const std::optional<fw::SavedFile> saved = RunSaveFileDialog(nullptr, text::kSaveIconFilter, "ico",
+                                                                 complete);
+    ASSERT_EQ(answerer.texts.size(), 1u);
+    EXPECT_NE(answerer.texts[0].find("icon.v2.png"), std::string::npos) << answerer.texts[0];
+    if (answer == MessageAnswer::Yes) {
+      ASSERT_TRUE(saved.has_value());
+      EXPECT_EQ(saved->path, existing);
+      EXPECT_EQ(saved->type, 1u);
+    } else {
+      EXPECT_FALSE(saved.has_value());
+    }
+  }
 }
 
 TEST(FolderPicker, StartsAtTheTypedFolderOrItsNearestExistingParent) {

@@ -2,12 +2,17 @@
 // user fills it in, and the numbered files appear in the folder.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include "app/save_images_window.h"
 #include "commands/command_ids.h"
+#include "commands/standard_command_ids.h"
 #include "shell_fixture.h"
 
 namespace glyph::test {
@@ -52,6 +57,77 @@ TEST_F(ShellTest, SaveAllRunsTheDialogAndWritesEveryPictureShown) {
   });
   EXPECT_TRUE(Frame()->OnCommand(cmd::ID_FILE_SAVE_ALL));
   EXPECT_EQ(Doc()->saveDialog->folder, folder + "/");
+}
+
+// The batch dialog's PNG box is there for the commands that write one file per picture:
+// the grouped save shows it disabled and unticked and writes icon files; the next save-all
+// shows it as the user left it.
+TEST_F(ShellTest, ThePngBoxIsOfferedOnlyToTheCommandsItAppliesTo) {
+  ASSERT_TRUE(Start({SampleModule()}));
+  const TempDir temp;
+  const QString folder = QString::fromStdString(temp.file("out"));
+  WhenTheDialogOpens([&](SaveImagesWindow& window) {
+    EXPECT_TRUE(window.savePngBox->isEnabled());
+    window.folderEdit->setText(folder);
+    window.savePngBox->setChecked(true);
+    window.okButton->click();
+  });
+  EXPECT_TRUE(Frame()->OnCommand(cmd::ID_FILE_SAVE_ALL));
+  EXPECT_TRUE(std::filesystem::exists(temp.file("out/1.png")));
+
+  WhenTheDialogOpens([&](SaveImagesWindow& window) {
+    EXPECT_FALSE(window.savePngBox->isEnabled());
+    EXPECT_FALSE(window.savePngBox->isChecked());
+    window.prefixEdit->setText(QStringLiteral("g"));
+    window.okButton->click();
+  });
+  EXPECT_TRUE(Frame()->OnCommand(cmd::ID_FILE_SAVE_ICONS_GROUPED));
+  EXPECT_TRUE(std::filesystem::exists(temp.file("out/g1.ico")));
+  EXPECT_FALSE(std::filesystem::exists(temp.file("out/g1.png")));
+
+  Doc()->selected = &Doc()->icons.At(0);
+  WhenTheDialogOpens([&](SaveImagesWindow& window) {
+    EXPECT_TRUE(window.savePngBox->isEnabled());
+    EXPECT_TRUE(window.savePngBox->isChecked());
+    window.prefixEdit->setText(QStringLiteral("s"));
+    window.okButton->click();
+  });
+  EXPECT_TRUE(Frame()->OnCommand(cmd::ID_FILE_SAVE_GROUP));
+  EXPECT_TRUE(std::filesystem::exists(temp.file("out/s1.png")));
+}
+
+// Save selected from the menu through Qt's own save dialog: the PNG type picked from its list
+// and a name typed without extension write NAME.png, a PNG file, for an icon and a bitmap.
+TEST_F(ShellTest, SaveSelectedWritesTheTypePickedInTheDialog) {
+  ASSERT_TRUE(Start({SampleModule()}));
+  ASSERT_GT(Doc()->bitmaps.Count(), 0);
+  const TempDir temp;
+  for (ImageItem* item : {&Doc()->icons.At(0), &Doc()->bitmaps.At(0)}) {
+    Doc()->selected = item;
+    const std::string name = item->kind == ImageKind::Icon ? "icon" : "bitmap";
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->setDirectory(QString::fromStdString(temp.path().string()));
+      auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      ASSERT_NE(types, nullptr);
+      ASSERT_EQ(types->count(), 2);
+      EXPECT_EQ(types->itemText(1).toStdString(), "PNG 图像 (*.png)");
+      QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+      QApplication::sendEvent(types, &down);
+      dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromStdString(name));
+      dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+          ->button(QDialogButtonBox::Save)
+          ->click();
+    });
+    EXPECT_TRUE(Frame()->OnCommand(cmd::ID_FILE_SAVE));
+    const std::vector<unsigned char> bytes = readFile(temp.file(name + ".png"));
+    ASSERT_GT(bytes.size(), 8u) << name;
+    EXPECT_EQ(bytes[1], 'P');
+    EXPECT_EQ(bytes[2], 'N');
+    EXPECT_FALSE(std::filesystem::exists(temp.file(name + ".ico")));
+    EXPECT_FALSE(std::filesystem::exists(temp.file(name + ".bmp")));
+  }
 }
 
 // A save that writes less than it should tells the user once, in a message box, how many of

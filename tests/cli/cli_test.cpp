@@ -52,15 +52,95 @@ class Cli : public ::testing::Test {
 };
 
 TEST_F(Cli, HelpExplainsEveryCommand) {
-  for (const auto& args : {std::vector<std::string>{"--help"}, {"save-all", "--help"}}) {
+  for (const auto& args : {std::vector<std::string>{"--help"}, {"--filter", "x", "--help"}}) {
     const CliRun run = RunCli(args);
     EXPECT_EQ(run.status, 0);
     for (const char* word : {"list", "save-all", "save-grouped", "save-one-file", "--filter",
                              "--folder", "--prefix", "--create", "--output", "--bitmaps-to-icons",
-                             "Exit status"}) {
+                             "--quiet", "Exit status"}) {
       EXPECT_NE(run.out.find(word), std::string::npos) << word;
     }
   }
+}
+
+// COMMAND --help: that command's usage and the options it takes, each of which the command
+// accepts, and none of the options it refuses.
+TEST_F(Cli, CommandHelpShowsThatCommandsUsageAndOptionsOnly) {
+  const std::string whole = RunCli({"--help"}).out;
+  struct Case {
+    const char* command;
+    std::vector<std::string> options;
+  };
+  const Case cases[] = {
+      {"list", {"--filter", "--json", "--bitmaps-to-icons", "--help"}},
+      {"save-all",
+       {"--filter", "--folder", "--create", "--prefix", "--names", "--format", "--png-icons",
+        "--bitmaps-to-icons", "--quiet", "--help"}},
+      {"save-grouped",
+       {"--filter", "--folder", "--create", "--prefix", "--names", "--png-icons", "--bitmaps-to-icons",
+        "--quiet", "--help"}},
+      {"save-one-file", {"--filter", "--output", "--png-icons", "--bitmaps-to-icons", "--quiet", "--help"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    for (const auto& args : {std::vector<std::string>{c.command, "--help"},
+                             std::vector<std::string>{c.command, "--folder", "/x", "--help", modulePath}}) {
+      const CliRun run = RunCli(args);
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.out.rfind(std::string("Usage: glyphcrate-cli ") + c.command + " ", 0), 0u) << run.out;
+      std::vector<std::string> listed;
+      for (const std::string& line : run.lines()) {
+        if (line.rfind("  --", 0) == 0) listed.push_back(line.substr(2, line.find(' ', 2) - 2));
+      }
+      EXPECT_EQ(listed.size(), c.options.size()) << run.out;
+      for (const std::string& option : c.options) {
+        EXPECT_NE(std::find(listed.begin(), listed.end(), option), listed.end()) << option;
+      }
+      EXPECT_LT(run.lines().size() * 2, static_cast<size_t>(std::count(whole.begin(), whole.end(), '\n')));
+      EXPECT_EQ(run.out.find("Commands:"), std::string::npos);
+    }
+  }
+  // Every option that the whole help names is refused by the commands whose help leaves it out.
+  for (const Case& c : cases) {
+    for (const char* option : {"--json", "--folder", "--output", "--format", "--quiet", "--names"}) {
+      if (std::find(c.options.begin(), c.options.end(), option) != c.options.end()) continue;
+      EXPECT_EQ(RunCli({c.command, option, "v", modulePath}).status, 2) << c.command << " " << option;
+    }
+  }
+}
+
+// --quiet: errors and warnings only. Notes (a module without pictures, a count of
+// conversions) are left out; a file that cannot be read is still named, and fails the run.
+TEST_F(Cli, QuietSaveCommandsPrintErrorsOnly) {
+  ModuleBuilder empty(ModuleArch::x86);
+  const std::string emptyModule = empty.build(dir, "empty.dll");
+  const std::vector<std::string> noted = {"--bitmaps-to-icons", modulePath, emptyModule};
+  std::vector<std::string> args = {"save-all", "--folder", dir.file("loud"), "--create"};
+  args.insert(args.end(), noted.begin(), noted.end());
+  const CliRun loud = RunCli(args);
+  EXPECT_EQ(loud.status, 0);
+  EXPECT_NE(loud.err.find("no icons or bitmaps"), std::string::npos) << loud.err;
+  EXPECT_NE(loud.err.find("bitmaps turned into icons"), std::string::npos) << loud.err;
+
+  for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+           {"save-all", "--quiet", "--folder", dir.file("q1"), "--create"},
+           {"save-grouped", "--quiet", "--folder", dir.file("q2"), "--create"},
+           {"save-one-file", "--quiet", "--output", dir.file("q3.ico")}}) {
+    SCOPED_TRACE(command.front());
+    std::vector<std::string> quiet = command;
+    quiet.insert(quiet.end(), noted.begin(), noted.end());
+    const CliRun run = RunCli(quiet);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "");
+    quiet.push_back(dir.file("missing.ico"));
+    const CliRun failing = RunCli(quiet);
+    EXPECT_EQ(failing.status, 1);
+    EXPECT_EQ(failing.err, "glyphcrate-cli: " + dir.file("missing.ico") + ": No such file or directory\n")
+        << failing.err;
+  }
+  EXPECT_FALSE(fs::is_empty(dir.file("q1")));
+  EXPECT_EQ(RunCli({"list", "--quiet", modulePath}).status, 2);
 }
 
 TEST_F(Cli, UsageErrorsExitWithTwo) {

@@ -31,6 +31,8 @@ for file in usr/bin/glyphcrate usr/bin/glyphcrate-cli \
             usr/share/applications/glyphcrate.desktop usr/share/metainfo/org.example.glyphcrate.metainfo.xml \
             usr/share/mime/packages/glyphcrate.xml usr/share/man/man1/glyphcrate.1.gz \
             usr/share/man/man1/glyphcrate-cli.1.gz usr/share/doc/glyphcrate/copyright \
+            usr/share/bash-completion/completions/{glyphcrate,glyphcrate-cli} \
+            usr/share/zsh/vendor-completions/{_glyphcrate,_glyphcrate-cli} \
             usr/share/icons/hicolor/{16x16,32x32,48x48,256x256}/apps/glyphcrate.png; do
   [ -f "$root/$file" ] || fail "the package lacks /$file"
 done
@@ -39,6 +41,10 @@ cmp -s "$root/usr/share/glyphcrate/translations/glyphcrate_en.qm" "$binary_dir/d
   fail "the package's English texts differ from the build's"
 if [ -x "$binary_dir/glyphcrate-thumbnailer" ]; then
   [ -x "$root/usr/bin/glyphcrate-thumbnailer" ] || fail "the package lacks the thumbnailer"
+  for file in usr/share/bash-completion/completions/glyphcrate-thumbnailer \
+              usr/share/zsh/vendor-completions/_glyphcrate-thumbnailer; do
+    [ -f "$root/$file" ] || fail "the package lacks /$file"
+  done
 fi
 
 # The installed tool, run from the scratch root, reads the installed sample module as the
@@ -49,6 +55,9 @@ cli=$root/usr/bin/glyphcrate-cli
 "$binary_dir/glyphcrate-cli" list "$share/glyphcrate/SHELL32.dll" > "$work/built.txt"
 [ -s "$work/installed.txt" ] || fail "the installed sample module shows no picture"
 cmp -s "$work/installed.txt" "$work/built.txt" || fail "the installed tool lists the sample differently"
+# The installed completion is the one in the tree.
+cmp -s "$share/bash-completion/completions/glyphcrate-cli" "$(dirname "$0")/../../data/completions/glyphcrate-cli.bash" ||
+  fail "the installed bash completion of glyphcrate-cli differs from data/completions"
 "$cli" list --json --filter standard "$share/glyphcrate/SHELL32.dll" | grep -q '"group":128' ||
   fail "list --json does not show group 128"
 env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/glyphcrate" --version | grep -q '^Qt 6' || fail "glyphcrate --version"

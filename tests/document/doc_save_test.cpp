@@ -4,6 +4,7 @@
 #include "document/doc_fixtures.h"
 #include "document/doc_test_base.h"
 #include "document/document_texts.h"
+#include "document/save_file_name.h"
 #include "support/reference_decoder.h"
 
 namespace glyph::test {
@@ -300,6 +301,79 @@ TEST_F(DocSavePng, SaveSelectedWritesPngForTheTypeOrAPngName) {
   ui.savePath = dir.file("c.png.ico");
   doc->OnSaveSelected();
   EXPECT_EQ(IconFileImageCount(dir.file("c.png.ico")), 1);
+}
+
+// What the file is named and holds follows the type chosen in the dialog, unless the typed
+// name ends in an extension of a picture file: then that extension decides.
+TEST_F(DocSavePng, SaveSelectedFollowsTheTypeChosenUnlessTheNameNamesOne) {
+  doc->icons.Append(MakeIconItem(16, 16, 0));
+  doc->bitmaps.Append(MakeBitmapItem(4, 4));
+  struct Case {
+    ImageKind kind;
+    const char* typed;
+    size_t type;  // 0: the picture's own file, 1: PNG
+    const char* written;
+    const char* holds;  // "png", "ico" or "bmp"
+  };
+  const Case cases[] = {
+      {ImageKind::Icon, "i1", 1, "i1.png", "png"},
+      {ImageKind::Icon, "i2", 0, "i2.ico", "ico"},
+      {ImageKind::Icon, "icon.v2", 1, "icon.v2.png", "png"},
+      {ImageKind::Icon, "icon.v3", 0, "icon.v3.ico", "ico"},
+      {ImageKind::Icon, "i4.", 1, "i4.png", "png"},
+      {ImageKind::Icon, "typed.ico", 1, "typed.ico", "ico"},
+      {ImageKind::Icon, "typed.PNG", 0, "typed.PNG", "png"},
+      {ImageKind::Bitmap, "b1", 1, "b1.png", "png"},
+      {ImageKind::Bitmap, "b2", 0, "b2.bmp", "bmp"},
+      {ImageKind::Bitmap, "b.v3", 1, "b.v3.png", "png"},
+      {ImageKind::Bitmap, "b4.dib", 1, "b4.dib", "bmp"},
+      {ImageKind::Bitmap, "b5.bmp", 1, "b5.bmp", "bmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    doc->selected = c.kind == ImageKind::Icon ? &doc->icons.At(0) : &doc->bitmaps.At(0);
+    ui.savePath = dir.file(c.typed);
+    ui.saveType = c.type;
+    ui.written.clear();
+    doc->OnSaveSelected();
+    // The dialog was given the same name to ask about replacing.
+    EXPECT_EQ(ui.saveCompleted, dir.file(c.written));
+    ASSERT_EQ(ui.written, std::vector<std::string>{dir.file(c.written)});
+    const std::string holds = c.holds;
+    const std::string written = dir.file(c.written);
+    EXPECT_EQ(IsPngFile(written), holds == "png");
+    EXPECT_EQ(IconFileImageCount(written) == 1, holds == "ico");
+    const std::vector<unsigned char> bytes = readFile(written);
+    EXPECT_EQ(bytes.size() > 2 && bytes[0] == 'B' && bytes[1] == 'M', holds == "bmp");
+  }
+  // A stream keeps its name and takes the type chosen.
+  const SaveTarget stream = SaveTargetFor("-", OutputFormat::Png);
+  EXPECT_EQ(stream.path, "-");
+  EXPECT_EQ(stream.format, OutputFormat::Png);
+  // A type index outside the dialog's list stands for its first type.
+  const OutputFormat types[] = {OutputFormat::BitmapFile, OutputFormat::Png};
+  EXPECT_EQ(ChosenType(types, 1), OutputFormat::Png);
+  EXPECT_EQ(ChosenType(types, 7), OutputFormat::BitmapFile);
+}
+
+// The batch dialog offers its format only to the commands that write one file per picture;
+// grouped files are icon files whatever it held, and the choice waits for the next command.
+TEST_F(DocSavePng, TheBatchFormatIsOfferedOnlyWhereItApplies) {
+  doc->icons.Append(MakeIconItem(16, 16, 0));
+  doc->icons.Append(MakeIconItem(32, 32, 1));
+  doc->selected = &doc->icons.At(0);
+  ui.batchDialog = {{dir.path().string(), "a", false, OutputFormat::Png}};
+  doc->OnSaveAll();
+  // The grouped save's window shows the box unticked and sends IconFile back.
+  ui.batchDialog = {{dir.path().string(), "g", false, OutputFormat::IconFile}};
+  doc->OnSaveIconsGrouped();
+  EXPECT_EQ(doc->saveDialog->format, OutputFormat::Png);
+  EXPECT_EQ(doc->saveDialog->prefix, "g");
+  ui.batchDialog = {{dir.path().string(), "s", false, OutputFormat::Png}};
+  doc->OnSaveSelectedGroup();
+  EXPECT_EQ(ui.batchFormatOffered, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(ui.batchDialogShown[2].format, OutputFormat::Png);
+  EXPECT_EQ(Written(), (std::vector<std::string>{"a1.png", "a2.png", "g1.ico", "g2.ico", "s1.png"}));
 }
 
 }  // namespace

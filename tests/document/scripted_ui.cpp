@@ -31,15 +31,21 @@ std::optional<OpenDialogResult> ScriptedUi::RunOpenFileDialog(
   return openResult;
 }
 
-std::optional<std::string> ScriptedUi::RunSaveFileDialog(const std::string& filterText,
-                                                         const std::string& defaultExtension) {
+std::optional<SaveDialogResult> ScriptedUi::RunSaveFileDialog(const std::string& filterText,
+                                                              const std::string& defaultExtension,
+                                                              const SaveNameCompletion& completeName) {
   saveFilter = filterText;
   saveDefaultExtension = defaultExtension;
-  return savePath;
+  saveCompleted.reset();
+  if (!savePath) return std::nullopt;
+  // As the window's dialog does before it asks about replacing a file.
+  if (completeName) saveCompleted = completeName(*savePath, saveType);
+  return SaveDialogResult{saveCompleted.value_or(*savePath), saveType};
 }
 
 bool ScriptedUi::RunSaveImagesDialog(CSaveImagesDlg& dialog) {
   batchDialogShown.push_back({dialog.folder, dialog.prefix, dialog.createIfMissing, dialog.format});
+  batchFormatOffered.push_back(dialog.offersFormat);
   for (const BatchDialogEntry& entry : batchDialog) {
     if (dialog.ValidateAndAccept(entry.folder, entry.prefix, entry.create, entry.format, *this)) return true;
   }

@@ -34,7 +34,8 @@ class ScriptedUi : public DocumentUi {
   std::optional<DisplayFilter> filter = DisplayFilter::AllImages;
   std::deque<MessageAnswer> answers;  // for Yes/No boxes; No when empty
   std::optional<OpenDialogResult> openResult;
-  std::optional<std::string> savePath;
+  std::optional<std::string> savePath;  // typed into the save dialog
+  size_t saveType = 0;                  // the file type chosen there, by its index
   // Pressed in order until one is accepted; when none is, the dialog is cancelled.
   std::vector<BatchDialogEntry> batchDialog;
 
@@ -49,7 +50,9 @@ class ScriptedUi : public DocumentUi {
   std::optional<std::string> openInitialFolder;
   std::string saveFilter;
   std::string saveDefaultExtension;
+  std::optional<std::string> saveCompleted;  // savePath as the dialog completed it
   std::vector<BatchDialogEntry> batchDialogShown;  // the values each opening showed
+  std::vector<bool> batchFormatOffered;             // whether each opening offered the format
   std::vector<std::string> written;
   int waitDepth = 0;
   int updates = 0;
@@ -57,8 +60,9 @@ class ScriptedUi : public DocumentUi {
   MessageAnswer ShowMessage(const MessageRequest& request) override;
   std::optional<OpenDialogResult> RunOpenFileDialog(
       const std::string& filterText, const std::optional<std::string>& initialFolder) override;
-  std::optional<std::string> RunSaveFileDialog(const std::string& filterText,
-                                               const std::string& defaultExtension) override;
+  std::optional<SaveDialogResult> RunSaveFileDialog(const std::string& filterText,
+                                                    const std::string& defaultExtension,
+                                                    const SaveNameCompletion& completeName) override;
   bool RunSaveImagesDialog(CSaveImagesDlg& dialog) override;
   void BeginWaitCursor() override;
   void EndWaitCursor() override;

@@ -19,7 +19,8 @@ class SilentDocumentUi : public DocumentUi {
                                                     const std::optional<std::string>&) override {
     return std::nullopt;
   }
-  std::optional<std::string> RunSaveFileDialog(const std::string&, const std::string&) override {
+  std::optional<SaveDialogResult> RunSaveFileDialog(const std::string&, const std::string&,
+                                                    const SaveNameCompletion&) override {
     return std::nullopt;
   }
   bool RunSaveImagesDialog(CSaveImagesDlg&) override { return false; }

@@ -25,16 +25,17 @@ struct Options {
   bool pngIcons = false;  // --png-icons: large icon images stored as PNG in icon files
   bool json = false;                          // list: JSON Lines instead of tab-separated lines
   BatchNames names = BatchNames::Numbers;     // save-all, save-grouped: how files are named
+  bool quiet = false;                         // the save commands: errors only, no notes, no progress
 };
 
 struct ParseResult {
   std::optional<Options> options;  // set when the command line is sound
   bool help = false;               // --help was asked for
+  std::optional<Command> helpFor;  // after a command: that command's help alone
   bool version = false;            // --version was asked for
   std::string error;               // why the command line was refused
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
-const char* HelpText();
 
 }  // namespace glyph::cli

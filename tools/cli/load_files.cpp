@@ -19,6 +19,7 @@ void LoadOne(CGlyphcrateDoc& doc, TerminalUi& ui, const std::string& path) {
     doc.LoadFileBatch();
   } catch (const FileOpenError& error) {
     ui.Fail(error.what());
+    ui.FileNotRead();
   }
 }
 

@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "cli_options.h"
 #include "commands.h"
 #include "commands/command_ids.h"
+#include "help_text.h"
 #include "base/sanitized_build.h"
 #include "version.h"
 
@@ -26,7 +28,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const ParseResult parsed = ParseCommandLine(args);
   if (parsed.help) {
-    std::cout << HelpText();
+    std::cout << (parsed.helpFor ? CommandHelpText(*parsed.helpFor) : HelpText());
     return 0;
   }
   if (parsed.version) {
@@ -45,6 +47,9 @@ int main(int argc, char** argv) {
   if (options.output) ui.SetOutputPath(*options.output);
   ui.SetBatchFormat(options.format);
   ui.SetBatchNames(options.names);
+  ui.SetQuiet(options.quiet);
+  // Never into a pipe or a file: a log should hold messages, not a line drawn over and over.
+  if (isatty(STDERR_FILENO) == 1) ui.ShowProgress(options.files.size());
 
   CGlyphcrateDoc doc(ui);
   doc.iconFileOptions.pngLargeImages = options.pngIcons;
@@ -52,6 +57,7 @@ int main(int argc, char** argv) {
   if (options.bitmapsToIcons) doc.OnConvertAllBitmaps();
   switch (options.command) {
     case Command::List:
+      ui.EndProgress();  // the list may go to the same terminal
       ListItems(doc, options, std::cout);
       break;
     case Command::SaveAll:
@@ -64,6 +70,7 @@ int main(int argc, char** argv) {
       RunSaveCommand(doc, ui, cmd::ID_FILE_SAVE_ICONS_ONE_FILE);
       break;
   }
+  ui.EndProgress();
   std::cout.flush();
   const int status = ui.failed() ? 1 : 0;
   if (!FreeAtExit()) {

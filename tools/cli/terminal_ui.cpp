@@ -16,7 +16,12 @@ void TerminalUi::SetBatchFolder(std::string folder, std::string prefix, bool cre
 
 void TerminalUi::Fail(const std::string& message) {
   failed_ = true;
-  std::cerr << "glyphcrate-cli: " << Shown(message) << '\n';
+  Say(message);
+}
+
+void TerminalUi::Say(const std::string& text) {
+  progress_.StepAside();
+  std::cerr << "glyphcrate-cli: " << Shown(text) << '\n';
 }
 
 std::string TerminalUi::Shown(std::string text) const {
@@ -41,8 +46,10 @@ MessageAnswer TerminalUi::ShowMessage(const MessageRequest& request) {
   const std::string text = InEnglish(request.message);
   if (request.icon == MessageIcon::Error) {
     Fail(text);
+  } else if (request.icon == MessageIcon::Warning) {
+    Say(text);  // pictures left out: quiet runs are told too
   } else {
-    std::cerr << "glyphcrate-cli: " << Shown(text) << '\n';
+    Note(text);
   }
   return MessageAnswer::Ok;
 }
@@ -52,9 +59,12 @@ std::optional<OpenDialogResult> TerminalUi::RunOpenFileDialog(
   return std::nullopt;
 }
 
-std::optional<std::string> TerminalUi::RunSaveFileDialog(const std::string& /*filter*/,
-                                                         const std::string& /*defaultExtension*/) {
-  return output_;
+std::optional<SaveDialogResult> TerminalUi::RunSaveFileDialog(const std::string& /*filter*/,
+                                                              const std::string& /*defaultExtension*/,
+                                                              const SaveNameCompletion& /*completeName*/) {
+  // --output as given: nothing asks before replacing, and the command completes the name.
+  if (!output_) return std::nullopt;
+  return SaveDialogResult{*output_, 0};
 }
 
 bool TerminalUi::RunSaveImagesDialog(CSaveImagesDlg& dialog) {
@@ -63,19 +73,18 @@ bool TerminalUi::RunSaveImagesDialog(CSaveImagesDlg& dialog) {
   return dialog.ValidateAndAccept(folder_, prefix_, create_, format_, *this);
 }
 
-void TerminalUi::SetMessageText(const Message& message) {
-  std::cerr << "glyphcrate-cli: " << InEnglish(message) << '\n';
-}
+void TerminalUi::SetMessageText(const Message& message) { Note(InEnglish(message)); }
 
 void TerminalUi::FileLoaded(const std::string& path, bool result, int32_t added,
                             const std::string& reason) {
   // The reader's reason, when it gave one, after the message.
+  progress_.FileRead();
   const std::string because = reason.empty() ? "" : ": " + reason;
   if (!result) {
     Fail(path + ": not a module that can be loaded" + because);
   } else if (added == 0) {
     if (KindOfPath(path) == FileKind::Module) {
-      std::cerr << "glyphcrate-cli: " << Shown(path) << ": no icons or bitmaps\n";
+      Note(path + ": no icons or bitmaps");
     } else {
       Fail(path + ": no picture could be read" + because);
     }
@@ -83,10 +92,11 @@ void TerminalUi::FileLoaded(const std::string& path, bool result, int32_t added,
 }
 
 void TerminalUi::FileReadInstead(const std::string& path, const std::string& actual) {
-  std::cerr << "glyphcrate-cli: " << Shown(path) << ": no icons or bitmaps; read " << actual << " instead\n";
+  Note(path + ": no icons or bitmaps; read " + actual + " instead");
 }
 
 void TerminalUi::FileWritten(const std::string& path, const WriteResult& result) {
+  progress_.FileWritten();
   if (!result.ok) Fail("cannot write " + path + ": " + result.reason);
 }
 

@@ -2,6 +2,8 @@
 // The document's UI on a terminal: nothing is ever asked interactively. Questions are
 // answered No, messages go to standard error, the batch save dialog takes its values from
 // the command line, and every load or write that fails is remembered for the exit status.
+// On a terminal, a long run shows its progress on one line of standard error.
+#include <iostream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,6 +11,7 @@
 
 #include "document/batch_file_names.h"
 #include "document/document_ui.h"
+#include "progress_line.h"
 #include "writers/output_format.h"
 
 namespace glyph::cli {
@@ -25,6 +28,16 @@ class TerminalUi : public DocumentUi {
   void SetOutputPath(std::string path) { output_ = std::move(path); }
   // How the batch commands name their files.
   void SetBatchNames(BatchNames names) { names_ = names; }
+  // Errors and warnings only: notes and status lines are dropped, and no progress is shown.
+  void SetQuiet(bool quiet) { quiet_ = quiet; }
+  // Shows the progress line, on a terminal, for a run that reads files files.
+  void ShowProgress(size_t files) {
+    if (!quiet_) progress_.TurnOn(files);
+  }
+  // Removes the progress line for good, before the run's own output or its end.
+  void EndProgress() { progress_.Finish(); }
+  // A file whose reading ended the batch it was in (it could not be opened).
+  void FileNotRead() { progress_.FileRead(); }
   // Marks the run as failed and names the reason on standard error.
   void Fail(const std::string& message);
   // Messages name path as shown instead (standard input's copy as "-").
@@ -34,8 +47,9 @@ class TerminalUi : public DocumentUi {
   MessageAnswer ShowMessage(const MessageRequest& request) override;
   std::optional<OpenDialogResult> RunOpenFileDialog(
       const std::string& filter, const std::optional<std::string>& initialFolder) override;
-  std::optional<std::string> RunSaveFileDialog(const std::string& filter,
-                                               const std::string& defaultExtension) override;
+  std::optional<SaveDialogResult> RunSaveFileDialog(const std::string& filter,
+                                                    const std::string& defaultExtension,
+                                                    const SaveNameCompletion& completeName) override;
   bool RunSaveImagesDialog(CSaveImagesDlg& dialog) override;
   void BeginWaitCursor() override {}
   void EndWaitCursor() override {}
@@ -59,8 +73,16 @@ class TerminalUi : public DocumentUi {
   std::optional<std::string> output_;
   bool failed_ = false;
   std::vector<std::pair<std::string, std::string>> aliases_;
+  bool quiet_ = false;
+  ProgressLine progress_{std::cerr};
 
   std::string Shown(std::string text) const;
+  // One line on standard error, after the progress line has stepped aside.
+  void Say(const std::string& text);
+  // The same, unless the run is quiet.
+  void Note(const std::string& text) {
+    if (!quiet_) Say(text);
+  }
 };
 
 }  // namespace glyph::cli

@@ -1,0 +1,61 @@
+# bash completion for glyphcrate-cli                       -*- shell-script -*-
+# The command first, then the options that command takes (as `glyphcrate-cli COMMAND --help`
+# lists them), their values, and files.
+
+_glyphcrate_cli() {
+  local cur prev words cword split
+  _init_completion -s || return
+
+  if ((cword == 1)); then
+    if [[ $cur == -* ]]; then
+      COMPREPLY=($(compgen -W '--help --version' -- "$cur"))
+    else
+      COMPREPLY=($(compgen -W 'list save-all save-grouped save-one-file' -- "$cur"))
+    fi
+    return
+  fi
+
+  case $prev in
+    --filter)
+      COMPREPLY=($(compgen -W 'all standard icons bitmaps' -- "$cur"))
+      return
+      ;;
+    --names)
+      COMPREPLY=($(compgen -W 'numbers source' -- "$cur"))
+      return
+      ;;
+    --format)
+      COMPREPLY=($(compgen -W 'ico png' -- "$cur"))
+      return
+      ;;
+    --folder)
+      _filedir -d
+      return
+      ;;
+    --output)
+      _filedir
+      return
+      ;;
+    --prefix)
+      return
+      ;;
+  esac
+  $split && return
+
+  if [[ $cur == -* ]]; then
+    local options='--filter --bitmaps-to-icons --help'
+    case ${words[1]} in
+      list) options+=' --json' ;;
+      save-all) options+=' --folder --prefix --create --names --format --png-icons --quiet' ;;
+      save-grouped) options+=' --folder --prefix --create --names --png-icons --quiet' ;;
+      save-one-file) options+=' --output --png-icons --quiet' ;;
+      *) return ;;
+    esac
+    COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    return
+  fi
+
+  # A module may have any name: every file is offered.
+  _filedir
+} &&
+  complete -F _glyphcrate_cli glyphcrate-cli
