@@ -90,16 +90,17 @@ Result<Module> Module::read(SparseFileImage file, ByteView view, Payloads payloa
   return Module(std::move(file), size, std::move(pe), std::move(*resources));
 }
 
-Result<Module> Module::openFile(const std::string& path, Payloads payloads) {
+Result<Module> Module::open(const std::string& path) {
   auto file = SparseFileImage::open(path);
   if (!file) return file.error();
   const ByteView view = file->view();
-  return read(std::move(*file), view, payloads);
+  return read(std::move(*file), view, Payloads::Read);
 }
 
-Result<Module> Module::open(const std::string& path) { return openFile(path, Payloads::Read); }
-
-Result<Module> Module::openDirectory(const std::string& path) { return openFile(path, Payloads::OnRequest); }
+Result<Module> Module::openDirectory(SparseFileImage file) {
+  const ByteView view = file.view();
+  return read(std::move(file), view, Payloads::OnRequest);
+}
 
 Result<Module> Module::fromBytes(ByteView bytes) { return read({}, bytes, Payloads::Read); }
 

@@ -25,10 +25,11 @@ class Module {
   // or NE module, has broken headers, or shrinks while it is read; broken resources are left
   // out of the table.
   static Result<Module> open(const std::string& path);
-  // The same, but of the resources only the directory is read, and the file stays open: a
-  // record's payload holds its bytes (and not zeros) once readResource has read them. For a
-  // caller that uses one or two of many resources.
-  static Result<Module> openDirectory(const std::string& path);
+  // The same over a file already opened (what it has read is kept), but of the resources
+  // only the directory is read, and the file stays open: a record's payload holds its bytes
+  // (and not zeros) once readResource has read them. For a caller that uses one or two of
+  // many resources.
+  static Result<Module> openDirectory(SparseFileImage file);
   // The same for bytes in memory, which must outlive the module.
   static Result<Module> fromBytes(ByteView bytes);
 
@@ -49,7 +50,6 @@ class Module {
   enum class Payloads { Read, OnRequest };
   Module(SparseFileImage file, uint64_t fileSize, std::optional<PeImage> pe, ResourceList resources)
       : file_(std::move(file)), fileSize_(fileSize), pe_(std::move(pe)), resources_(std::move(resources)) {}
-  static Result<Module> openFile(const std::string& path, Payloads payloads);
   // The module in view: the bytes of file, read as the readers reach them (payloads as
   // asked), or, when file holds nothing, the caller's bytes in memory.
   static Result<Module> read(SparseFileImage file, ByteView view, Payloads payloads);
