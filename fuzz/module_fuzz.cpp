@@ -1,8 +1,14 @@
 // Loads the input as a module and asks for every resource it lists, through the same
 // services that the extraction uses. Every byte handed out is read, so that a view that
-// reaches outside the input shows up under AddressSanitizer.
+// reaches outside the input shows up under AddressSanitizer. The same bytes read as a file
+// (which reads only the ranges the readers reach) must give the same module or the same reason.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "win32/images/image_handles.h"
 #include "formats/bytes/byte_reader.h"
@@ -56,10 +62,34 @@ void extractPictures(glyph::HMODULE module) {
   if (glyph::LiveObjectCount() != 0) __builtin_trap();
 }
 
+// The input written to a file in memory and opened by path: the same outcome as from memory.
+void compareWithFile(const uint8_t* data, size_t size, const glyph::Result<glyph::HMODULE>& fromMemory) {
+  const int fd = ::memfd_create("module", 0);
+  if (fd < 0) return;
+  if (::write(fd, data, size) == static_cast<ssize_t>(size)) {
+    const auto fromFile = glyph::Module::open("/proc/self/fd/" + std::to_string(fd));
+    if (fromFile.ok() != fromMemory.ok()) __builtin_trap();
+    if (!fromFile) {
+      if (fromFile.error().message != fromMemory.error().message) __builtin_trap();
+    } else {
+      const glyph::ResourceTable& a = fromFile->resources();
+      const glyph::ResourceTable& b = (*fromMemory)->resources();
+      if (a.size() != b.size() || a.problems().size() != b.problems().size()) __builtin_trap();
+      for (uint32_t i = 0; i < a.size(); ++i) {
+        const glyph::ByteView x = a.record(i).payload;
+        const glyph::ByteView y = b.record(i).payload;
+        if (x.size() != y.size() || !std::equal(x.data(), x.data() + x.size(), y.data())) __builtin_trap();
+      }
+    }
+  }
+  ::close(fd);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const glyph::Result<glyph::HMODULE> loaded = glyph::LoadModuleFromBytes(glyph::ByteView(data, size));
+  if (size != 0) compareWithFile(data, size, loaded);  // an empty file is refused as empty
   if (!loaded) {
     if (loaded.error().message.empty()) __builtin_trap();  // a refusal always says why
     return 0;

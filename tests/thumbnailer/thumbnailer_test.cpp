@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "formats/images/rgba_scale.h"
 #include "cli/cli_runner.h"
@@ -204,6 +205,60 @@ TEST_F(Thumbnailer, TheModuleShowsItsFirstGroup) {
   EXPECT_EQ(picture->width, 32u);
   EXPECT_EQ(picture->row(5)[0], 255);
   EXPECT_EQ(picture->row(5)[1], 0);
+}
+
+// Bytes the process has read through system calls so far.
+uint64_t processReadBytes() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  uint64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return 0;
+}
+
+// Of a module only its headers, its directory and the images tried are read, so data
+// appended to an installer costs nothing; of an icon file only the directory and the image
+// shown.
+TEST_F(Thumbnailer, OnlyTheImageShownIsRead) {
+  const std::string bare = "/usr/share/nsis/Stubs/zlib-x86-unicode";
+  const std::string overlaid = dir.file("installer.exe");
+  std::filesystem::copy_file(bare, overlaid);
+  {
+    std::ofstream out(overlaid, std::ios::binary | std::ios::app);
+    const std::vector<char> block(1 << 20, 0);
+    for (int i = 0; i < 64; ++i) out.write(block.data(), static_cast<std::streamsize>(block.size()));
+  }
+  const auto small = wtest::patternIcon(16, 16, 32, 1, true);
+  const auto big = wtest::patternIcon(256, 256, 32, 2, true);
+  const wtest::Bytes ico = wtest::icoFile({wtest::entryFor(small), wtest::entryFor(big)});
+  const std::string icon = dir.write("two.ico", ico);
+
+  struct Case {
+    std::string input;
+    std::string same;  // a file that shows the same picture
+    uint32_t size;
+    uint64_t readAtMost;
+  };
+  const std::vector<Case> cases = {
+      {overlaid, bare, 128, 64 * 1024},
+      {icon, icon, 16, 8 * 1024},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const uint64_t before = processReadBytes();
+    const auto picture = thumb::FilePicture(c.input, c.size);
+    const uint64_t read = processReadBytes() - before;
+    ASSERT_TRUE(picture) << picture.error().message;
+    EXPECT_LE(read, c.readAtMost);
+    const auto same = thumb::FilePicture(c.same, c.size);
+    ASSERT_TRUE(same);
+    EXPECT_EQ(picture->width, same->width);
+    EXPECT_EQ(picture->height, same->height);
+    EXPECT_EQ(picture->rgba, same->rgba);
+  }
+  EXPECT_EQ(thumb::FilePicture(icon, 16)->width, 16u);
 }
 
 TEST_F(Thumbnailer, ColourUnderTheMaskIsTransparent) {

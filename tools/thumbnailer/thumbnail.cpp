@@ -1,7 +1,7 @@
 #include "thumbnail.h"
 
 #include <algorithm>
-#include <limits>
+#include <functional>
 #include <numeric>
 
 #include "formats/bytes/byte_reader.h"
@@ -15,8 +15,8 @@
 #include "formats/modules/resource_types.h"
 #include "model/image_item.h"
 #include "sources/group_icon_dir.h"
-#include "win32/files/posix_file.h"
 #include "win32/modules/module.h"
+#include "win32/modules/sparse_file_image.h"
 
 namespace glyph::thumb {
 namespace {
@@ -27,17 +27,22 @@ uint16_t entryDepth(uint16_t bitCount, uint8_t colours) {
   return bitCount != 0 ? bitCount : BitCountFromColors(colours);
 }
 
+// The first read: enough to tell the kind of file, and an icon file's directory header.
+constexpr uint64_t kFirstRead = 4096;
+
 uint32_t longerSide(const IconCandidate& c) { return std::max(c.width, c.height); }
 
-// The image bytes of one candidate; an empty view when they cannot be had.
-using ImageSource = ByteView;
+// The image bytes of one candidate, read from the file only when the image is tried; an
+// empty view when they cannot be had.
+using ImageSource = std::function<ByteView()>;
 
 // Tries the images in preference order; the first that decodes is the picture.
 Result<RgbaPixels> firstDecodable(const std::vector<IconCandidate>& candidates,
                                   const std::vector<ImageSource>& images, uint32_t size) {
   for (const size_t k : PreferenceOrder(candidates, size)) {
-    if (images[k].empty()) continue;
-    auto icon = decodeIconImage(images[k]);
+    const ByteView bytes = images[k]();
+    if (bytes.empty()) continue;
+    auto icon = decodeIconImage(bytes);
     if (!icon) continue;
     auto picture = compositeIcon(*icon);
     if (picture) return picture;
@@ -45,8 +50,10 @@ Result<RgbaPixels> firstDecodable(const std::vector<IconCandidate>& candidates,
   return Error{ErrorCode::NotFound, "no icon image that can be read"};
 }
 
-Result<RgbaPixels> modulePicture(const std::string& path, uint32_t size) {
-  auto module = Module::open(path);
+// Of a module only the headers, the resource directory, the icon group and the images tried
+// are read.
+Result<RgbaPixels> modulePicture(SparseFileImage file, uint32_t size) {
+  auto module = Module::openDirectory(std::move(file));
   if (!module) return module.error();
   const ResourceTable& table = module->resources();
   const std::vector<uint32_t>* groups = table.namesOf(RT_GROUP_ICON);
@@ -56,17 +63,21 @@ Result<RgbaPixels> modulePicture(const std::string& path, uint32_t size) {
   for (const uint32_t index : *groups) {
     const ResourceRecord& group = table.record(index);
     if (!group.readable) continue;
+    if (auto read = module->readResource(group); !read) return read.error();
     std::vector<IconCandidate> candidates;
     std::vector<ImageSource> images;
     for (const GRPICONDIRENTRY& entry : parseGroupIconDir(group.payload)) {
       candidates.push_back({iconEntrySide(entry.bWidth), iconEntrySide(entry.bHeight),
                             entryDepth(entry.wBitCount, entry.bColorCount)});
       const ResourceRecord* image = table.find(RT_ICON, ResourceName::Number(entry.nId));
-      ByteView bytes = image != nullptr && image->readable ? image->payload : ByteView();
-      // As the module's icon lists: an entry whose length is 0 or more than the resource
-      // holds has the resource's own bytes.
-      if (entry.dwBytesInRes != 0 && entry.dwBytesInRes <= bytes.size()) bytes = bytes.clamp(0, entry.dwBytesInRes);
-      images.push_back(bytes);
+      images.push_back([&module, image, entry]() -> ByteView {
+        if (image == nullptr || !image->readable || !module->readResource(*image)) return {};
+        // As the module's icon lists: an entry whose length is 0 or more than the resource
+        // holds has the resource's own bytes.
+        const ByteView bytes = image->payload;
+        if (entry.dwBytesInRes != 0 && entry.dwBytesInRes <= bytes.size()) return bytes.clamp(0, entry.dwBytesInRes);
+        return bytes;
+      });
     }
     auto picture = firstDecodable(candidates, images, size);
     if (picture) return picture;
@@ -74,10 +85,15 @@ Result<RgbaPixels> modulePicture(const std::string& path, uint32_t size) {
   return Error{ErrorCode::NotFound, "the module has no icon that can be read"};
 }
 
-Result<RgbaPixels> iconFilePicture(ByteView file, uint32_t size) {
-  ByteReader reader(file);
+// Of an icon file only the directory and the images tried are read.
+Result<RgbaPixels> iconFilePicture(SparseFileImage& file, uint32_t size) {
+  const ByteView bytes = file.view();
+  ByteReader reader(bytes);
   auto dir = parseIconDir(reader);
   if (!dir) return dir.error();
+  if (auto entries = file.read(reader.position(), uint64_t{dir->idCount} * kIconDirEntrySize); !entries) {
+    return entries.error();
+  }
   std::vector<IconCandidate> candidates;
   std::vector<ImageSource> images;
   for (uint32_t i = 0; i < dir->idCount; ++i) {
@@ -85,8 +101,11 @@ Result<RgbaPixels> iconFilePicture(ByteView file, uint32_t size) {
     if (!entry) break;  // the directory claims more entries than the file holds
     candidates.push_back({iconEntrySide(entry->bWidth), iconEntrySide(entry->bHeight),
                           entryDepth(entry->wBitCount, entry->bColorCount)});
-    auto image = file.subview(entry->dwImageOffset, entry->dwBytesInRes, "icon image");
-    images.push_back(image ? *image : ByteView());
+    auto image = bytes.subview(entry->dwImageOffset, entry->dwBytesInRes, "icon image");
+    images.push_back([&file, image]() -> ByteView {
+      if (!image || !file.read(*image)) return {};
+      return *image;
+    });
   }
   if (candidates.empty()) return Error{ErrorCode::NotFound, "the icon file holds no image"};
   return firstDecodable(candidates, images, size);
@@ -116,22 +135,26 @@ std::vector<size_t> PreferenceOrder(const std::vector<IconCandidate>& candidates
 }
 
 Result<RgbaPixels> FilePicture(const std::string& path, uint32_t size) {
-  // Read into memory of our own: a file that shrinks while it is read gives an error, not
-  // a fault on a mapped page.
-  auto contents = readWholeFile(path, std::numeric_limits<size_t>::max());
-  if (!contents) return contents.error();
-  const ByteView bytes(contents->data(), contents->size());
+  // Read into memory of our own, a range at a time and each byte once: a file that shrinks
+  // while it is read gives an error, not a fault on a mapped page.
+  auto file = SparseFileImage::open(path);
+  if (!file) return file.error();
+  if (auto first = file->read(0, kFirstRead); !first) return first.error();
+  const ByteView bytes = file->view();
   switch (KindOfContent(bytes)) {
     case ContentKind::IconFile:
-      return iconFilePicture(bytes, size);
+      return iconFilePicture(*file, size);
     case ContentKind::BitmapFile:
-      return bitmapFilePicture(bytes);
-    case ContentKind::PngFile:  // one 32-bit image, as the icon file reader reads it
-      return firstDecodable({{0, 0, 32}}, {bytes}, size);
-    case ContentKind::Module:
+    case ContentKind::PngFile:
       break;
+    case ContentKind::Module:
+      return modulePicture(std::move(*file), size);
   }
-  return modulePicture(path, size);
+  // A bitmap file, or a PNG file (one 32-bit image, as the icon file reader reads it): the
+  // whole file is the picture.
+  if (auto whole = file->read(0, file->size()); !whole) return whole.error();
+  if (KindOfContent(bytes) == ContentKind::BitmapFile) return bitmapFilePicture(bytes);
+  return firstDecodable({{0, 0, 32}}, {[bytes] { return bytes; }}, size);
 }
 
 Result<std::vector<uint8_t>> MakeThumbnail(const std::string& path, uint32_t size) {
