@@ -10,6 +10,7 @@
 
 #include "formats/images/rgba_scale.h"
 #include "cli/cli_runner.h"
+#include "support/process_io.h"
 #include "support/module_builder.h"
 #include "support/png_encoder.h"
 #include "support/reference_decoder.h"
@@ -207,16 +208,6 @@ TEST_F(Thumbnailer, TheModuleShowsItsFirstGroup) {
   EXPECT_EQ(picture->row(5)[1], 0);
 }
 
-// Bytes the process has read through system calls so far.
-uint64_t processReadBytes() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  uint64_t value = 0;
-  while (io >> key >> value) {
-    if (key == "rchar:") return value;
-  }
-  return 0;
-}
 
 // Of a module only its headers, its directory and the images tried are read, so data
 // appended to an installer costs nothing; of an icon file only the directory and the image
@@ -247,9 +238,9 @@ TEST_F(Thumbnailer, OnlyTheImageShownIsRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    const uint64_t before = processReadBytes();
+    const uint64_t before = test::processReadBytes();
     const auto picture = thumb::FilePicture(c.input, c.size);
-    const uint64_t read = processReadBytes() - before;
+    const uint64_t read = test::processReadBytes() - before;
     ASSERT_TRUE(picture) << picture.error().message;
     EXPECT_LE(read, c.readAtMost);
     const auto same = thumb::FilePicture(c.same, c.size);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/process_io.h"
 #include "support/pe_builder.h"
 #include "support/temp_dir.h"
 #include "win32/modules/module.h"
@@ -32,16 +33,6 @@ std::vector<PeResource> sample() {
           {kRcData, uint16_t{2}, 0, filled(16, 0x44)}};
 }
 
-// Bytes the process has read through system calls so far.
-uint64_t processReadBytes() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  uint64_t value = 0;
-  while (io >> key >> value) {
-    if (key == "rchar:") return value;
-  }
-  return 0;
-}
 
 // Appends size zero bytes to the file at path, a block at a time.
 void appendZeros(const std::string& path, uint64_t size) {
