@@ -36,14 +36,26 @@ _glyphcrate_cli() {
       _filedir
       return
       ;;
-    --prefix)
+    --type)
+      COMPREPLY=($(compgen -W 'icon bitmap cursor' -- "$cur"))
+      return
+      ;;
+    --size)
+      COMPREPLY=($(compgen -W '16 24 32 48 64 128 256' -- "$cur"))
+      return
+      ;;
+    --depth)
+      COMPREPLY=($(compgen -W '1 4 8 16 24 32' -- "$cur"))
+      return
+      ;;
+    --prefix | --name | --language | --index)
       return
       ;;
   esac
   $split && return
 
   if [[ $cur == -* ]]; then
-    local options='--filter --bitmaps-to-icons --help'
+    local options='--filter --bitmaps-to-icons --help --type --name --language --index --size --depth --largest'
     case ${words[1]} in
       list) options+=' --json' ;;
       save-all) options+=' --folder --prefix --create --names --format --png-icons --quiet' ;;

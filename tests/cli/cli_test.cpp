@@ -71,7 +71,7 @@ TEST_F(Cli, CommandHelpShowsThatCommandsUsageAndOptionsOnly) {
     const char* command;
     std::vector<std::string> options;
   };
-  const Case cases[] = {
+  Case cases[] = {
       {"list", {"--filter", "--json", "--bitmaps-to-icons", "--help"}},
       {"save-all",
        {"--filter", "--folder", "--create", "--prefix", "--names", "--format", "--png-icons",
@@ -81,6 +81,12 @@ TEST_F(Cli, CommandHelpShowsThatCommandsUsageAndOptionsOnly) {
         "--quiet", "--help"}},
       {"save-one-file", {"--filter", "--output", "--png-icons", "--bitmaps-to-icons", "--quiet", "--help"}},
   };
+  // The choosing options serve every command.
+  for (Case& c : cases) {
+    for (const char* option : {"--type", "--name", "--language", "--index", "--size", "--depth", "--largest"}) {
+      c.options.push_back(option);
+    }
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     for (const auto& args : {std::vector<std::string>{c.command, "--help"},

@@ -81,14 +81,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     const bool wantsValue =
         name == "--filter" || name == "--folder" || name == "--prefix" || name == "--output" ||
-        name == "--format" || name == "--names";
+        name == "--format" || name == "--names" || SelectionOptionWantsValue(name);
     if (wantsValue && !value) {
       if (i + 1 >= args.size()) return Refuse("option " + name + " needs a value");
       value = args[++i];
     } else if (!wantsValue && value) {
       return Refuse("option " + name + " takes no value");
     }
-    if (name == "--filter") {
+    std::string why;
+    if (const std::optional<bool> taken = TakeSelectionOption(options.selection, name, value.value_or(""), why)) {
+      if (!*taken) return Refuse(why);
+    } else if (name == "--filter") {
       options.filter = FilterNamed(*value);
       if (!options.filter) return Refuse("unknown filter: " + *value);
     } else if (name == "--bitmaps-to-icons") {

@@ -59,7 +59,7 @@ struct OptionHelp {
   std::string_view text;
 };
 
-constexpr std::array<OptionHelp, 13> kOptions{{
+constexpr std::array<OptionHelp, 20> kOptions{{
     {kAll, R"(  --filter F          all (icons and bitmaps; the default), standard (the 32x32 icon of each
                       group), icons, or bitmaps
 )"},
@@ -88,6 +88,29 @@ constexpr std::array<OptionHelp, 13> kOptions{{
 )"},
     {kSaves, R"(  --png-icons         in the icon files written, store images of 256 pixels or more (either
                       side) as PNG, as Windows does since Vista; smaller images stay as they are
+)"},
+    {kAll, R"(  --type T            choose pictures of type T: icon, bitmap or cursor (cursors are not
+                      read yet, so cursor chooses nothing). The choosing options below
+                      may each be repeated (a picture matches one of its values) and
+                      combine with each other (it must match every option given); they
+                      apply after reading and before --filter and --bitmaps-to-icons.
+                      list keeps each picture's INDEX as in the full list; the saves
+                      number only the pictures chosen
+)"},
+    {kAll, R"(  --name NAME         an icon's group or a bitmap's resource name, without regard to
+                      case, or #N for the number N; pictures of icon and bitmap files have
+                      no name
+)"},
+    {kAll, R"(  --language ID       the resource's language, decimal or 0x hex (1033 or 0x409)
+)"},
+    {kAll, R"(  --index N           the image's entry within its icon group or icon file, from 0
+)"},
+    {kAll, R"(  --size N|WxH        the picture's width and height (N: N x N)
+)"},
+    {kAll, R"(  --depth BITS        the picture's bits per pixel
+)"},
+    {kAll, R"(  --largest           per group, the largest picture (the deepest among equals) of those
+                      the other options chose; every bitmap is a group of its own
 )"},
     {kAll, R"(  --bitmaps-to-icons  after reading, turn every bitmap into an icon before the command runs
 )"},

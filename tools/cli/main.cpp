@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -54,11 +55,18 @@ int main(int argc, char** argv) {
   CGlyphcrateDoc doc(ui);
   doc.iconFileOptions.pngLargeImages = options.pngIcons;
   LoadFiles(doc, ui, options);
+  // The saves and the conversion see the chosen pictures alone. List numbers its lines as in
+  // the full lists, so it notes what was chosen before any conversion and takes aside only
+  // the bitmaps that are not to be converted.
+  const bool listing = options.command == Command::List;
+  const ListChoice choice = listing ? ChooseForList(doc, options) : ListChoice{};
+  std::optional<SetAside> aside;
+  if (!listing || options.bitmapsToIcons) aside.emplace(doc, options.selection, listing);
   if (options.bitmapsToIcons) doc.OnConvertAllBitmaps();
   switch (options.command) {
     case Command::List:
       ui.EndProgress();  // the list may go to the same terminal
-      ListItems(doc, options, std::cout);
+      ListItems(doc, options, choice, std::cout);
       break;
     case Command::SaveAll:
       RunSaveCommand(doc, ui, cmd::ID_FILE_SAVE_ALL);
