@@ -89,28 +89,19 @@ constexpr std::array<OptionHelp, 20> kOptions{{
     {kSaves, R"(  --png-icons         in the icon files written, store images of 256 pixels or more (either
                       side) as PNG, as Windows does since Vista; smaller images stay as they are
 )"},
-    {kAll, R"(  --type T            choose pictures of type T: icon, bitmap or cursor (cursors are not
-                      read yet, so cursor chooses nothing). The choosing options below
-                      may each be repeated (a picture matches one of its values) and
-                      combine with each other (it must match every option given); they
-                      apply after reading and before --filter and --bitmaps-to-icons.
-                      list keeps each picture's INDEX as in the full list; the saves
-                      number only the pictures chosen
+    {kAll, R"(  --type T            choose icon, bitmap or cursor pictures (no cursor is read yet)
 )"},
-    {kAll, R"(  --name NAME         an icon's group or a bitmap's resource name, without regard to
-                      case, or #N for the number N; pictures of icon and bitmap files have
-                      no name
+    {kAll, R"(  --name NAME         choose by icon group or bitmap name (any case), or #N for a number
 )"},
-    {kAll, R"(  --language ID       the resource's language, decimal or 0x hex (1033 or 0x409)
+    {kAll, R"(  --language ID       choose by resource language, decimal or 0x hex (1033 or 0x409)
 )"},
-    {kAll, R"(  --index N           the image's entry within its icon group or icon file, from 0
+    {kAll, R"(  --index N           choose by the image's entry in its icon group or icon file, from 0
 )"},
-    {kAll, R"(  --size N|WxH        the picture's width and height (N: N x N)
+    {kAll, R"(  --size N|WxH        choose by width and height (N: N x N)
 )"},
-    {kAll, R"(  --depth BITS        the picture's bits per pixel
+    {kAll, R"(  --depth BITS        choose by bits per pixel
 )"},
-    {kAll, R"(  --largest           per group, the largest picture (the deepest among equals) of those
-                      the other options chose; every bitmap is a group of its own
+    {kAll, R"(  --largest           choose, per group, the largest picture, the deepest among equals
 )"},
     {kAll, R"(  --bitmaps-to-icons  after reading, turn every bitmap into an icon before the command runs
 )"},
@@ -128,13 +119,20 @@ constexpr std::string_view kIntroduction = R"(Usage: glyphcrate-cli COMMAND [OPT
        glyphcrate-cli --help | --version
 
 Reads the icons and bitmaps of Windows modules (.exe, .dll and any other PE file), icon files
-(.ico, .ICO) and bitmap files (.bmp, .BMP, .dib, .DIB), and lists or saves them. The extension
-is matched with its case; any other file is read as a module. FILE "-" is standard input,
-its kind told by its first bytes. Files are read in the order given, one after the other;
+(.ico, .ICO), bitmap files (.bmp, .BMP, .dib, .DIB) and PNG images (.png, .PNG: one 32-bit
+bitmap with alpha), and lists or saves them. The extension is matched with its case; any
+other file is read as a module, or as a PNG image when it begins like one. FILE "-" is
+standard input, its kind told by its first bytes. Files are read in the order given, one after the other;
 nothing is cleared between them.
 )";
 
 constexpr std::string_view kClosing = R"(
+Choosing pictures: each of --type, --name, --language, --index, --size and --depth may be
+repeated, and a picture is chosen when it matches one value of every option given; --largest
+then keeps, per group, the largest of those (every bitmap is a group of its own). The choice
+is made after reading, before --filter and --bitmaps-to-icons. list keeps each picture's
+INDEX as in the full list; the saves number only the pictures chosen. Pictures of icon and
+bitmap files have no name or language.
 Existing files are replaced without asking. A file is written under a temporary name and
 takes the place of the old one only once complete; a symbolic link in the way is replaced
 itself, never the file it points to. A device, fifo or socket (or a link to one, such
