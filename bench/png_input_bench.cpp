@@ -12,6 +12,7 @@
 #include "sources/png_file_reader.h"
 #include "support/png_encoder.h"
 #include "win32/images/image_handles.h"
+#include "writers/icon_set.h"
 
 namespace glyph {
 namespace {
@@ -54,6 +55,28 @@ void BM_OpenPngFile(benchmark::State& state) {
   std::remove(path.c_str());
 }
 BENCHMARK(BM_OpenPngFile)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+// The six sides a Windows program's icon wants, from a 1024-pixel picture with alpha: the
+// scaling, the icon images and their handles (the file's writing is the writers' bench).
+void BM_SixSizeIconSet(benchmark::State& state) {
+  const std::vector<uint8_t> png = artPng(1024);
+  auto icon = decodePng(ByteView(png.data(), png.size()));
+  if (!icon || !icon->color) {
+    state.SkipWithError("decode failed");
+    return;
+  }
+  ImageItem item;
+  item.kind = ImageKind::Bitmap;
+  item.handle = CreateBitmapHandle(std::move(*icon->color));
+  const uint32_t sides[] = {16, 24, 32, 48, 64, 256};
+  for (auto _ : state) {
+    const std::vector<ImageItem> set = MakeIconSet(item, sides, 0);
+    if (set.size() != 6) state.SkipWithError("no set");
+    for (const ImageItem& made : set) DestroyIcon(made.handle);
+  }
+  DeleteObject(item.handle);
+}
+BENCHMARK(BM_SixSizeIconSet)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace glyph

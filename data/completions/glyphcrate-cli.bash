@@ -48,6 +48,10 @@ _glyphcrate_cli() {
       COMPREPLY=($(compgen -W '1 4 8 16 24 32' -- "$cur"))
       return
       ;;
+    --sizes)
+      COMPREPLY=($(compgen -W '16,24,32,48,64,256 16,32,48,256' -- "$cur"))
+      return
+      ;;
     --prefix | --name | --language | --index)
       return
       ;;
@@ -60,7 +64,7 @@ _glyphcrate_cli() {
       list) options+=' --json' ;;
       save-all) options+=' --folder --prefix --create --names --format --png-icons --quiet' ;;
       save-grouped) options+=' --folder --prefix --create --names --png-icons --quiet' ;;
-      save-one-file) options+=' --output --png-icons --quiet' ;;
+      save-one-file) options+=' --output --sizes --png-icons --quiet' ;;
       *) return ;;
     esac
     COMPREPLY=($(compgen -W "$options" -- "$cur"))

@@ -117,5 +117,18 @@ TEST_F(CliSelect, TheSavesWriteTheChosenPicturesAlone) {
   EXPECT_EQ(RunCli({"save-one-file", "--type", "cursor", "--output", dir.file("none.ico"), modulePath}).status, 1);
 }
 
+// --sizes: one set of the sides given from each picture the filter shows, in one icon file.
+TEST_F(CliSelect, SizesMakeOneIconSetFromEachChosenPicture) {
+  const std::string out = dir.file("set.ico");
+  const CliRun run = RunCli({"save-one-file", "--sizes", "16,32,32,48", "--largest", "--filter", "icons",
+                             "--output", out, modulePath});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(IconFileImageCount(out), 6) << "two groups' largest icons, three sides each";
+  for (const char* bad : {"0", "16,,32", "257", "16,x", "", ",16", "16,"}) {
+    EXPECT_EQ(RunCli({"save-one-file", "--sizes", bad, "--output", out, modulePath}).status, 2) << bad;
+  }
+  EXPECT_EQ(RunCli({"list", "--sizes", "16", modulePath}).status, 2);
+}
+
 }  // namespace
 }  // namespace glyph::test

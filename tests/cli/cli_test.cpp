@@ -79,7 +79,8 @@ TEST_F(Cli, CommandHelpShowsThatCommandsUsageAndOptionsOnly) {
       {"save-grouped",
        {"--filter", "--folder", "--create", "--prefix", "--names", "--png-icons", "--bitmaps-to-icons",
         "--quiet", "--help"}},
-      {"save-one-file", {"--filter", "--output", "--png-icons", "--bitmaps-to-icons", "--quiet", "--help"}},
+      {"save-one-file",
+       {"--filter", "--output", "--sizes", "--png-icons", "--bitmaps-to-icons", "--quiet", "--help"}},
   };
   // The choosing options serve every command.
   for (Case& c : cases) {
@@ -108,7 +109,7 @@ TEST_F(Cli, CommandHelpShowsThatCommandsUsageAndOptionsOnly) {
   }
   // Every option that the whole help names is refused by the commands whose help leaves it out.
   for (const Case& c : cases) {
-    for (const char* option : {"--json", "--folder", "--output", "--format", "--quiet", "--names"}) {
+    for (const char* option : {"--json", "--folder", "--output", "--format", "--quiet", "--names", "--sizes"}) {
       if (std::find(c.options.begin(), c.options.end(), option) != c.options.end()) continue;
       EXPECT_EQ(RunCli({c.command, option, "v", modulePath}).status, 2) << c.command << " " << option;
     }

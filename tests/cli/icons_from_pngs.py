@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Icons made from PNG images, read back by two independent readers: icotool lists the sizes
+"""Icons made from PNG images, and icon sets made from one, read back by two independent readers: icotool lists the sizes
 and depths, Pillow decodes every image, whose alpha must be the source PNG's; the entries'
 size bytes follow Windows' rule (0 for 256), and the masks of the images stored as bitmaps
 are set exactly where alpha is 0.
@@ -119,6 +119,48 @@ subprocess.run([cli, "save-one-file", "--bitmaps-to-icons", "--output", one, opa
                capture_output=True)
 with Image.open(one) as icon:
     check(all(p[3] == 255 for p in icon.convert("RGBA").getdata()), "an opaque PNG gives an opaque icon")
+
+# --sizes: a six-size set from one 1024-pixel picture of 4 x 4 blocks of 256 pixels. Every
+# side asked for puts the blocks' edges on pixel edges, so area averaging gives each output
+# pixel its block's alpha and colour exactly; the 256 image is stored as PNG.
+block_alpha = [0, 255, 128, 255, 255, 0, 255, 64, 255, 255, 0, 255, 32, 255, 255, 0]
+big = Image.new("RGBA", (1024, 1024))
+for b, a in enumerate(block_alpha):
+    bx, by = b % 4, b // 4
+    big.paste((40 + 50 * bx, 30 + 60 * by, 200 - 40 * bx, a), (bx * 256, by * 256, bx * 256 + 256, by * 256 + 256))
+big_path = os.path.join(work, "big.png")
+big.save(big_path)
+set_sides = [16, 24, 32, 48, 64, 256]
+icon_set = os.path.join(work, "set.ico")
+run = subprocess.run([cli, "save-one-file", "--sizes", ",".join(map(str, set_sides)), "--output", icon_set,
+                      big_path], capture_output=True, text=True)
+check(run.returncode == 0, f"save-one-file --sizes failed: {run.stderr}")
+listed = subprocess.run(["icotool", "-l", icon_set], capture_output=True, text=True)
+entries = [dict(f.lstrip("-").split("=", 1) for f in line.split() if "=" in f)
+           for line in listed.stdout.splitlines()]
+check([(int(e["width"]), int(e["height"]), int(e["bit-depth"])) for e in entries]
+      == [(s, s, 32) for s in set_sides], f"icotool lists the set as {listed.stdout!r}")
+data = open(icon_set, "rb").read()
+for i, side in enumerate(set_sides):
+    w, h, _, _, _, bits, size, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
+    check((w, h, bits) == (side % 256, side % 256, 32), f"set {side}: entry {w}x{h}, {bits} bits")
+    check(data[offset:offset + 4].startswith(b"\x89PNG") == (side == 256), f"set {side}: PNG or not")
+with Image.open(icon_set) as icon:
+    for side in set_sides:
+        got = icon.ico.getimage((side, side)).convert("RGBA")
+        check(got.size == (side, side), f"set {side}: Pillow size {got.size}")
+        px = got.load()
+        cell = side // 4
+        for y in range(side):
+            for x in range(side):
+                b = (y // cell) * 4 + x // cell
+                bx, by = b % 4, b // 4
+                want = (40 + 50 * bx, 30 + 60 * by, 200 - 40 * bx, block_alpha[b])
+                have = px[x, y]
+                check(have[3] == want[3], f"set {side}: alpha at {x},{y} {have} not {want}")
+                if want[3] != 0:
+                    check(all(abs(p - q) <= 1 for p, q in zip(have[:3], want[:3])),
+                          f"set {side}: colour at {x},{y} {have} not {want}")
 
 if failures:
     print("\n".join(failures[:20]))

@@ -28,6 +28,7 @@ struct Options {
   BatchNames names = BatchNames::Numbers;     // save-all, save-grouped: how files are named
   bool quiet = false;                         // the save commands: errors only, no notes, no progress
   Selection selection;                        // which pictures every command works on
+  std::vector<uint32_t> iconSetSides;         // save-one-file --sizes: an icon set of each picture
 };
 
 struct ParseResult {

@@ -48,9 +48,11 @@ constexpr std::array<CommandHelp, 4> kCommands{{
      R"(      Saves the icons that filter F shows, one icon file per run of icons of one group:
       DIR/P1.ico, DIR/P2.ico, ...
 )"},
-    {Command::SaveOneFile, "save-one-file --output PATH [--filter F] [--png-icons] [--quiet] FILE...",
+    {Command::SaveOneFile,
+     "save-one-file --output PATH [--filter F] [--sizes LIST] [--png-icons] [--quiet] FILE...",
      R"(      Saves all icons that filter F shows into the one icon file PATH (".ico" is added
       when PATH has no extension and is no device). PATH "-" is standard output.
+      With --sizes, an icon set made from every picture F shows instead.
 )"},
 }};
 
@@ -59,7 +61,7 @@ struct OptionHelp {
   std::string_view text;
 };
 
-constexpr std::array<OptionHelp, 20> kOptions{{
+constexpr std::array<OptionHelp, 21> kOptions{{
     {kAll, R"(  --filter F          all (icons and bitmaps; the default), standard (the 32x32 icon of each
                       group), icons, or bitmaps
 )"},
@@ -81,6 +83,10 @@ constexpr std::array<OptionHelp, 20> kOptions{{
     {Bit(Command::List), R"(  --json              list: write JSON Lines
 )"},
     {Bit(Command::SaveOneFile), R"(  --output PATH       the icon file that save-one-file writes
+)"},
+    {Bit(Command::SaveOneFile), R"(  --sizes LIST        save-one-file: from each picture, 32-bit icons of the sides listed
+                      (16,24,32,48,64,256; up to 256), scaled down by area averaging, up
+                      only by whole factors, else centred; 256 stored as PNG
 )"},
     {Bit(Command::SaveAll), R"(  --format ico|png    save-all: icon and bitmap files (ico, the default), or PNG files
                       (png): straight RGBA at the picture's own size, alpha from the icon's

@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "commands/command_ids.h"
 #include "help_text.h"
+#include "icon_sets.h"
 #include "base/sanitized_build.h"
 #include "version.h"
 
@@ -63,6 +64,16 @@ int main(int argc, char** argv) {
   std::optional<SetAside> aside;
   if (!listing || options.bitmapsToIcons) aside.emplace(doc, options.selection, listing);
   if (options.bitmapsToIcons) doc.OnConvertAllBitmaps();
+  // --sizes: the command saves the icon sets made from what the filter shows, the 256-pixel
+  // images as PNG.
+  std::optional<IconSetsInPlace> iconSets;
+  if (!options.iconSetSides.empty()) {
+    int32_t noSet = 0;
+    iconSets.emplace(doc, options.filter.value_or(DisplayFilter::AllImages), options.iconSetSides, noSet);
+    ui.SetFilter(DisplayFilter::IconsOnly);
+    doc.iconFileOptions.pngLargeImages = true;
+    if (noSet > 0) ui.Fail(std::to_string(noSet) + " pictures could not be made into icon sets");
+  }
   switch (options.command) {
     case Command::List:
       ui.EndProgress();  // the list may go to the same terminal
