@@ -45,8 +45,8 @@ BENCHMARK(BM_DecodePngBytes)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)
 void BM_OpenPngFile(benchmark::State& state) {
   const std::vector<uint8_t> png = artPng(static_cast<uint32_t>(state.range(0)));
   const std::string path = "/tmp/glyphcrate-png-input-bench-" + std::to_string(state.range(0)) + ".png";
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                              static_cast<std::streamsize>(png.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   for (auto _ : state) {
     ImageItem item;
     if (!ReadPngFile(path, item)) state.SkipWithError("open failed");

@@ -59,7 +59,8 @@ _glyphcrate_cli() {
   $split && return
 
   if [[ $cur == -* ]]; then
-    local options='--filter --bitmaps-to-icons --help --type --name --language --index --size --depth --largest'
+    local options='--filter --bitmaps-to-icons --help'
+    options+=' --type --name --language --index --size --depth --largest'
     case ${words[1]} in
       list) options+=' --json' ;;
       save-all) options+=' --folder --prefix --create --names --format --png-icons --quiet' ;;

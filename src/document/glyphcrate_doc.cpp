@@ -184,7 +184,8 @@ void CGlyphcrateDoc::LoadFileBatch() {
         } else {
           nothing.path = path;
           nothing.overLimit = budget.skippedPictures() - skippedBefore;
-          nothing.reason = NothingLoadedReason(budget, path, KindOfFile(path), loadProblem_, nothing.overLimit);
+          nothing.reason = NothingLoadedReason(budget, path, KindOfFile(path), loadProblem_,
+                                               nothing.overLimit);
         }
       }
     }

@@ -83,8 +83,8 @@ bool BitmapToIcon(ImageItem& item) {
     }
     // A picture with alpha is transparent where its alpha is 0; an opaque one keeps a clear mask.
     if (CarriesAlpha(item.handle, bitCount)) {
-      MaskTransparentPixels(out.subspan(headerSize, *colourSize), out.subspan(headerSize + *colourSize, *maskSize),
-                            width, height);
+      MaskTransparentPixels(out.subspan(headerSize, *colourSize),
+                            out.subspan(headerSize + *colourSize, *maskSize), width, height);
     }
     // The image holds colour rows and mask rows: twice the picture's height.
     storeU32le(block.data() + 8, 2 * height);

@@ -28,7 +28,8 @@ void Release(std::vector<ImageItem>& items) {
 
 }  // namespace
 
-std::vector<ImageItem> MakeIconSet(const ImageItem& item, std::span<const uint32_t> sides, int32_t groupIndex) {
+std::vector<ImageItem> MakeIconSet(const ImageItem& item, std::span<const uint32_t> sides,
+                                   int32_t groupIndex) {
   std::vector<ImageItem> set;
   try {
     const std::optional<RgbaPixels> picture = PictureOf(item);

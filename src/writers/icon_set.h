@@ -17,6 +17,7 @@ inline constexpr uint32_t kMaxIconSetSide = 256;
 // One icon item per side, in the order given, each a new handle that the caller owns; they
 // keep item's source path and origin and take groupIndex. Empty when the picture cannot be
 // read (a dead handle, a kind that is no picture) or memory runs out.
-std::vector<ImageItem> MakeIconSet(const ImageItem& item, std::span<const uint32_t> sides, int32_t groupIndex);
+std::vector<ImageItem> MakeIconSet(const ImageItem& item, std::span<const uint32_t> sides,
+                                   int32_t groupIndex);
 
 }  // namespace glyph

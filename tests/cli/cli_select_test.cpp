@@ -84,10 +84,20 @@ TEST_F(CliSelect, EachOptionNarrowsTheListAndKeepsItsNumbers) {
 }
 
 TEST_F(CliSelect, ValuesThatChooseNothingSensibleAreRefused) {
-  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-           {"--size", "0"}, {"--size", "3x"}, {"--size", "x3"}, {"--size", "70000"}, {"--depth", "33"},
-           {"--depth", "0"}, {"--language", "70000"}, {"--language", "0x"}, {"--type", "icons"},
-           {"--name", "#x"}, {"--name", ""}, {"--index", "-1"}, {"--largest=1"}, {"--size"}}) {
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--size", "0"},
+                                                                                   {"--size", "3x"},
+                                                                                   {"--size", "x3"},
+                                                                                   {"--size", "70000"},
+                                                                                   {"--depth", "33"},
+                                                                                   {"--depth", "0"},
+                                                                                   {"--language", "70000"},
+                                                                                   {"--language", "0x"},
+                                                                                   {"--type", "icons"},
+                                                                                   {"--name", "#x"},
+                                                                                   {"--name", ""},
+                                                                                   {"--index", "-1"},
+                                                                                   {"--largest=1"},
+                                                                                   {"--size"}}) {
     std::vector<std::string> args = {"list"};
     args.insert(args.end(), bad.begin(), bad.end());
     args.push_back(modulePath);
@@ -114,7 +124,8 @@ TEST_F(CliSelect, TheSavesWriteTheChosenPicturesAlone) {
   EXPECT_FALSE(fs::exists(grouped / "3.ico"));
 
   // A selection that leaves nothing to save fails as an empty filter does.
-  EXPECT_EQ(RunCli({"save-one-file", "--type", "cursor", "--output", dir.file("none.ico"), modulePath}).status, 1);
+  EXPECT_EQ(
+      RunCli({"save-one-file", "--type", "cursor", "--output", dir.file("none.ico"), modulePath}).status, 1);
 }
 
 // --sizes: one set of the sides given from each picture the filter shows, in one icon file.

@@ -84,7 +84,8 @@ TEST_F(Cli, CommandHelpShowsThatCommandsUsageAndOptionsOnly) {
   };
   // The choosing options serve every command.
   for (Case& c : cases) {
-    for (const char* option : {"--type", "--name", "--language", "--index", "--size", "--depth", "--largest"}) {
+    for (const char* option :
+         {"--type", "--name", "--language", "--index", "--size", "--depth", "--largest"}) {
       c.options.push_back(option);
     }
   }
@@ -109,7 +110,8 @@ TEST_F(Cli, CommandHelpShowsThatCommandsUsageAndOptionsOnly) {
   }
   // Every option that the whole help names is refused by the commands whose help leaves it out.
   for (const Case& c : cases) {
-    for (const char* option : {"--json", "--folder", "--output", "--format", "--quiet", "--names", "--sizes"}) {
+    for (const char* option :
+         {"--json", "--folder", "--output", "--format", "--quiet", "--names", "--sizes"}) {
       if (std::find(c.options.begin(), c.options.end(), option) != c.options.end()) continue;
       EXPECT_EQ(RunCli({c.command, option, "v", modulePath}).status, 2) << c.command << " " << option;
     }

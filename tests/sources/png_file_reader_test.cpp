@@ -65,8 +65,11 @@ TEST(PngFileReader, RefusesWhatIsNoSoundPng) {
   huge[16] = 0x7F;  // IHDR width: far past the side limit
   std::vector<uint8_t> notAPng = {'B', 'M', 0, 0, 0, 0};
   const std::vector<std::vector<uint8_t>> files = {
-      {}, notAPng, std::vector<uint8_t>(good.begin(), good.begin() + 8),
-      std::vector<uint8_t>(good.begin(), good.begin() + static_cast<ptrdiff_t>(good.size() / 2)), huge};
+      {},
+      notAPng,
+      std::vector<uint8_t>(good.begin(), good.begin() + 8),
+      std::vector<uint8_t>(good.begin(), good.begin() + static_cast<ptrdiff_t>(good.size() / 2)),
+      huge};
   const size_t live = LiveObjectCount();
   for (size_t i = 0; i < files.size(); ++i) {
     SCOPED_TRACE(i);

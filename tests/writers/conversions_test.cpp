@@ -238,8 +238,8 @@ TEST_F(ConversionsTest, BitmapWithAlphaGetsItsMaskFromAlphaZero) {
 
 // A 32-bit bitmap whose fourth byte carries no alpha stays fully opaque, as before.
 TEST_F(ConversionsTest, ThirtyTwoBitBitmapWithoutAlphaKeepsAClearMask) {
-  ImageItem item = recordedBitmap(alphaBitmap(11, 5, false, [](int32_t, int32_t) -> uint8_t { return 0; }), 32,
-                                  11, 5);
+  ImageItem item = recordedBitmap(alphaBitmap(11, 5, false, [](int32_t, int32_t) -> uint8_t { return 0; }),
+                                  32, 11, 5);
   ASSERT_TRUE(BitmapToIcon(item));
   EXPECT_TRUE(IsBitmapCompatible(item));
   const Bytes image = writtenImage(item.handle, 32);

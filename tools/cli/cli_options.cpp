@@ -101,9 +101,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    const bool wantsValue =
-        name == "--filter" || name == "--folder" || name == "--prefix" || name == "--output" ||
-        name == "--format" || name == "--names" || name == "--sizes" || SelectionOptionWantsValue(name);
+    const bool wantsValue = name == "--filter" || name == "--folder" || name == "--prefix" ||
+                            name == "--output" || name == "--format" || name == "--names" ||
+                            name == "--sizes" || SelectionOptionWantsValue(name);
     if (wantsValue && !value) {
       if (i + 1 >= args.size()) return Refuse("option " + name + " needs a value");
       value = args[++i];
@@ -111,7 +111,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return Refuse("option " + name + " takes no value");
     }
     std::string why;
-    if (const std::optional<bool> taken = TakeSelectionOption(options.selection, name, value.value_or(""), why)) {
+    if (const std::optional<bool> taken = TakeSelectionOption(options.selection, name, value.value_or(""),
+                                                              why)) {
       if (!*taken) return Refuse(why);
     } else if (name == "--filter") {
       options.filter = FilterNamed(*value);

@@ -18,7 +18,8 @@ struct ListChoice {
 };
 // Before any conversion. With --bitmaps-to-icons the bitmaps left are all chosen ones.
 ListChoice ChooseForList(const CGlyphcrateDoc& doc, const Options& options);
-void ListItems(const CGlyphcrateDoc& doc, const Options& options, const ListChoice& choice, std::ostream& out);
+void ListItems(const CGlyphcrateDoc& doc, const Options& options, const ListChoice& choice,
+               std::ostream& out);
 // Runs one of the document's save commands, when it is available.
 void RunSaveCommand(CGlyphcrateDoc& doc, TerminalUi& ui, uint32_t commandId);
 

@@ -6,8 +6,8 @@
 
 namespace glyph::cli {
 
-IconSetsInPlace::IconSetsInPlace(CGlyphcrateDoc& doc, DisplayFilter filter, const std::vector<uint32_t>& sides,
-                                 int32_t& failedPictures)
+IconSetsInPlace::IconSetsInPlace(CGlyphcrateDoc& doc, DisplayFilter filter,
+                                 const std::vector<uint32_t>& sides, int32_t& failedPictures)
     : doc_(doc) {
   icons_ = std::move(doc.icons);
   standardIcons_ = std::move(doc.standardIcons);

@@ -35,7 +35,8 @@ bool SameName(std::string_view a, std::string_view b) {
 bool NameMatches(const ResourceId& id, const std::string& wanted) {
   switch (id.kind) {
     case ResourceId::Kind::Number:
-      return wanted.size() > 1 && wanted[0] == '#' && Number(std::string_view(wanted).substr(1), 0xFFFF) == id.number;
+      return wanted.size() > 1 && wanted[0] == '#' &&
+             Number(std::string_view(wanted).substr(1), 0xFFFF) == id.number;
     case ResourceId::Kind::Text:
       return SameName(id.Text(), wanted);
     case ResourceId::Kind::None:
@@ -83,8 +84,8 @@ bool Beats(const ImageItem& a, const ImageItem& b) {
 std::optional<Selection::Size> SizeNamed(std::string_view text) {
   const size_t x = text.find_first_of("xX");
   const std::optional<uint32_t> width = Number(text.substr(0, x), 0xFFFF);
-  const std::optional<uint32_t> height =
-      x == std::string_view::npos ? width : Number(text.substr(x + 1), 0xFFFF);
+  const std::optional<uint32_t> height = x == std::string_view::npos ? width
+                                                                     : Number(text.substr(x + 1), 0xFFFF);
   if (!width || !height || *width == 0 || *height == 0) return std::nullopt;
   return Selection::Size{static_cast<uint16_t>(*width), static_cast<uint16_t>(*height)};
 }
@@ -92,7 +93,8 @@ std::optional<Selection::Size> SizeNamed(std::string_view text) {
 void MoveUnchosen(const Selection& selection, ImageItemList& list, ImageItemList& aside) {
   const std::vector<bool> chosen = ChosenItems(selection, list);
   ImageItemList kept;
-  for (int32_t i = 0; i < list.Count(); ++i) (chosen[static_cast<size_t>(i)] ? kept : aside).Append(list.At(i));
+  for (int32_t i = 0; i < list.Count(); ++i)
+    (chosen[static_cast<size_t>(i)] ? kept : aside).Append(list.At(i));
   list = std::move(kept);
 }
 
@@ -107,8 +109,8 @@ bool SelectionOptionWantsValue(std::string_view name) {
          name == "--size" || name == "--depth";
 }
 
-std::optional<bool> TakeSelectionOption(Selection& selection, std::string_view name,
-                                        const std::string& value, std::string& why) {
+std::optional<bool> TakeSelectionOption(Selection& selection, std::string_view name, const std::string& value,
+                                        std::string& why) {
   if (name == "--type") {
     if (value == "icon") {
       selection.kinds.push_back(ImageKind::Icon);

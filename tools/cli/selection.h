@@ -34,8 +34,8 @@ struct Selection {
 
 // Takes one value of a selection option; false, with why, when the value is not sound.
 // Returns nullopt when name is not a selection option.
-std::optional<bool> TakeSelectionOption(Selection& selection, std::string_view name,
-                                        const std::string& value, std::string& why);
+std::optional<bool> TakeSelectionOption(Selection& selection, std::string_view name, const std::string& value,
+                                        std::string& why);
 bool IsSelectionOption(std::string_view name);
 bool SelectionOptionWantsValue(std::string_view name);
 
