@@ -1,4 +1,4 @@
-// The icon and bitmap file readers over one file that holds the input, then the writers and
+// The icon, bitmap and PNG file readers over one file that holds the input, then the writers and
 // conversions on whatever they made, with the depths that the file recorded. Every handle
 // is released, and none may be left behind.
 #include <unistd.h>
@@ -14,7 +14,9 @@
 #include "win32/images/image_handles.h"
 #include "sources/bitmap_file_reader.h"
 #include "sources/icon_file_reader.h"
+#include "sources/png_file_reader.h"
 #include "writers/conversions.h"
+#include "writers/icon_set.h"
 #include "writers/image_file_writer.h"
 #include "writers/multi_icon_writer.h"
 
@@ -109,12 +111,39 @@ void readBitmap(const std::string& path) {
   }
 }
 
+// The file as a PNG image: a bitmap with alpha, turned into a small icon set and into an icon.
+void readPng(const std::string& path) {
+  ImageItem item;
+  bool loaded = false;
+  std::string why;
+  try {
+    loaded = ReadPngFile(path, item, &why);
+  } catch (const FileOpenError&) {
+    std::abort();
+  }
+  if (!loaded) {
+    if (item.handle != 0 || why.empty()) std::abort();  // a refusal always says why
+    return;
+  }
+  const uint32_t sides[] = {16, 48};
+  for (const ImageItem& made : MakeIconSet(item, sides, 0)) {
+    if (!DestroyIcon(made.handle)) std::abort();
+  }
+  if (BitmapToIcon(item)) {
+    WriteImageFile(item, (workFolder() / "out.ico").string());
+    DestroyIcon(item.handle);
+  } else if (!DeleteObject(item.handle)) {
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = writeInput(data, size);
   readIcons(path);
   readBitmap(path);
+  readPng(path);
   if (LiveObjectCount() != 0) {
     std::fprintf(stderr, "%zu image objects left behind\n", LiveObjectCount());
     std::abort();

@@ -36,7 +36,23 @@ _glyphcrate_cli() {
       _filedir
       return
       ;;
-    --prefix)
+    --type)
+      COMPREPLY=($(compgen -W 'icon bitmap cursor' -- "$cur"))
+      return
+      ;;
+    --size)
+      COMPREPLY=($(compgen -W '16 24 32 48 64 128 256' -- "$cur"))
+      return
+      ;;
+    --depth)
+      COMPREPLY=($(compgen -W '1 4 8 16 24 32' -- "$cur"))
+      return
+      ;;
+    --sizes)
+      COMPREPLY=($(compgen -W '16,24,32,48,64,256 16,32,48,256' -- "$cur"))
+      return
+      ;;
+    --prefix | --name | --language | --index)
       return
       ;;
   esac
@@ -44,11 +60,12 @@ _glyphcrate_cli() {
 
   if [[ $cur == -* ]]; then
     local options='--filter --bitmaps-to-icons --help'
+    options+=' --type --name --language --index --size --depth --largest'
     case ${words[1]} in
       list) options+=' --json' ;;
       save-all) options+=' --folder --prefix --create --names --format --png-icons --quiet' ;;
       save-grouped) options+=' --folder --prefix --create --names --png-icons --quiet' ;;
-      save-one-file) options+=' --output --png-icons --quiet' ;;
+      save-one-file) options+=' --output --sizes --png-icons --quiet' ;;
       *) return ;;
     esac
     COMPREPLY=($(compgen -W "$options" -- "$cur"))

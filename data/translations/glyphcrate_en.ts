@@ -315,10 +315,6 @@ Toggle StatusBar</translation>
         <translation>Do you want to clear the pictures loaded already?</translation>
     </message>
     <message>
-        <source>所有资源文件 (.exe; .dll)|*.exe;*.dll|可执行文件 (*.exe)|*.exe|DLL files (*.dll)|*.dll|图标文件 (*.ico)|*.ico|位图文件 (.bmp; .dib)|*.bmp;*.dib|所有文件 (*.*)|*.*||</source>
-        <translation>All resource files (.exe; .dll)|*.exe;*.dll|Programs (*.exe)|*.exe|DLL files (*.dll)|*.dll|Icon files (*.ico)|*.ico|Bitmap files (.bmp; .dib)|*.bmp;*.dib|All files (*.*)|*.*||</translation>
-    </message>
-    <message>
         <source>位图文件 (*.bmp)|*.bmp|PNG 图像 (*.png)|*.png||</source>
         <translation>Bitmap files (*.bmp)|*.bmp|PNG images (*.png)|*.png||</translation>
     </message>
@@ -395,6 +391,10 @@ Convert it all the same?</translation>
     <message>
         <source> 个文件也未能载入任何图片。</source>
         <translation> more files gave no picture either.</translation>
+    </message>
+    <message>
+        <source>所有资源文件 (.exe; .dll)|*.exe;*.dll|可执行文件 (*.exe)|*.exe|DLL files (*.dll)|*.dll|图标文件 (*.ico)|*.ico|位图文件 (.bmp; .dib)|*.bmp;*.dib|PNG 图像 (*.png)|*.png|所有文件 (*.*)|*.*||</source>
+        <translation>All resource files (.exe; .dll)|*.exe;*.dll|Programs (*.exe)|*.exe|DLL files (*.dll)|*.dll|Icon files (*.ico)|*.ico|Bitmap files (.bmp; .dib)|*.bmp;*.dib|PNG images (*.png)|*.png|All files (*.*)|*.*||</translation>
     </message>
 </context>
 </TS>

@@ -12,8 +12,8 @@ constexpr const char* kHelp = R"(Usage: glyphcrate [FILE]
        glyphcrate --help | --version
 
 Opens the Glyphcrate window, which shows the icons and bitmaps of Windows modules (.exe, .dll
-and any other PE or NE file), icon files (.ico) and bitmap files (.bmp, .dib) in a grid and
-saves them as icon and bitmap files. With FILE, that file is loaded first. For a terminal
+and any other PE or NE file), icon files (.ico), bitmap files (.bmp, .dib) and PNG images
+(.png) in a grid and saves them as icon and bitmap files. With FILE, that file is loaded first. For a terminal
 without a window, see glyphcrate-cli(1).
 
   --help     show this text

@@ -5,8 +5,12 @@
 
 namespace glyph {
 
-enum class FileKind { BitmapFile, IconFile, Module };
+enum class FileKind { BitmapFile, IconFile, PngFile, Module };
 
 FileKind KindOfPath(std::string_view path);
+
+// KindOfPath, except that a file it would read as a module whose first bytes are the PNG
+// signature is a PNG file: a PNG saved under another name (or none) is still a picture.
+FileKind KindOfFile(std::string_view path);
 
 }  // namespace glyph

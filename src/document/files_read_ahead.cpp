@@ -28,7 +28,7 @@ constexpr uint64_t kSmallFileBytes = uint64_t{1} << 20;
 // be read ahead. The one place that tells the kinds apart: the rest goes through the plan.
 std::unique_ptr<FileReadAhead> readAhead(const std::string& path) {
   auto file = std::make_unique<FileReadAhead>();
-  switch (KindOfPath(path)) {
+  switch (KindOfFile(path)) {
     case FileKind::Module:
       file->loaded = LoadModule(path);
       if (*file->loaded) {
@@ -44,6 +44,10 @@ std::unique_ptr<FileReadAhead> readAhead(const std::string& path) {
     case FileKind::BitmapFile:
       file->bitmapFile.Read(path);
       file->pictures = &file->bitmapFile;
+      break;
+    case FileKind::PngFile:
+      file->pngFile.Read(path);
+      file->pictures = &file->pngFile;
       break;
   }
   return file;

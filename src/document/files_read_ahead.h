@@ -13,6 +13,7 @@
 #include "sources/module_bitmaps.h"
 #include "sources/module_icons.h"
 #include "sources/picture_plan.h"
+#include "sources/png_file_reader.h"
 #include "win32/modules/module_loader.h"
 
 namespace glyph {
@@ -48,9 +49,10 @@ struct FileReadAhead {
   // A module: loaded, and the plan of its pictures.
   std::optional<Result<HMODULE>> loaded;
   ModulePicturesPlan module;
-  // An icon file or a bitmap file.
+  // An icon file, a bitmap file or a PNG file.
   IconFilePlan iconFile;
   BitmapFilePlan bitmapFile;
+  PngFilePlan pngFile;
   // Whichever of the plans above the file's kind reads; null when there is none.
   PicturePlan* pictures = nullptr;
 };

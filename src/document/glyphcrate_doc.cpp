@@ -16,6 +16,7 @@
 #include "sources/icon_file_reader.h"
 #include "sources/module_bitmaps.h"
 #include "sources/module_icons.h"
+#include "sources/png_file_reader.h"
 
 namespace glyph {
 namespace {
@@ -49,7 +50,14 @@ bool CGlyphcrateDoc::LoadFile(const std::string& path, LoadBudget* budget, FileR
   LoadBudget own(pixelBudgetBytes);
   LoadBudget& pixels = budget != nullptr ? *budget : own;
   pixels.BeginFile(path);
-  const FileKind kind = KindOfPath(path);
+  const FileKind kind = KindOfFile(path);
+  if (kind == FileKind::PngFile) {
+    ImageItem item;
+    if (ReadPngFile(path, item, &loadProblem_, &pixels, ahead != nullptr ? &ahead->pngFile : nullptr)) {
+      bitmaps.Append(item);
+    }
+    return true;
+  }
   if (kind == FileKind::BitmapFile) {
     ImageItem item;
     if (ReadBitmapFile(path, item, &loadProblem_, &pixels, ahead != nullptr ? &ahead->bitmapFile : nullptr)) {
@@ -176,7 +184,8 @@ void CGlyphcrateDoc::LoadFileBatch() {
         } else {
           nothing.path = path;
           nothing.overLimit = budget.skippedPictures() - skippedBefore;
-          nothing.reason = NothingLoadedReason(budget, path, KindOfPath(path), loadProblem_, nothing.overLimit);
+          nothing.reason = NothingLoadedReason(budget, path, KindOfFile(path), loadProblem_,
+                                               nothing.overLimit);
         }
       }
     }

@@ -8,6 +8,7 @@
 #include "formats/images/dib_compression.h"
 #include "formats/images/dib_encoder.h"
 #include "model/icon_from_bits.h"
+#include "win32/images/image_handles.h"
 #include "writers/pixel_reads.h"
 
 namespace glyph {
@@ -24,6 +25,28 @@ bool AnyBitSet(std::span<const uint8_t> row, uint32_t width) {
   if (restBits == 0) return false;
   const auto restMask = static_cast<uint8_t>(0xFF << (8 - restBits));
   return (row[fullBytes] & restMask) != 0;
+}
+
+// Sets the mask bit of every pixel whose alpha is 0 in 32-bit colour rows, so that readers
+// that draw an icon through its mask, not its alpha, leave those pixels out too.
+void MaskTransparentPixels(std::span<const uint8_t> colour, std::span<uint8_t> mask, uint32_t width,
+                           uint32_t height) {
+  if (height == 0) return;
+  const size_t colourStride = colour.size() / height;
+  const size_t maskStride = mask.size() / height;
+  for (uint32_t y = 0; y < height; ++y) {
+    const uint8_t* pixel = colour.data() + y * colourStride;
+    uint8_t* bits = mask.data() + y * maskStride;
+    for (uint32_t x = 0; x < width; ++x, pixel += 4) {
+      if (pixel[3] == 0) bits[x / 8] |= static_cast<uint8_t>(0x80u >> (x % 8));
+    }
+  }
+}
+
+// Whether the bitmap's fourth byte carries alpha: only then does a 0 there mean transparent.
+bool CarriesAlpha(HBITMAP bitmap, uint16_t bitCount) {
+  const Dib* dib = FindBitmap(bitmap);
+  return bitCount == 32 && dib != nullptr && dib->bitCount == 32 && dib->hasAlpha;
 }
 
 }  // namespace
@@ -49,7 +72,7 @@ bool BitmapToIcon(ImageItem& item) {
     const auto maskSize = rowsSize(1, width, height);
     if (!colourSize || !maskSize) return false;
 
-    // The mask stays all 0: every pixel opaque.
+    // The mask starts all 0: every pixel opaque.
     auto buffer = tryAllocateBytes(size_t{headerSize} + *colourSize + *maskSize);
     if (!buffer) return false;
     block = std::move(*buffer);
@@ -57,6 +80,11 @@ bool BitmapToIcon(ImageItem& item) {
     if (!FetchRows(dc.get(), item.handle, header, 0, height, out.subspan(headerSize, *colourSize)) ||
         !StorePackedHeader(header, out.first(headerSize))) {
       return false;
+    }
+    // A picture with alpha is transparent where its alpha is 0; an opaque one keeps a clear mask.
+    if (CarriesAlpha(item.handle, bitCount)) {
+      MaskTransparentPixels(out.subspan(headerSize, *colourSize),
+                            out.subspan(headerSize + *colourSize, *maskSize), width, height);
     }
     // The image holds colour rows and mask rows: twice the picture's height.
     storeU32le(block.data() + 8, 2 * height);

@@ -44,7 +44,7 @@ TEST(FileDialogFilters, ProgramFiltersBecomeQtFiltersThatIgnoreCase) {
             Strings({"所有资源文件 (.exe; .dll) (*.[eE][xX][eE] *.[dD][lL][lL])",
                      "可执行文件 (*.exe) (*.[eE][xX][eE])", "DLL files (*.dll) (*.[dD][lL][lL])",
                      "图标文件 (*.ico) (*.[iI][cC][oO])", "位图文件 (.bmp; .dib) (*.[bB][mM][pP] *.[dD][iI][bB])",
-                     "所有文件 (*.*) (*)"}));
+                     "PNG 图像 (*.png) (*.[pP][nN][gG])", "所有文件 (*.*) (*)"}));
   EXPECT_EQ(QtNameFilters(text::kSaveBitmapFilter),
             Strings({"位图文件 (*.bmp) (*.[bB][mM][pP])", "PNG 图像 (*.png) (*.[pP][nN][gG])"}));
   EXPECT_TRUE(QtNameFilters("").isEmpty());

@@ -71,7 +71,7 @@ TEST_F(Cli, CommandHelpShowsThatCommandsUsageAndOptionsOnly) {
     const char* command;
     std::vector<std::string> options;
   };
-  const Case cases[] = {
+  Case cases[] = {
       {"list", {"--filter", "--json", "--bitmaps-to-icons", "--help"}},
       {"save-all",
        {"--filter", "--folder", "--create", "--prefix", "--names", "--format", "--png-icons",
@@ -79,8 +79,16 @@ TEST_F(Cli, CommandHelpShowsThatCommandsUsageAndOptionsOnly) {
       {"save-grouped",
        {"--filter", "--folder", "--create", "--prefix", "--names", "--png-icons", "--bitmaps-to-icons",
         "--quiet", "--help"}},
-      {"save-one-file", {"--filter", "--output", "--png-icons", "--bitmaps-to-icons", "--quiet", "--help"}},
+      {"save-one-file",
+       {"--filter", "--output", "--sizes", "--png-icons", "--bitmaps-to-icons", "--quiet", "--help"}},
   };
+  // The choosing options serve every command.
+  for (Case& c : cases) {
+    for (const char* option :
+         {"--type", "--name", "--language", "--index", "--size", "--depth", "--largest"}) {
+      c.options.push_back(option);
+    }
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     for (const auto& args : {std::vector<std::string>{c.command, "--help"},
@@ -102,7 +110,8 @@ TEST_F(Cli, CommandHelpShowsThatCommandsUsageAndOptionsOnly) {
   }
   // Every option that the whole help names is refused by the commands whose help leaves it out.
   for (const Case& c : cases) {
-    for (const char* option : {"--json", "--folder", "--output", "--format", "--quiet", "--names"}) {
+    for (const char* option :
+         {"--json", "--folder", "--output", "--format", "--quiet", "--names", "--sizes"}) {
       if (std::find(c.options.begin(), c.options.end(), option) != c.options.end()) continue;
       EXPECT_EQ(RunCli({c.command, option, "v", modulePath}).status, 2) << c.command << " " << option;
     }

@@ -49,6 +49,8 @@ complete_line "ico png" glyphcrate-cli save-all --folder out --format ""
 complete_line "numbers source" glyphcrate-cli save-grouped --names=""
 complete_line "--quiet" glyphcrate-cli save-one-file --q
 complete_line "" glyphcrate-cli list --q
+complete_line "bitmap" glyphcrate-cli save-all --folder out --type b
+complete_line "1 16" glyphcrate-cli list --depth 1
 complete_line "--help --version" glyphcrate --
 complete_line "--help --size --version -s" glyphcrate-thumbnailer -
 complete_line "128" glyphcrate-thumbnailer --size 12

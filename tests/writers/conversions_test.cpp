@@ -183,3 +183,70 @@ TEST_F(ConversionsTest, BitmapCompatibleExactlyWhenNoPixelIsTransparent) {
 
 }  // namespace
 }  // namespace glyph
+
+namespace glyph {
+namespace {
+
+// A width x height 32-bit bitmap, bottom-up, whose pixel (x, y) has alpha alphaAt(x, y).
+template <class AlphaAt>
+HBITMAP alphaBitmap(int32_t width, int32_t height, bool hasAlpha, AlphaAt alphaAt) {
+  Dib dib;
+  dib.width = width;
+  dib.height = height;
+  dib.bitCount = 32;
+  dib.hasAlpha = hasAlpha;
+  dib.bits.assign(size_t{dib.stride()} * static_cast<size_t>(height), 0);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      uint8_t* p = dib.bits.data() + static_cast<size_t>(y) * dib.stride() + static_cast<size_t>(x) * 4;
+      p[0] = static_cast<uint8_t>(x * 20);
+      p[1] = static_cast<uint8_t>(y * 30);
+      p[2] = 0x80;
+      p[3] = alphaAt(x, y);
+    }
+  }
+  return CreateBitmapHandle(std::move(dib));
+}
+
+bool maskBit(const Bytes& mask, uint32_t stride, int32_t x, int32_t y) {
+  return (mask[static_cast<size_t>(y) * stride + static_cast<size_t>(x) / 8] & (0x80 >> (x % 8))) != 0;
+}
+
+// A picture with alpha (a PNG's, say) becomes an icon whose mask is set exactly where alpha
+// is 0, so readers that draw through the mask leave those pixels out as well; half-covered
+// pixels stay in the mask. 11 pixels a row puts the mask bits across two bytes and padding.
+TEST_F(ConversionsTest, BitmapWithAlphaGetsItsMaskFromAlphaZero) {
+  const auto alphaAt = [](int32_t x, int32_t y) -> uint8_t {
+    if ((x + y) % 3 == 0) return 0;
+    return x == 9 ? 1 : 255;
+  };
+  ImageItem item = recordedBitmap(alphaBitmap(11, 5, true, alphaAt), 32, 11, 5);
+  ASSERT_TRUE(BitmapToIcon(item));
+  EXPECT_FALSE(IsBitmapCompatible(item));
+  const Bytes image = writtenImage(item.handle, 32);
+  ASSERT_EQ(image.size(), 40u + 44 * 5 + 4 * 5);
+  const Bytes mask(image.begin() + 40 + 44 * 5, image.end());
+  for (int32_t y = 0; y < 5; ++y) {
+    for (int32_t x = 0; x < 11; ++x) {
+      EXPECT_EQ(maskBit(mask, 4, x, y), alphaAt(x, y) == 0) << x << "," << y;
+      EXPECT_EQ(image[40 + static_cast<size_t>(y) * 44 + static_cast<size_t>(x) * 4 + 3], alphaAt(x, y));
+    }
+    EXPECT_EQ(mask[static_cast<size_t>(y) * 4 + 2], 0) << "padding bits stay clear";
+  }
+  DestroyIcon(item.handle);
+}
+
+// A 32-bit bitmap whose fourth byte carries no alpha stays fully opaque, as before.
+TEST_F(ConversionsTest, ThirtyTwoBitBitmapWithoutAlphaKeepsAClearMask) {
+  ImageItem item = recordedBitmap(alphaBitmap(11, 5, false, [](int32_t, int32_t) -> uint8_t { return 0; }),
+                                  32, 11, 5);
+  ASSERT_TRUE(BitmapToIcon(item));
+  EXPECT_TRUE(IsBitmapCompatible(item));
+  const Bytes image = writtenImage(item.handle, 32);
+  ASSERT_EQ(image.size(), 40u + 44 * 5 + 4 * 5);
+  EXPECT_EQ(Bytes(image.begin() + 40 + 44 * 5, image.end()), Bytes(20, 0));
+  DestroyIcon(item.handle);
+}
+
+}  // namespace
+}  // namespace glyph

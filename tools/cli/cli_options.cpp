@@ -1,6 +1,10 @@
 #include "cli_options.h"
 
+#include <algorithm>
+#include <charconv>
 #include <string_view>
+
+#include "writers/icon_set.h"
 
 namespace glyph::cli {
 namespace {
@@ -25,6 +29,24 @@ std::optional<BatchNames> NamesNamed(std::string_view name) {
   if (name == "numbers") return BatchNames::Numbers;
   if (name == "source") return BatchNames::Source;
   return std::nullopt;
+}
+
+// "16,32,48": each side once, in the order given; empty when any of them is not sound.
+std::vector<uint32_t> SidesNamed(std::string_view text) {
+  std::vector<uint32_t> sides;
+  while (true) {
+    const size_t comma = text.find(',');
+    const std::string_view part = text.substr(0, comma);
+    uint32_t side = 0;
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), side);
+    if (part.empty() || error != std::errc() || end != part.data() + part.size() || side == 0 ||
+        side > kMaxIconSetSide) {
+      return {};
+    }
+    if (std::find(sides.begin(), sides.end(), side) == sides.end()) sides.push_back(side);
+    if (comma == std::string_view::npos) return sides;
+    text.remove_prefix(comma + 1);
+  }
 }
 
 bool TakesFolder(Command command) {
@@ -79,16 +101,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    const bool wantsValue =
-        name == "--filter" || name == "--folder" || name == "--prefix" || name == "--output" ||
-        name == "--format" || name == "--names";
+    const bool wantsValue = name == "--filter" || name == "--folder" || name == "--prefix" ||
+                            name == "--output" || name == "--format" || name == "--names" ||
+                            name == "--sizes" || SelectionOptionWantsValue(name);
     if (wantsValue && !value) {
       if (i + 1 >= args.size()) return Refuse("option " + name + " needs a value");
       value = args[++i];
     } else if (!wantsValue && value) {
       return Refuse("option " + name + " takes no value");
     }
-    if (name == "--filter") {
+    std::string why;
+    if (const std::optional<bool> taken = TakeSelectionOption(options.selection, name, value.value_or(""),
+                                                              why)) {
+      if (!*taken) return Refuse(why);
+    } else if (name == "--filter") {
       options.filter = FilterNamed(*value);
       if (!options.filter) return Refuse("unknown filter: " + *value);
     } else if (name == "--bitmaps-to-icons") {
@@ -109,6 +135,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       options.json = true;
     } else if (name == "--output" && *command == Command::SaveOneFile) {
       options.output = *value;
+    } else if (name == "--sizes" && *command == Command::SaveOneFile) {
+      options.iconSetSides = SidesNamed(*value);
+      if (options.iconSetSides.empty()) {
+        return Refuse("unsound --sizes: " + *value + " (sides from 1 to " + std::to_string(kMaxIconSetSide) +
+                      " separated by commas, as 16,32,48,256)");
+      }
     } else if (name == "--format" && *command == Command::SaveAll) {
       const std::optional<OutputFormat> format = OutputFormatNamed(*value);
       if (!format) return Refuse("unknown format: " + *value);

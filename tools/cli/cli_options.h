@@ -6,6 +6,7 @@
 
 #include "document/batch_file_names.h"
 #include "document/display_filter.h"
+#include "selection.h"
 #include "writers/output_format.h"
 
 namespace glyph::cli {
@@ -26,6 +27,8 @@ struct Options {
   bool json = false;                          // list: JSON Lines instead of tab-separated lines
   BatchNames names = BatchNames::Numbers;     // save-all, save-grouped: how files are named
   bool quiet = false;                         // the save commands: errors only, no notes, no progress
+  Selection selection;                        // which pictures every command works on
+  std::vector<uint32_t> iconSetSides;         // save-one-file --sizes: an icon set of each picture
 };
 
 struct ParseResult {

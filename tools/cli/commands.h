@@ -1,6 +1,7 @@
 #pragma once
 // The commands of glyphcrate-cli, each on a document whose files are already loaded.
 #include <iosfwd>
+#include <vector>
 
 #include "cli_options.h"
 #include "document/glyphcrate_doc.h"
@@ -10,7 +11,15 @@ namespace glyph::cli {
 
 // Loads every file as a batch of one, so that a file that cannot be opened ends only itself.
 void LoadFiles(CGlyphcrateDoc& doc, TerminalUi& ui, const Options& options);
-void ListItems(const CGlyphcrateDoc& doc, const Options& options, std::ostream& out);
+// Which items of each list the selection chose, by place; items behind the end of a list's
+// entry were added by the conversion, from chosen bitmaps.
+struct ListChoice {
+  std::vector<bool> icons, standardIcons, bitmaps;
+};
+// Before any conversion. With --bitmaps-to-icons the bitmaps left are all chosen ones.
+ListChoice ChooseForList(const CGlyphcrateDoc& doc, const Options& options);
+void ListItems(const CGlyphcrateDoc& doc, const Options& options, const ListChoice& choice,
+               std::ostream& out);
 // Runs one of the document's save commands, when it is available.
 void RunSaveCommand(CGlyphcrateDoc& doc, TerminalUi& ui, uint32_t commandId);
 

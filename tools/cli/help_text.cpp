@@ -48,9 +48,11 @@ constexpr std::array<CommandHelp, 4> kCommands{{
      R"(      Saves the icons that filter F shows, one icon file per run of icons of one group:
       DIR/P1.ico, DIR/P2.ico, ...
 )"},
-    {Command::SaveOneFile, "save-one-file --output PATH [--filter F] [--png-icons] [--quiet] FILE...",
+    {Command::SaveOneFile,
+     "save-one-file --output PATH [--filter F] [--sizes LIST] [--png-icons] [--quiet] FILE...",
      R"(      Saves all icons that filter F shows into the one icon file PATH (".ico" is added
       when PATH has no extension and is no device). PATH "-" is standard output.
+      With --sizes, an icon set made from every picture F shows instead.
 )"},
 }};
 
@@ -59,7 +61,7 @@ struct OptionHelp {
   std::string_view text;
 };
 
-constexpr std::array<OptionHelp, 13> kOptions{{
+constexpr std::array<OptionHelp, 21> kOptions{{
     {kAll, R"(  --filter F          all (icons and bitmaps; the default), standard (the 32x32 icon of each
                       group), icons, or bitmaps
 )"},
@@ -82,12 +84,30 @@ constexpr std::array<OptionHelp, 13> kOptions{{
 )"},
     {Bit(Command::SaveOneFile), R"(  --output PATH       the icon file that save-one-file writes
 )"},
+    {Bit(Command::SaveOneFile), R"(  --sizes LIST        save-one-file: from each picture, 32-bit icons of the sides listed
+                      (16,24,32,48,64,256; up to 256), scaled down by area averaging, up
+                      only by whole factors, else centred; 256 stored as PNG
+)"},
     {Bit(Command::SaveAll), R"(  --format ico|png    save-all: icon and bitmap files (ico, the default), or PNG files
                       (png): straight RGBA at the picture's own size, alpha from the icon's
                       mask where it has no alpha of its own
 )"},
     {kSaves, R"(  --png-icons         in the icon files written, store images of 256 pixels or more (either
                       side) as PNG, as Windows does since Vista; smaller images stay as they are
+)"},
+    {kAll, R"(  --type T            choose icon, bitmap or cursor pictures (no cursor is read yet)
+)"},
+    {kAll, R"(  --name NAME         choose by icon group or bitmap name (any case), or #N for a number
+)"},
+    {kAll, R"(  --language ID       choose by resource language, decimal or 0x hex (1033 or 0x409)
+)"},
+    {kAll, R"(  --index N           choose by the image's entry in its icon group or icon file, from 0
+)"},
+    {kAll, R"(  --size N|WxH        choose by width and height (N: N x N)
+)"},
+    {kAll, R"(  --depth BITS        choose by bits per pixel
+)"},
+    {kAll, R"(  --largest           choose, per group, the largest picture, the deepest among equals
 )"},
     {kAll, R"(  --bitmaps-to-icons  after reading, turn every bitmap into an icon before the command runs
 )"},
@@ -105,13 +125,20 @@ constexpr std::string_view kIntroduction = R"(Usage: glyphcrate-cli COMMAND [OPT
        glyphcrate-cli --help | --version
 
 Reads the icons and bitmaps of Windows modules (.exe, .dll and any other PE file), icon files
-(.ico, .ICO) and bitmap files (.bmp, .BMP, .dib, .DIB), and lists or saves them. The extension
-is matched with its case; any other file is read as a module. FILE "-" is standard input,
-its kind told by its first bytes. Files are read in the order given, one after the other;
+(.ico, .ICO), bitmap files (.bmp, .BMP, .dib, .DIB) and PNG images (.png, .PNG: one 32-bit
+bitmap with alpha), and lists or saves them. The extension is matched with its case; any
+other file is read as a module, or as a PNG image when it begins like one. FILE "-" is
+standard input, its kind told by its first bytes. Files are read in the order given, one after the other;
 nothing is cleared between them.
 )";
 
 constexpr std::string_view kClosing = R"(
+Choosing pictures: each of --type, --name, --language, --index, --size and --depth may be
+repeated, and a picture is chosen when it matches one value of every option given; --largest
+then keeps, per group, the largest of those (every bitmap is a group of its own). The choice
+is made after reading, before --filter and --bitmaps-to-icons. list keeps each picture's
+INDEX as in the full list; the saves number only the pictures chosen. Pictures of icon and
+bitmap files have no name or language.
 Existing files are replaced without asking. A file is written under a temporary name and
 takes the place of the old one only once complete; a symbolic link in the way is replaced
 itself, never the file it points to. A device, fifo or socket (or a link to one, such

@@ -32,10 +32,20 @@ const char* KindName(ImageKind kind) {
   return "";
 }
 
-void ListOne(const CGlyphcrateDoc& doc, ImageListId id, bool json, std::ostream& out) {
+const std::vector<bool>& ChoiceOf(const ListChoice& choice, ImageListId id) {
+  if (id == ImageListId::Icons) return choice.icons;
+  if (id == ImageListId::StandardIcons) return choice.standardIcons;
+  return choice.bitmaps;
+}
+
+void ListOne(const CGlyphcrateDoc& doc, ImageListId id, const ListChoice& choice, bool json,
+             std::ostream& out) {
   const ImageItemList* list = doc.ListOf(id);
   if (list == nullptr) return;
+  // Unchosen items are left out, never renumbered: a line's number is its place in the list.
+  const std::vector<bool>& chosen = ChoiceOf(choice, id);
   for (int32_t i = 0; i < list->Count(); ++i) {
+    if (static_cast<size_t>(i) < chosen.size() && !chosen[static_cast<size_t>(i)]) continue;
     const ImageItem& item = list->At(i);
     if (json) {
       WriteJsonLine(out, ListName(id), i, KindName(item.kind), item);
@@ -49,14 +59,24 @@ void ListOne(const CGlyphcrateDoc& doc, ImageListId id, bool json, std::ostream&
 
 }  // namespace
 
-void ListItems(const CGlyphcrateDoc& doc, const Options& options, std::ostream& out) {
+ListChoice ChooseForList(const CGlyphcrateDoc& doc, const Options& options) {
+  ListChoice choice;
+  if (options.selection.Empty()) return choice;
+  choice.icons = ChosenItems(options.selection, doc.icons);
+  choice.standardIcons = ChosenItems(options.selection, doc.standardIcons);
+  if (!options.bitmapsToIcons) choice.bitmaps = ChosenItems(options.selection, doc.bitmaps);
+  return choice;
+}
+
+void ListItems(const CGlyphcrateDoc& doc, const Options& options, const ListChoice& choice,
+               std::ostream& out) {
   if (!options.filter) {
     for (ImageListId id : {ImageListId::Icons, ImageListId::StandardIcons, ImageListId::Bitmaps}) {
-      ListOne(doc, id, options.json, out);
+      ListOne(doc, id, choice, options.json, out);
     }
     return;
   }
-  for (ImageListId id : SectionsOf(*options.filter).both()) ListOne(doc, id, options.json, out);
+  for (ImageListId id : SectionsOf(*options.filter).both()) ListOne(doc, id, choice, options.json, out);
 }
 
 }  // namespace glyph::cli

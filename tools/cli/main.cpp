@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "commands.h"
 #include "commands/command_ids.h"
 #include "help_text.h"
+#include "icon_sets.h"
 #include "base/sanitized_build.h"
 #include "version.h"
 
@@ -54,11 +56,28 @@ int main(int argc, char** argv) {
   CGlyphcrateDoc doc(ui);
   doc.iconFileOptions.pngLargeImages = options.pngIcons;
   LoadFiles(doc, ui, options);
+  // The saves and the conversion see the chosen pictures alone. List numbers its lines as in
+  // the full lists, so it notes what was chosen before any conversion and takes aside only
+  // the bitmaps that are not to be converted.
+  const bool listing = options.command == Command::List;
+  const ListChoice choice = listing ? ChooseForList(doc, options) : ListChoice{};
+  std::optional<SetAside> aside;
+  if (!listing || options.bitmapsToIcons) aside.emplace(doc, options.selection, listing);
   if (options.bitmapsToIcons) doc.OnConvertAllBitmaps();
+  // --sizes: the command saves the icon sets made from what the filter shows, the 256-pixel
+  // images as PNG.
+  std::optional<IconSetsInPlace> iconSets;
+  if (!options.iconSetSides.empty()) {
+    int32_t noSet = 0;
+    iconSets.emplace(doc, options.filter.value_or(DisplayFilter::AllImages), options.iconSetSides, noSet);
+    ui.SetFilter(DisplayFilter::IconsOnly);
+    doc.iconFileOptions.pngLargeImages = true;
+    if (noSet > 0) ui.Fail(std::to_string(noSet) + " pictures could not be made into icon sets");
+  }
   switch (options.command) {
     case Command::List:
       ui.EndProgress();  // the list may go to the same terminal
-      ListItems(doc, options, std::cout);
+      ListItems(doc, options, choice, std::cout);
       break;
     case Command::SaveAll:
       RunSaveCommand(doc, ui, cmd::ID_FILE_SAVE_ALL);

@@ -20,8 +20,9 @@ constexpr size_t kBlockBytes = 1 << 16;
 const char* NameFor(ContentKind kind) {
   switch (kind) {
     case ContentKind::IconFile:
-    case ContentKind::PngFile:  // the icon file reader reads a PNG as one icon
       return "stdin.ico";
+    case ContentKind::PngFile:
+      return "stdin.png";
     case ContentKind::BitmapFile:
       return "stdin.bmp";
     case ContentKind::Module:

@@ -83,7 +83,7 @@ void TerminalUi::FileLoaded(const std::string& path, bool result, int32_t added,
   if (!result) {
     Fail(path + ": not a module that can be loaded" + because);
   } else if (added == 0) {
-    if (KindOfPath(path) == FileKind::Module) {
+    if (KindOfFile(path) == FileKind::Module) {
       Note(path + ": no icons or bitmaps");
     } else {
       Fail(path + ": no picture could be read" + because);

@@ -19,6 +19,8 @@ namespace glyph::cli {
 class TerminalUi : public DocumentUi {
  public:
   explicit TerminalUi(DisplayFilter filter) : filter_(filter) {}
+  // The filter the commands see from now on.
+  void SetFilter(DisplayFilter filter) { filter_ = filter; }
 
   // What the batch save dialog is filled with; OK is pressed once with these.
   void SetBatchFolder(std::string folder, std::string prefix, bool create);
