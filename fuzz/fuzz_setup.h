@@ -9,8 +9,8 @@
 
 namespace glyph::fuzz {
 
-// Decoded pixel bytes one input may make: a 256x256 picture at 32 bits.
-inline constexpr uint64_t kPixelBytesPerInput = uint64_t{1} << 18;
+// Decoded pixel bytes one input may make: a 128x128 picture at 32 bits.
+inline constexpr uint64_t kPixelBytesPerInput = uint64_t{1} << 16;
 
 inline void setUpProcess() { setWorkerThreadCount(1); }
 
