@@ -1,10 +1,12 @@
 // Bitmap decoding under the production limits. The last byte picks the entry point: even
 // for a .bmp file (decodeBitmapFile), odd for a module's packed bitmap (decodePackedDib) over
-// the bytes before it. Every byte of a decoded Dib is read, so that a short buffer shows.
+// the bytes before it. Every byte of a decoded Dib is read, so that a short buffer shows. A
+// bitmap whose header asks for more pixels than one input may make is not decoded.
 #include <cstddef>
 #include <cstdint>
 
 #include "formats/images/dib_decoder.h"
+#include "fuzz_setup.h"
 
 namespace {
 
@@ -21,10 +23,17 @@ void touch(const glyph::Dib& dib) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  glyph::fuzz::setUpProcess();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const glyph::ByteView input(data, size - 1);
   const bool packed = (data[size - 1] & 1) != 0;
+  const uint64_t planned = packed ? glyph::packedDibDecodedBytes(input) : glyph::bitmapFileDecodedBytes(input);
+  if (planned > glyph::fuzz::kPixelBytesPerInput) return 0;
   auto decoded = packed ? glyph::decodePackedDib(input) : glyph::decodeBitmapFile(input);
   if (decoded) touch(*decoded);
   return 0;

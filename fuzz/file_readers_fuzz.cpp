@@ -1,6 +1,7 @@
 // The icon, bitmap and PNG file readers over one file that holds the input, then the writers and
 // conversions on whatever they made, with the depths that the file recorded. Every handle
-// is released, and none may be left behind.
+// is released, and none may be left behind. The pictures of one input share a small pixel
+// budget, so that a bomb is refused from its headers instead of decoded.
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,21 +15,31 @@
 #include "win32/images/image_handles.h"
 #include "sources/bitmap_file_reader.h"
 #include "sources/icon_file_reader.h"
+#include "sources/load_budget.h"
 #include "sources/png_file_reader.h"
 #include "writers/conversions.h"
 #include "writers/icon_set.h"
 #include "writers/image_file_writer.h"
 #include "writers/multi_icon_writer.h"
+#include "fuzz_setup.h"
 
 namespace {
 
 using namespace glyph;
 
+// Memory-backed when the system has it: the writers sync every file they finish, and on a
+// disk that sync, not the code under test, would set the pace.
+std::filesystem::path workParent() {
+  std::error_code ignored;
+  if (std::filesystem::is_directory("/dev/shm", ignored)) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
 // One folder for the process, removed when it ends: the input file and what the writers make.
 class WorkFolder {
  public:
   WorkFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "file-readers-fuzz-XXXXXX").string();
+    std::string pattern = (workParent() / "file-readers-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern;
   }
@@ -60,8 +71,9 @@ void readIcons(const std::string& path) {
   ImageItemList standard;
   std::string why;
   bool appended = false;
+  LoadBudget budget(fuzz::kPixelBytesPerInput);
   try {
-    appended = ReadIconFile(path, icons, standard, &why);
+    appended = ReadIconFile(path, icons, standard, &why, &budget);
   } catch (const FileOpenError&) {
     std::abort();  // the file was just written: it must open
   }
@@ -93,8 +105,9 @@ void readBitmap(const std::string& path) {
   ImageItem item;
   bool loaded = false;
   std::string why;
+  LoadBudget budget(fuzz::kPixelBytesPerInput);
   try {
-    loaded = ReadBitmapFile(path, item, &why);
+    loaded = ReadBitmapFile(path, item, &why, &budget);
   } catch (const FileOpenError&) {
     std::abort();
   }
@@ -116,8 +129,9 @@ void readPng(const std::string& path) {
   ImageItem item;
   bool loaded = false;
   std::string why;
+  LoadBudget budget(fuzz::kPixelBytesPerInput);
   try {
-    loaded = ReadPngFile(path, item, &why);
+    loaded = ReadPngFile(path, item, &why, &budget);
   } catch (const FileOpenError&) {
     std::abort();
   }
@@ -138,6 +152,11 @@ void readPng(const std::string& path) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  glyph::fuzz::setUpProcess();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = writeInput(data, size);

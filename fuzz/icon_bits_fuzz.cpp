@@ -1,12 +1,15 @@
 // One icon image (header-and-pixels or PNG) through IconFromBits, then GetIconInfo and
 // GetDIBits on what comes back. The last byte of the input chooses the depth of the colour
-// fetch and how much room the colour table gets; the bytes before it are the image.
+// fetch and how much room the colour table gets; the bytes before it are the image. An image
+// whose header asks for more pixels than one input may make is not decoded.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "model/icon_from_bits.h"
+#include "formats/images/icon_image_decoder.h"
+#include "fuzz_setup.h"
 #include "formats/bytes/checked_math.h"
 #include "win32/images/image_handles.h"
 
@@ -36,6 +39,11 @@ void fetch(HBITMAP bitmap, uint16_t depth, uint32_t paletteRoom) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  glyph::fuzz::setUpProcess();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > UINT32_MAX) return 0;
   static constexpr uint16_t kDepths[] = {1, 4, 8, 16, 24, 32};
@@ -43,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint16_t depth = kDepths[options % 6];
   const uint32_t paletteRoom = (options & 0x80) ? 2 : 256;
 
+  if (iconImageDecodedBytes(ByteView(data, size - 1)) > fuzz::kPixelBytesPerInput) return 0;
   const HICON icon = IconFromBits(data, static_cast<uint32_t>(size - 1));
   if (icon != 0) {
     ICONINFO info;

@@ -2,6 +2,8 @@
 // services that the extraction uses. Every byte handed out is read, so that a view that
 // reaches outside the input shows up under AddressSanitizer. The same bytes read as a file
 // (which reads only the ranges the readers reach) must give the same module or the same reason.
+// The pictures of one input share a small pixel budget, as those of one open do, so that a
+// bomb is refused from its headers.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -11,20 +13,23 @@
 #include <string>
 
 #include "win32/images/image_handles.h"
-#include "formats/bytes/byte_reader.h"
+#include "formats/bytes/byte_view.h"
 #include "win32/modules/module.h"
 #include "win32/modules/module_loader.h"
 #include "sources/module_bitmaps.h"
+#include "sources/load_budget.h"
 #include "sources/module_icons.h"
+#include "fuzz_setup.h"
 
 namespace {
 
 volatile uint8_t gSink;
 
+// A plain loop, not a checked reader: the sanitizer checks each read, and a bomb's many
+// resources cost the fuzzer no more than their bytes.
 void touch(glyph::ByteView bytes) {
-  glyph::ByteReader reader(bytes);
   uint8_t sum = 0;
-  while (auto byte = reader.u8()) sum = static_cast<uint8_t>(sum + *byte);
+  for (size_t i = 0; i < bytes.size(); ++i) sum = static_cast<uint8_t>(sum + bytes.data()[i]);
   gSink = sum;
 }
 
@@ -51,8 +56,9 @@ void exerciseResources(glyph::HMODULE module) {
 // handle released once by the list that owns it. Nothing may stay alive.
 void extractPictures(glyph::HMODULE module) {
   glyph::ImageItemList icons, standardIcons, bitmaps;
-  if (!glyph::LoadModuleIcons(module, icons, standardIcons)) __builtin_trap();
-  if (!glyph::LoadModuleBitmaps(module, bitmaps)) __builtin_trap();
+  glyph::LoadBudget budget(glyph::fuzz::kPixelBytesPerInput);
+  if (!glyph::LoadModuleIcons(module, icons, standardIcons, &budget)) __builtin_trap();
+  if (!glyph::LoadModuleBitmaps(module, bitmaps, &budget)) __builtin_trap();
   for (const glyph::ImageItem& item : icons) {
     if (!glyph::DestroyIcon(item.handle)) __builtin_trap();
   }
@@ -86,6 +92,11 @@ void compareWithFile(const uint8_t* data, size_t size, const glyph::Result<glyph
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  glyph::fuzz::setUpProcess();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const glyph::Result<glyph::HMODULE> loaded = glyph::LoadModuleFromBytes(glyph::ByteView(data, size));

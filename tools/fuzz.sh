@@ -14,6 +14,8 @@ for target in "$root"/build-fuzz/fuzz/*_fuzz; do
   corpus="$work/$name"
   mkdir -p "$corpus" "$work/$name.artifacts"
   [ -d "fuzz/seeds/$name" ] && cp -r "fuzz/seeds/$name/." "$corpus/"
+  # The hostile seeds that the build made (bombs are not kept in the repository).
+  [ -d "build-fuzz/fuzz/seeds/$name" ] && cp -r "build-fuzz/fuzz/seeds/$name/." "$corpus/"
   options=(-max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1
            -artifact_prefix="$work/$name.artifacts/")
   [ -f "fuzz/$name.dict" ] && options+=(-dict="$root/fuzz/$name.dict")

@@ -349,6 +349,14 @@ Convert it all the same?</translation>
         <translation>The folder does not exist: </translation>
     </message>
     <message>
+        <source>目录名为空</source>
+        <translation>The folder name is empty.</translation>
+    </message>
+    <message>
+        <source>不是目录</source>
+        <translation>It is not a folder.</translation>
+    </message>
+    <message>
         <source>创建目录失败: </source>
         <translation>Cannot create the folder: </translation>
     </message>

@@ -2,6 +2,7 @@
 // What the document says to the user, as an id and its arguments, never as finished text:
 // the window words each message in the program's own language, the command-line tool in
 // English, both from the same values. Plain types only, so that any layer may carry them.
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -55,7 +56,9 @@ struct ConvertedCount {
 };
 struct FolderMissing {
   static constexpr MessageId kId = MessageId::FolderMissing;
-  std::string folder;  // as the dialog tested it: trimmed, with its final '/'
+  std::string folder;     // as the dialog tested it: trimmed, with its final '/'
+  int errnoValue = ENOENT;  // why: ENOTDIR for something that is no folder, or the system's reason
+  bool emptyName = false;   // nothing is left of the name once its final '/' are removed
 };
 struct CreateFolderFailed {
   static constexpr MessageId kId = MessageId::CreateFolderFailed;

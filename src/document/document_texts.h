@@ -23,6 +23,9 @@ inline constexpr const char* kNotBitmapCompatible = GLYPH_TRANSLATE_NOOP(
     "glyph::text", "所选图标格式不是位图兼容的, 转化后图像一部分会改变.\n 要继续转化吗?");
 inline constexpr const char* kConvertedCount = GLYPH_TRANSLATE_NOOP("glyph::text", "转化个数: ");
 inline constexpr const char* kFolderMissing = GLYPH_TRANSLATE_NOOP("glyph::text", "目录不存在: ");
+// Why, on a line below it, when the folder is not simply missing.
+inline constexpr const char* kFolderNameEmpty = GLYPH_TRANSLATE_NOOP("glyph::text", "目录名为空");
+inline constexpr const char* kNotAFolder = GLYPH_TRANSLATE_NOOP("glyph::text", "不是目录");
 inline constexpr const char* kCreateFolderFailed = GLYPH_TRANSLATE_NOOP("glyph::text", "创建目录失败: ");
 // A prefix is part of each file's name: a '/' in it would put the files elsewhere.
 inline constexpr const char* kPrefixHasSlash = GLYPH_TRANSLATE_NOOP("glyph::text", "文件名前缀不能包含 \"/\": ");

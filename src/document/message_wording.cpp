@@ -1,6 +1,8 @@
 #include "document/message_wording.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "base/overloaded.h"
 #include "document/document_texts.h"
@@ -124,7 +126,14 @@ MessageWording WordingOf(const Message& message, const TextTranslator& translate
           [&words](const msg::ConvertedCount& m) {
             return Plain(words(text::kConvertedCount) + std::to_string(m.count));
           },
-          [&words](const msg::FolderMissing& m) { return Plain(words(text::kFolderMissing) + m.folder); },
+          // "目录不存在: /x/", and on a line of its own why, unless the folder is simply missing.
+          [&words](const msg::FolderMissing& m) {
+            MessageWording wording = Plain(words(text::kFolderMissing) + m.folder);
+            if (m.emptyName) wording.detail = words(text::kFolderNameEmpty);
+            else if (m.errnoValue == ENOTDIR) wording.detail = words(text::kNotAFolder);
+            else if (m.errnoValue != ENOENT && m.errnoValue != 0) wording.detail = std::strerror(m.errnoValue);
+            return wording;
+          },
           // The system's reason is not shown: the folder's text is the program's whole message.
           [&words](const msg::CreateFolderFailed& m) {
             return Plain(words(text::kCreateFolderFailed) + m.folder);

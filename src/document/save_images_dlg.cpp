@@ -52,7 +52,8 @@ bool CSaveImagesDlg::ValidateAndAccept(std::string_view folderText, std::string_
   const std::string text = NormalizeFolderText(folderText);
   if (!FolderExists(text)) {
     if (!createChecked) {
-      ShowError(sink, msg::FolderMissing{text});
+      const bool emptyName = text.find_first_not_of('/') == std::string::npos;
+      ShowError(sink, msg::FolderMissing{text, emptyName ? ENOENT : FolderProblem(text), emptyName});
       return false;
     }
     // Only the last level is made: a missing parent fails like any other refusal.

@@ -122,8 +122,8 @@ ICONDIRENTRY PngFileEntry(uint64_t fileSize) {
 }
 
 // Keeps the first reason an entry failed, naming the entry.
-void NoteEntryProblem(std::string* why, uint32_t index, const std::string& reason) {
-  if (why != nullptr && why->empty()) *why = "image " + std::to_string(index + 1) + ": " + reason;
+void NoteEntryProblem(std::string* why, uint32_t index, std::string_view reason) {
+  if (why != nullptr && why->empty()) *why = "image " + std::to_string(index + 1) + ": " + std::string(reason);
 }
 
 std::optional<ICONDIRENTRY> ReadEntry(IconFileSource& source, uint32_t index) {
@@ -324,9 +324,11 @@ bool IconFilePlan::Load(const std::string& path, ImageItemList& icons, ImageItem
   IconFileWalk& walk = *walk_;
   IconFileSource& file = *walk.source;
   std::string problem;
-  // Counted against the file, named as the problem is.
-  const auto failed = [&pixels](uint32_t index, ErrorCode code, const std::string& reason) {
-    pixels.NotePictureFailed({code, "image " + std::to_string(index + 1) + ": " + reason});
+  // Counted against the file, named as the problem is. Only a file's first reason is kept, so
+  // the others are counted without being worded: a directory may claim 65,535 entries.
+  const auto failed = [&pixels](uint32_t index, ErrorCode code, std::string_view reason) {
+    if (!pixels.WantsFailureReason()) return pixels.NotePictureFailed({code, {}});
+    pixels.NotePictureFailed({code, "image " + std::to_string(index + 1) + ": " + std::string(reason)});
   };
 
   const int32_t before = icons.Count();

@@ -33,6 +33,9 @@ class LoadBudget {
   // A picture that the file names but that could not be made (broken data, no handle left),
   // and why; counted for the file of the last BeginFile.
   void NotePictureFailed(const Error& why);
+  // False once the file of the last BeginFile has its first failed picture: later reasons are
+  // only counted, so a caller need not word them.
+  bool WantsFailureReason() const { return failed_.empty() || failed_.back().file != file_; }
   // The resources that a module's reader left out (count of them, the first reason), for the
   // file of the last BeginFile. Nothing for a count of 0.
   void NoteResourcesLeftOut(size_t count, const Error& first);

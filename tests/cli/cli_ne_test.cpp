@@ -131,6 +131,26 @@ TEST(CliNe, ABrokenNeTableIsReportedAndOtherFilesStillLoad) {
   EXPECT_EQ(run.lines().size(), 1u);
 }
 
+// A closing type record that claims more resources than the table holds ends the table: the
+// ten bitmaps before it are listed, and standard error says why the rest was left out.
+TEST(CliNe, AnImpossibleLastTypeRecordKeepsThePicturesBeforeIt) {
+  TempDir dir;
+  std::vector<NeResource> resources;
+  for (uint16_t id = 1; id <= 10; ++id) resources.push_back({RT_BITMAP, id, packedBitmap({40, 4, 4, 8, 0})});
+  resources.push_back({RT_ICON, uint16_t{1}, dibIconImage(16, 4)});
+  NeLayout layout;
+  auto file = buildNe(resources, {}, &layout);
+  put16(file, layout.typeRecords[1] + ne_field::kTypeCount, 0x7FFF);
+  const std::string path = dir.file("trailing.exe");
+  writeFile(path, file);
+  const CliRun run = RunCli({"list", path});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.lines().size(), 10u) << run.out;
+  EXPECT_NE(run.err.find(path + ": 1 resource left out: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("type record claims 32767 resources, more than the table holds"), std::string::npos)
+      << run.err;
+}
+
 // Not NE, but the same path through the loader: a system module whose pictures are kept in
 // SystemResources/NAME.mun. The list names the file read, and standard error says so.
 TEST(CliSystemResources, TheToolSaysWhichFileItReadInstead) {

@@ -149,7 +149,8 @@ TEST_F(NeModuleTest, NamesKeepTheirBytesAsText) {
   EXPECT_EQ(bytesOf(module.get(), ResourceName::Text("icon"), RT_ICON), padded(filled(8, 2), 4));
 }
 
-// Broken headers and tables: each refuses the whole module with the structure's reason.
+// Broken headers, and tables broken before their first record: each refuses the whole module
+// with the structure's reason.
 TEST_F(NeModuleTest, HostileHeadersAreRefused) {
   NeLayout layout;
   const auto file = buildNe(sample(), {}, &layout);
@@ -168,11 +169,11 @@ TEST_F(NeModuleTest, HostileHeadersAreRefused) {
   auto cut = [&](size_t size) { return std::vector<uint8_t>(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size)); };
   const Case cases[] = {
       {"NE header cut short", cut(ne + 40), ErrorCode::Truncated},
-      {"table cut inside a type record", cut(layout.typeRecords[1] + 3), ErrorCode::Truncated},
-      {"table cut inside a name record", cut(layout.nameRecords[3] + 5), ErrorCode::Malformed},
-      {"table cut before its type 0", cut(layout.terminator), ErrorCode::Truncated},
-      {"resident names cut the table", with16(ne + ne_field::kResTab, static_cast<uint32_t>(layout.terminator - ne)),
-       ErrorCode::Truncated},
+      {"table cut inside the first type record", cut(layout.typeRecords[0] + 3), ErrorCode::Truncated},
+      {"table cut inside the first name record", cut(layout.nameRecords[0] + 5), ErrorCode::Malformed},
+      {"table cut after its shift", cut(layout.typeRecords[0]), ErrorCode::Truncated},
+      {"resident names cut the table before its first record",
+       with16(ne + ne_field::kResTab, static_cast<uint32_t>(layout.typeRecords[0] + 4 - ne)), ErrorCode::Truncated},
       {"table past the end of the file", with16(ne + ne_field::kRsrcTab, 0xFFF0), ErrorCode::OutOfRange},
       {"table right at the end of the file",
        with16(ne + ne_field::kRsrcTab, static_cast<uint32_t>(file.size() - ne)), ErrorCode::OutOfRange},
@@ -182,8 +183,8 @@ TEST_F(NeModuleTest, HostileHeadersAreRefused) {
       {"shift 0xFFFF", with16(layout.resourceTable, 0xFFFF), ErrorCode::Malformed},
       {"count beyond the table", with16(layout.typeRecords[0] + ne_field::kTypeCount, 0xFFFF), ErrorCode::Malformed},
       {"count one record beyond the table",
-       with16(layout.typeRecords[2] + ne_field::kTypeCount,
-              static_cast<uint32_t>((layout.residentNames - layout.typeRecords[2] - 8) / 12 + 1)),
+       with16(layout.typeRecords[0] + ne_field::kTypeCount,
+              static_cast<uint32_t>((layout.residentNames - layout.typeRecords[0] - 8) / 12 + 1)),
        ErrorCode::Malformed},
   };
   for (const Case& c : cases) {
@@ -192,6 +193,54 @@ TEST_F(NeModuleTest, HostileHeadersAreRefused) {
     ASSERT_FALSE(module.ok());
     EXPECT_EQ(module.error().code, c.code) << module.error().message;
     EXPECT_EQ(LoadLibraryFromBytes(view(c.bytes)), nullptr);
+  }
+}
+
+// A table broken after its first records ends there: the records before the damage are kept,
+// and the reason is among the problems, as the walk stopped.
+TEST_F(NeModuleTest, DamageAfterTheFirstRecordsEndsTheTableThere) {
+  NeLayout layout;
+  const auto file = buildNe(sample(), {}, &layout);
+  const size_t ne = layout.neHeader;
+  auto with16 = [&](size_t offset, uint32_t value) {
+    auto broken = file;
+    put16(broken, offset, value);
+    return broken;
+  };
+  auto cut = [&](size_t size) { return std::vector<uint8_t>(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size)); };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    std::vector<std::string> kept;  // type:name in table order
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"count beyond the table in the last type", with16(layout.typeRecords[2] + ne_field::kTypeCount, 0x7FFF),
+       {"3:#1", "3:MAIN", "2:LOGO", "2:#7"}, "type record claims 32767 resources, more than the table holds"},
+      {"count one record beyond the table",
+       with16(layout.typeRecords[1] + ne_field::kTypeCount,
+              static_cast<uint32_t>((layout.residentNames - layout.typeRecords[1] - 8) / 12 + 1)),
+       {"3:#1", "3:MAIN"}, "more than the table holds"},
+      {"resident names cut the table before its type 0",
+       with16(ne + ne_field::kResTab, static_cast<uint32_t>(layout.terminator - ne)),
+       {"3:#1", "2:#7"}, "the table ends without its closing type 0"},
+      {"file cut inside a type record", cut(layout.typeRecords[1] + 3), {"3:#1"},
+       "type record runs past the end of the table"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto module = open(c.bytes);
+    ASSERT_TRUE(module.ok()) << module.error().message;
+    const ResourceTable& table = module->resources();
+    std::vector<std::string> kept;
+    for (size_t i = 0; i < table.size(); ++i) {
+      const ResourceRecord& r = table.record(static_cast<uint32_t>(i));
+      kept.push_back(std::to_string(r.type) + ":" + r.name.describe());
+    }
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_TRUE(table.walkStopped());
+    ASSERT_FALSE(table.problems().empty());
+    EXPECT_NE(table.problems().back().message.find(c.reason), std::string::npos) << table.problems().back().message;
   }
 }
 
@@ -205,16 +254,17 @@ TEST_F(NeModuleTest, ATableBeforeItsResidentNamesIsBoundedByTheFile) {
   EXPECT_EQ(module->resources().size(), 4u);
 }
 
-// Cutting the file anywhere never crashes or reads outside it; wherever the table is whole,
-// the module loads.
+// Cutting the file anywhere never crashes or reads outside it; wherever the first type's
+// records are whole, the module loads, and stops early where the table is not.
 TEST_F(NeModuleTest, EveryCutIsRefusedOrReadWithinTheFile) {
   NeLayout layout;
   const auto file = buildNe(sample(), {}, &layout);
   for (size_t size = 0; size <= file.size(); ++size) {
     const std::vector<uint8_t> shorter(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
     auto module = open(shorter);
-    EXPECT_EQ(module.ok(), size >= layout.terminator + 2) << "cut at " << size;
+    EXPECT_EQ(module.ok(), size >= layout.typeRecords[1]) << "cut at " << size;
     if (!module.ok()) continue;
+    EXPECT_EQ(module->resources().walkStopped(), size < layout.terminator + 2) << "cut at " << size;
     for (size_t i = 0; i < module->resources().size(); ++i) {
       const ResourceRecord& r = module->resources().record(static_cast<uint32_t>(i));
       if (!r.readable) continue;

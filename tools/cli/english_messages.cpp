@@ -1,5 +1,6 @@
 #include "cli/english_messages.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "base/overloaded.h"
@@ -18,7 +19,10 @@ std::string InEnglish(const Message& message) {
           [](const msg::ConvertedCount& m) {
             return "bitmaps turned into icons: " + std::to_string(m.count);
           },
-          [](const msg::FolderMissing& m) {
+          [](const msg::FolderMissing& m) -> std::string {
+            if (m.emptyName) return m.folder + ": the folder name is empty once its final '/' is removed";
+            if (m.errnoValue == ENOTDIR) return m.folder + ": is not a folder";
+            if (m.errnoValue != ENOENT && m.errnoValue != 0) return m.folder + ": " + std::strerror(m.errnoValue);
             return m.folder + ": folder does not exist (--create makes its last level)";
           },
           [](const msg::CreateFolderFailed& m) {

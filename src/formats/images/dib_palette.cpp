@@ -1,5 +1,7 @@
 #include "formats/images/dib_palette.h"
 
+#include <algorithm>
+
 #include "formats/images/dib_convert.h"
 #include "formats/images/median_cut.h"
 
@@ -85,6 +87,69 @@ PaletteMapping fromPalettedSource(const Dib& source, unsigned maxEntries) {
   return mapping;
 }
 
+// The 5-5-5 buckets that a picture's pixels fall into, in bucket order, each with the exact
+// sums of its pixels; buckets no pixel falls into are left out.
+struct BucketHistogram {
+  std::vector<uint16_t> buckets;
+  std::vector<WeightedColour> colours;  // one for each of buckets
+};
+
+// Up to this many pixels, the pixels' buckets are sorted rather than counted in a table of
+// every bucket: clearing and scanning that table would cost more than the picture.
+constexpr uint64_t kSortedHistogramPixels = kBucketCount / 8;
+
+BucketHistogram tableHistogram(const Dib& source, std::vector<uint8_t>& row) {
+  const auto width = static_cast<uint32_t>(source.width);
+  std::vector<WeightedColour> table(kBucketCount);
+  for (uint32_t y = 0; y < static_cast<uint32_t>(source.height); ++y) {
+    readRowBgra(source, y, row.data(), 0);
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint8_t* p = row.data() + static_cast<size_t>(x) * 4;
+      WeightedColour& b = table[bucketOf(p[0], p[1], p[2])];
+      ++b.count;
+      b.sumBlue += p[0];
+      b.sumGreen += p[1];
+      b.sumRed += p[2];
+    }
+  }
+  BucketHistogram histogram;
+  for (unsigned i = 0; i < kBucketCount; ++i) {
+    if (table[i].count == 0) continue;
+    histogram.buckets.push_back(static_cast<uint16_t>(i));
+    histogram.colours.push_back(table[i]);
+  }
+  return histogram;
+}
+
+BucketHistogram sortedHistogram(const Dib& source, std::vector<uint8_t>& row) {
+  const auto width = static_cast<uint32_t>(source.width);
+  // Each pixel as its bucket above its colour, so that sorting groups the buckets in order.
+  std::vector<uint64_t> pixels;
+  pixels.reserve(static_cast<size_t>(width) * static_cast<uint32_t>(source.height));
+  for (uint32_t y = 0; y < static_cast<uint32_t>(source.height); ++y) {
+    readRowBgra(source, y, row.data(), 0);
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint8_t* p = row.data() + static_cast<size_t>(x) * 4;
+      pixels.push_back((uint64_t{bucketOf(p[0], p[1], p[2])} << 24) | rgbKey(p[0], p[1], p[2]));
+    }
+  }
+  std::sort(pixels.begin(), pixels.end());
+  BucketHistogram histogram;
+  for (uint64_t pixel : pixels) {
+    const auto bucket = static_cast<uint16_t>(pixel >> 24);
+    if (histogram.buckets.empty() || histogram.buckets.back() != bucket) {
+      histogram.buckets.push_back(bucket);
+      histogram.colours.push_back(WeightedColour{});
+    }
+    WeightedColour& b = histogram.colours.back();
+    ++b.count;
+    b.sumBlue += pixel & 0xFF;
+    b.sumGreen += (pixel >> 8) & 0xFF;
+    b.sumRed += (pixel >> 16) & 0xFF;
+  }
+  return histogram;
+}
+
 PaletteMapping fromDirectSource(const Dib& source, unsigned maxEntries) {
   const auto width = static_cast<uint32_t>(source.width);
   const auto height = static_cast<uint32_t>(source.height);
@@ -109,28 +174,18 @@ PaletteMapping fromDirectSource(const Dib& source, unsigned maxEntries) {
 
   // Too many colours: a histogram of 5-5-5 buckets, each keeping the exact sums of its
   // pixels, is reduced by median cut.
-  std::vector<WeightedColour> buckets(kBucketCount);
-  for (uint32_t y = 0; y < height; ++y) {
-    readRowBgra(source, y, row.data(), 0);
-    for (uint32_t x = 0; x < width; ++x) {
-      const uint8_t* p = row.data() + static_cast<size_t>(x) * 4;
-      WeightedColour& b = buckets[bucketOf(p[0], p[1], p[2])];
-      ++b.count;
-      b.sumBlue += p[0];
-      b.sumGreen += p[1];
-      b.sumRed += p[2];
-    }
-  }
+  const BucketHistogram histogram = uint64_t{width} * height <= kSortedHistogramPixels
+                                        ? sortedHistogram(source, row)
+                                        : tableHistogram(source, row);
   mapping = PaletteMapping{};
   mapping.kind = PaletteMapping::Kind::Buckets;
-  mapping.palette = medianCut(buckets, maxEntries);
+  mapping.palette = medianCut(histogram.colours, maxEntries);
   mapping.bucketMap.assign(kBucketCount, 0);
   const NearestEntryFinder nearest(mapping.palette);
-  for (unsigned i = 0; i < kBucketCount; ++i) {
-    const WeightedColour& b = buckets[i];
-    if (b.count == 0) continue;
+  for (size_t i = 0; i < histogram.colours.size(); ++i) {
+    const WeightedColour& b = histogram.colours[i];
     const auto mean = [&b](uint64_t sum) { return static_cast<uint8_t>((sum + b.count / 2) / b.count); };
-    mapping.bucketMap[i] = nearest.find(mean(b.sumBlue), mean(b.sumGreen), mean(b.sumRed));
+    mapping.bucketMap[histogram.buckets[i]] = nearest.find(mean(b.sumBlue), mean(b.sumGreen), mean(b.sumRed));
   }
   return mapping;
 }

@@ -1,7 +1,9 @@
 // The NE resource table: an alignment shift, then one type record per type, each followed by
 // its name records, then a type id of 0; the text names of types and resources follow as
 // length-prefixed strings. The table is read front to back once, so it cannot loop; every
-// count is checked against the bytes the table has left before its records are read.
+// count is checked against the bytes the table has left before its records are read. A
+// damaged record ends the table where it stands: the records before it are kept with the
+// reason among the problems, and only a table that gives no record at all is refused.
 #include "formats/modules/ne_resources.h"
 
 #include <algorithm>
@@ -53,17 +55,24 @@ class NeTableWalk {
     shift_ = *shift;
 
     ResourceList list;
+    // The walk stops at a damaged record; what came before it stays, unless that is nothing.
+    auto endAt = [&list](Error damage) -> Result<ResourceList> {
+      if (list.records.empty()) return damage;
+      list.problems.stopWalk();
+      list.problems.note(std::move(damage));
+      return std::move(list);
+    };
     for (;;) {
       const uint64_t at = reader.position();
       auto typeId = reader.u16le();
-      if (!typeId) return Error{ErrorCode::Truncated, where(at) + "the table ends without its closing type 0"};
+      if (!typeId) return endAt(Error{ErrorCode::Truncated, where(at) + "the table ends without its closing type 0"});
       if (*typeId == 0) return list;
       auto type = ne::parseTypeInfoRest(reader, *typeId);
-      if (!type) return Error{ErrorCode::Truncated, where(at) + "type record runs past the end of the table"};
+      if (!type) return endAt(Error{ErrorCode::Truncated, where(at) + "type record runs past the end of the table"});
       const uint64_t claimed = uint64_t{type->rtResourceCount} * sizeof(ne::NAMEINFO);
       if (claimed > reader.remaining()) {
-        return malformed(where(at) + "type record claims " + std::to_string(type->rtResourceCount) +
-                         " resources, more than the table holds");
+        return endAt(malformed(where(at) + "type record claims " + std::to_string(type->rtResourceCount) +
+                               " resources, more than the table holds"));
       }
       // Types named by text are never asked for: only numbered types are read.
       const bool numbered = (*typeId & ne::kIntegerId) != 0;

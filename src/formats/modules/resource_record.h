@@ -21,7 +21,8 @@ struct ResourceRecord {
 };
 
 // The parts of a resource table that a reader left out and why (the first few only), and
-// whether it stopped early because the table claimed more than the file can hold.
+// whether it stopped early, at a table that claimed more than the file can hold or at a
+// damaged record (the reason is among the problems).
 class ResourceProblems {
  public:
   void note(Error problem);

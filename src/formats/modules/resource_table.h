@@ -33,7 +33,8 @@ class ResourceTable {
   // What the reader left out and why, for tests and diagnostics (the first few problems only).
   const std::vector<Error>& problems() const { return problems_.list(); }
   size_t problemCount() const { return problems_.count(); }
-  // True when the reader stopped early because the table claimed more bytes than it can hold.
+  // True when the reader stopped early: the table claimed more bytes than it can hold, or a
+  // record was damaged.
   bool walkStopped() const { return problems_.walkStopped(); }
 
  private:

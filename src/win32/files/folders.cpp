@@ -28,6 +28,14 @@ bool FolderExists(std::string_view path) {
   return IsDirectory(WithoutFinalSlashes(path, RootPath::Emptied));
 }
 
+int FolderProblem(std::string_view path) {
+  const std::string text = WithoutFinalSlashes(path, RootPath::Emptied);
+  struct stat info {};
+  if (text.empty()) return ENOENT;
+  if (::stat(text.c_str(), &info) != 0) return errno != 0 ? errno : ENOENT;
+  return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
 bool IsFolderOrUnreadable(std::string_view path) {
   const std::string text(path);
   struct stat info {};

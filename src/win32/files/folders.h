@@ -8,6 +8,10 @@ namespace glyph {
 
 // True when path (with every final '/' removed) names an existing folder.
 bool FolderExists(std::string_view path);
+// Why path, taken as FolderExists takes it, names no existing folder: 0 when it names one,
+// ENOTDIR when it names something else, otherwise what the system said (ENOENT,
+// ENAMETOOLONG, EACCES, ...).
+int FolderProblem(std::string_view path);
 // True when path names a folder, or cannot be examined at all; false for anything else
 // that exists. Drops skip such items.
 bool IsFolderOrUnreadable(std::string_view path);
