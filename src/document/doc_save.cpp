@@ -10,6 +10,7 @@
 #include "document/document_texts.h"
 #include "document/glyphcrate_doc.h"
 #include "document/path_text.h"
+#include "document/save_reports.h"
 #include "document/save_tally.h"
 #include "document/wait_cursor.h"
 #include "writers/multi_icon_writer.h"
@@ -41,8 +42,7 @@ WriteResult Guarded(Write write) {
 void CGlyphcrateDoc::WriteOne(const ImageItem& item, const std::string& path, OutputFormat format,
                               SaveTally& tally) {
   const WriteResult result = Guarded([&] { return WriteItemAs(format, item, path, iconFileOptions); });
-  tally.Note(path, result);
-  ui_.FileWritten(path, result);
+  NoteWritten(path, result, tally);
 }
 
 void CGlyphcrateDoc::WriteNumbered(const ImageItem& item, int32_t number, BatchFileNamer& names,
@@ -56,8 +56,30 @@ void CGlyphcrateDoc::WriteNumbered(const ImageItem& item, int32_t number, BatchF
 void CGlyphcrateDoc::WriteIconList(const ImageItemList& list, const std::string& path,
                                    SaveTally& tally) {
   const WriteResult result = Guarded([&] { return WriteMultiIconFile(list, path, iconFileOptions); });
+  NoteWritten(path, result, tally);
+}
+
+void CGlyphcrateDoc::NoteWritten(const std::string& path, const WriteResult& result, SaveTally& tally) {
+  if (batchReports_ != nullptr) return batchReports_->Add(path, result);
   tally.Note(path, result);
   ui_.FileWritten(path, result);
+}
+
+template <class Write>
+void CGlyphcrateDoc::WriteBatch(SaveTally& tally, Write write) {
+  SaveReports reports([&](const std::string& path, const WriteResult& result) {
+    tally.Note(path, result);
+    ui_.FileWritten(path, result);
+  });
+  batchReports_ = &reports;
+  try {
+    write();
+  } catch (...) {
+    batchReports_ = nullptr;
+    throw;
+  }
+  batchReports_ = nullptr;
+  reports.Finish();
 }
 
 void CGlyphcrateDoc::ReportSave(const SaveTally& tally) {
@@ -116,7 +138,9 @@ void CGlyphcrateDoc::OnSaveSelectedGroup() {
     WaitCursor busy(ui_);
     const ImageItemList group = CollectSelectedGroup();
     BatchFileNamer names(*saveDialog);
-    for (int32_t i = 0; i < group.Count(); ++i) WriteNumbered(group.At(i), i + 1, names, tally);
+    WriteBatch(tally, [&] {
+      for (int32_t i = 0; i < group.Count(); ++i) WriteNumbered(group.At(i), i + 1, names, tally);
+    });
   }
   ReportSave(tally);
 }
@@ -142,16 +166,18 @@ void CGlyphcrateDoc::OnSaveIconsGrouped() {
     int32_t number = 1;
     BatchFileNamer names(*saveDialog);
     ImageItemList pending;
-    for (const ImageItem& item : *list) {
-      if (pending.Count() > 0 && item.groupIndex != pending.Back().groupIndex) {
-        WriteIconList(pending, names.ForGroup(pending.At(0), number++), tally);
-        pending.Clear();
+    WriteBatch(tally, [&] {
+      for (const ImageItem& item : *list) {
+        if (pending.Count() > 0 && item.groupIndex != pending.Back().groupIndex) {
+          WriteIconList(pending, names.ForGroup(pending.At(0), number++), tally);
+          pending.Clear();
+        }
+        pending.Append(item);
       }
-      pending.Append(item);
-    }
-    if (pending.Count() > 0) {
-      WriteIconList(pending, names.ForGroup(pending.At(0), number), tally);
-    }
+      if (pending.Count() > 0) {
+        WriteIconList(pending, names.ForGroup(pending.At(0), number), tally);
+      }
+    });
   }
   ReportSave(tally);
 }
@@ -168,7 +194,9 @@ void CGlyphcrateDoc::OnSaveAll() {
     }
     // One numbering through the whole list: bitmaps continue the icons' numbers.
     BatchFileNamer names(*saveDialog);
-    for (int32_t i = 0; i < shown.Count(); ++i) WriteNumbered(shown.At(i), i + 1, names, tally);
+    WriteBatch(tally, [&] {
+      for (int32_t i = 0; i < shown.Count(); ++i) WriteNumbered(shown.At(i), i + 1, names, tally);
+    });
   }
   ReportSave(tally);
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <optional>
@@ -21,6 +22,7 @@ namespace {
 
 std::optional<Fault> armed;
 uint64_t passed = 0;  // bytes let through while a write fault is armed
+std::atomic<uint64_t> calls{0};  // calls of the armed kind so far; flushes run side by side
 
 [[noreturn]] void Freeze(int notifyFd) {
   const char done = 'x';
@@ -31,6 +33,10 @@ uint64_t passed = 0;  // bytes let through while a write fault is armed
 // Whether call fails now (errno set); a frozen call never returns.
 bool Fails(Call call) {
   if (!armed || armed->call != call) return false;
+  if (call != Call::Write) {
+    const uint64_t number = calls++;
+    if (number < armed->callsBefore || number - armed->callsBefore >= armed->callsFailing) return false;
+  }
   if (armed->freezeNotifyFd >= 0) Freeze(armed->freezeNotifyFd);
   errno = armed->error;
   return true;
@@ -41,6 +47,7 @@ bool Fails(Call call) {
 void Arm(const Fault& fault) {
   armed = fault;
   passed = 0;
+  calls = 0;
 }
 
 void Disarm() { armed.reset(); }

@@ -14,6 +14,10 @@ struct Fault {
   // For Write: bytes that still go through before the failure (a disk that fills up); the
   // write that crosses the mark is cut short there. Other calls fail at once.
   uint64_t bytesBefore = 0;
+  // For the other calls: how many go through before the first that fails, and how many fail
+  // from there on (the rest go through again).
+  uint64_t callsBefore = 0;
+  uint64_t callsFailing = UINT64_MAX;
   // When not -1: instead of failing, tell this pipe and wait, frozen, to be killed.
   int freezeNotifyFd = -1;
 };

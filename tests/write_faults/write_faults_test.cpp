@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "win32/files/replacement_batch.h"
 #include "write_faults/fault_hooks.h"
 #include "writers/image_file_writer.h"
 #include "writers/multi_icon_writer.h"
@@ -111,6 +112,93 @@ TEST_F(WriteFaultsTest, NewFilesAreNotFlushedReplacedOnesAre) {
   EXPECT_TRUE(WriteIconFile(icon.get(), 32, dir.file("new.ico")));
   EXPECT_FALSE(WriteIconFile(icon.get(), 32, dir.file("new.ico")));
   EXPECT_EQ(readFile(dir.file("new.ico")).size(), iconFileSize);
+}
+
+// A batch over existing and new names, its replacements held until Commit. Returns the
+// failure reported for each held file, in the order held.
+class BatchOfSix {
+ public:
+  BatchOfSix(wtest::TempDir& dir, HICON icon, const Bytes& old) {
+    for (int i = 1; i <= 6; ++i) {
+      paths.push_back(dir.file(std::to_string(i) + ".ico"));
+      if (i % 2 == 1) dir.write(std::to_string(i) + ".ico", old);  // 1, 3 and 5 are replaced
+    }
+    // No flush while the files are written: a failing one would fail a write here.
+    const ScopedFault noFlush(Fault{Call::Fsync, EIO});
+    for (const std::string& path : paths) results.push_back(WriteIconFile(icon, 32, path));
+  }
+  std::vector<std::string> Commit() {
+    std::vector<std::string> failures;
+    batch.Commit([&](size_t index, const std::string& failure) {
+      EXPECT_EQ(index, failures.size());
+      failures.push_back(failure);
+    });
+    return failures;
+  }
+
+  ReplacementBatch batch;
+  std::vector<std::string> paths;
+  std::vector<WriteResult> results;
+};
+
+// Within a batch the replaced files keep their old bytes until Commit; a flush that fails
+// there fails its file alone, which keeps its old bytes, and leaves no temporary file.
+TEST_F(WriteFaultsTest, FlushThatFailsInABatchKeepsThatOldFile) {
+  const Bytes old(600, 3);
+  BatchOfSix six(dir, icon.get(), old);
+  for (const WriteResult& result : six.results) EXPECT_TRUE(result.ok);
+  EXPECT_EQ(six.batch.held(), 3u);
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(readFile(six.paths[i]).size(), i % 2 == 0 ? old.size() : iconFileSize) << i;
+  }
+  EXPECT_EQ(TemporaryFiles(dir.path()).size(), 3u);
+
+  std::vector<std::string> failures;
+  {
+    const ScopedFault oneFlush(Fault{Call::Fsync, EIO, 0, 1, 1});  // the second of three fails
+    failures = six.Commit();
+  }
+  ASSERT_EQ(failures.size(), 3u);
+  int failed = 0;
+  for (size_t held = 0; held < 3; ++held) {
+    const Bytes now = readFile(six.paths[2 * held]);
+    if (failures[held].empty()) {
+      EXPECT_EQ(now.size(), iconFileSize) << held;
+    } else {
+      ++failed;
+      EXPECT_EQ(failures[held], "Input/output error");
+      EXPECT_EQ(now, old) << held;
+    }
+  }
+  EXPECT_EQ(failed, 1);  // flushes run side by side: which one fails is not known
+  EXPECT_TRUE(TemporaryFiles(dir.path()).empty());
+}
+
+// A rename refused in the middle of a batch fails that file; the renames after it go on.
+// A batch dropped without Commit removes what it holds and changes no target.
+TEST_F(WriteFaultsTest, RenameThatFailsInABatchFailsThatFileAlone) {
+  const Bytes old(600, 5);
+  {
+    BatchOfSix six(dir, icon.get(), old);
+    std::vector<std::string> failures;
+    {
+      const ScopedFault secondRename(Fault{Call::Rename, EACCES, 0, 1, 1});
+      failures = six.Commit();
+    }
+    EXPECT_EQ(failures, (std::vector<std::string>{"", "Permission denied", ""}));
+    EXPECT_EQ(readFile(six.paths[0]).size(), iconFileSize);
+    EXPECT_EQ(readFile(six.paths[2]), old);
+    EXPECT_EQ(readFile(six.paths[4]).size(), iconFileSize);
+    EXPECT_TRUE(TemporaryFiles(dir.path()).empty());
+  }
+  const std::string kept = dir.write("kept.ico", old);
+  {
+    ReplacementBatch dropped;
+    EXPECT_TRUE(WriteIconFile(icon.get(), 32, kept));
+    EXPECT_EQ(TemporaryFiles(dir.path()).size(), 1u);
+  }
+  EXPECT_EQ(readFile(kept), old);
+  EXPECT_TRUE(TemporaryFiles(dir.path()).empty());
 }
 
 // A writer killed at any point before its file is complete leaves the old file; one that
