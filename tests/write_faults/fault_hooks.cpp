@@ -14,6 +14,7 @@ extern "C" {
 int __real_open(const char* path, int flags, ...);
 ssize_t __real_write(int fd, const void* data, size_t size);
 int __real_fsync(int fd);
+int __real_syncfs(int fd);
 int __real_rename(const char* from, const char* to);
 }
 
@@ -88,6 +89,11 @@ extern "C" ssize_t __wrap_write(int fd, const void* data, size_t size) {
 extern "C" int __wrap_fsync(int fd) {
   if (glyph::faults::Fails(Call::Fsync)) return -1;
   return __real_fsync(fd);
+}
+
+extern "C" int __wrap_syncfs(int fd) {
+  if (glyph::faults::Fails(Call::Syncfs)) return -1;
+  return __real_syncfs(fd);
 }
 
 extern "C" int __wrap_rename(const char* from, const char* to) {

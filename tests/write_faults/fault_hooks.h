@@ -1,12 +1,12 @@
 #pragma once
 // System calls that fail on demand. This test program is linked with --wrap for open, write,
-// fsync and rename, so that every call the file layer makes passes through here; while no
+// fsync, syncfs and rename, so that every call the file layer makes passes through here; while no
 // fault is armed each goes straight to the system.
 #include <cstdint>
 
 namespace glyph::faults {
 
-enum class Call { Open, Write, Fsync, Rename };
+enum class Call { Open, Write, Fsync, Syncfs, Rename };
 
 struct Fault {
   Call call = Call::Write;

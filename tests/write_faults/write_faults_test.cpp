@@ -141,9 +141,10 @@ class BatchOfSix {
   std::vector<WriteResult> results;
 };
 
-// Within a batch the replaced files keep their old bytes until Commit; a flush that fails
-// there fails its file alone, which keeps its old bytes, and leaves no temporary file.
-TEST_F(WriteFaultsTest, FlushThatFailsInABatchKeepsThatOldFile) {
+// Within a batch the replaced files keep their old bytes until Commit, which flushes them
+// with one flush of their file system; when that fails, every file it covered fails and
+// keeps its old bytes, the new names stay written, and no temporary file is left.
+TEST_F(WriteFaultsTest, FlushThatFailsInABatchKeepsTheOldFiles) {
   const Bytes old(600, 3);
   BatchOfSix six(dir, icon.get(), old);
   for (const WriteResult& result : six.results) EXPECT_TRUE(result.ok);
@@ -155,22 +156,29 @@ TEST_F(WriteFaultsTest, FlushThatFailsInABatchKeepsThatOldFile) {
 
   std::vector<std::string> failures;
   {
-    const ScopedFault oneFlush(Fault{Call::Fsync, EIO, 0, 1, 1});  // the second of three fails
+    const ScopedFault noFlush(Fault{Call::Syncfs, EIO});
     failures = six.Commit();
   }
-  ASSERT_EQ(failures.size(), 3u);
-  int failed = 0;
-  for (size_t held = 0; held < 3; ++held) {
-    const Bytes now = readFile(six.paths[2 * held]);
-    if (failures[held].empty()) {
-      EXPECT_EQ(now.size(), iconFileSize) << held;
-    } else {
-      ++failed;
-      EXPECT_EQ(failures[held], "Input/output error");
-      EXPECT_EQ(now, old) << held;
-    }
+  EXPECT_EQ(failures, std::vector<std::string>(3, "Input/output error"));
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(readFile(six.paths[i]).size(), i % 2 == 0 ? old.size() : iconFileSize) << i;
   }
-  EXPECT_EQ(failed, 1);  // flushes run side by side: which one fails is not known
+  EXPECT_TRUE(TemporaryFiles(dir.path()).empty());
+}
+
+// A batch that replaces one file flushes it alone, as a single save does.
+TEST_F(WriteFaultsTest, BatchOfOneReplacementFlushesThatFile) {
+  const Bytes old(600, 4);
+  const std::string target = dir.write("one.ico", old);
+  ReplacementBatch batch;
+  ASSERT_TRUE(WriteIconFile(icon.get(), 32, target));
+  std::vector<std::string> failures;
+  {
+    const ScopedFault noFlush(Fault{Call::Fsync, ENOSPC});
+    batch.Commit([&](size_t, const std::string& failure) { failures.push_back(failure); });
+  }
+  EXPECT_EQ(failures, std::vector<std::string>{"No space left on device"});
+  EXPECT_EQ(readFile(target), old);
   EXPECT_TRUE(TemporaryFiles(dir.path()).empty());
 }
 

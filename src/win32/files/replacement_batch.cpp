@@ -1,11 +1,13 @@
 #include "win32/files/replacement_batch.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 
-#include "base/worker_pool.h"
 #include "win32/files/posix_file.h"
 #include "win32/files/system_error_text.h"
 
@@ -24,7 +26,42 @@ std::string FlushFailure(const std::string& path) {
   return {};
 }
 
+// One flush of the whole file system that holds path; the reason when it fails.
+std::string FileSystemFlushFailure(const std::string& path) {
+  PosixFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.valid() && errno == EACCES) file = PosixFile(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+  if (!file.valid()) return SystemErrorText(errno);
+  if (::syncfs(file.get()) != 0) return SystemErrorText(errno);
+  return {};
+}
+
 }  // namespace
+
+std::vector<std::string> ReplacementBatch::Flush() const {
+  std::vector<std::string> failures(pending_.size());
+  if (pending_.size() == 1) {
+    failures[0] = FlushFailure(pending_[0].temporary);
+    return failures;
+  }
+  // Many files: one flush of each file system they lie on, which the kernel turns into one
+  // journal commit where a flush per file costs a commit each. A failed one fails every file
+  // it covered.
+  std::vector<std::pair<dev_t, std::string>> flushed;
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    struct stat written {};
+    if (::stat(pending_[i].temporary.c_str(), &written) != 0) {
+      failures[i] = SystemErrorText(errno);
+      continue;
+    }
+    auto done = std::find_if(flushed.begin(), flushed.end(), [&](const auto& f) { return f.first == written.st_dev; });
+    if (done == flushed.end()) {
+      flushed.emplace_back(written.st_dev, FileSystemFlushFailure(pending_[i].temporary));
+      done = flushed.end() - 1;
+    }
+    failures[i] = done->second;
+  }
+  return failures;
+}
 
 ReplacementBatch::ReplacementBatch() : outer_(current) { current = this; }
 
@@ -43,10 +80,7 @@ void ReplacementBatch::Hold(const std::string& temporary, const std::string& tar
 }
 
 void ReplacementBatch::Commit(const std::function<void(size_t, const std::string&)>& renamed) {
-  std::vector<std::string> failures(pending_.size());
-  // Flushes wait on the disk, not the processor: one at a time per thread, all at once.
-  parallelForIf(pending_.size() > 1, pending_.size(),
-                [&](size_t i) { failures[i] = FlushFailure(pending_[i].temporary); });
+  std::vector<std::string> failures = Flush();
   const size_t first = heldCount_ - pending_.size();
   for (size_t i = 0; i < pending_.size(); ++i) {
     Held& held = pending_[i];

@@ -2,9 +2,9 @@
 // Replacements held back until a whole save command has written its files. While a batch is
 // current on a thread, a ReplacementFile there that replaces an existing file is closed
 // complete but not flushed or renamed: the batch keeps its name (never an open descriptor,
-// so thousands of files cost no more than their names). Commit then flushes them all side
-// by side, which lets the file system write them in few journal commits instead of one per
-// file, and renames each over its target in order. Every replaced file's new bytes are on
+// so thousands of files cost no more than their names). Commit then flushes them all at
+// once (one file alone as a single save does), which costs the file system one journal
+// commit instead of one per file, and renames each over its target in order. Every replaced file's new bytes are on
 // disk before its rename, as for a single file; a process killed before Commit leaves only
 // the hidden temporary files beside the targets, never a changed target.
 #include <cstddef>
@@ -38,6 +38,9 @@ class ReplacementBatch {
   void Commit(const std::function<void(size_t index, const std::string& failure)>& renamed);
 
  private:
+  // The reason each held file could not be flushed, or empty.
+  std::vector<std::string> Flush() const;
+
   struct Held {
     std::string temporary;
     std::string target;
