@@ -2,6 +2,7 @@
 // for a file name or for folder and prefix, and hand the items to the writers. They never
 // change the document. A command that writes fewer files than it should says so once, at
 // its end; one that writes them all is silent.
+#include <algorithm>
 #include <new>
 #include <string>
 #include <utility>
@@ -13,8 +14,10 @@
 #include "document/save_reports.h"
 #include "document/save_tally.h"
 #include "document/wait_cursor.h"
+#include "base/worker_pool.h"
 #include "writers/multi_icon_writer.h"
 #include "writers/output_format.h"
+#include "writers/png_batch.h"
 
 namespace glyph {
 namespace {
@@ -51,6 +54,33 @@ void CGlyphcrateDoc::WriteNumbered(const ImageItem& item, int32_t number, BatchF
   std::string extension = ".";
   extension += ExtensionFor(format, item.kind);
   WriteOne(item, names.ForItem(item, number, extension), format, tally);
+}
+
+void CGlyphcrateDoc::WriteNumberedList(const ImageItemList& items, BatchFileNamer& names, SaveTally& tally) {
+  if (saveDialog->format != OutputFormat::Png) {
+    for (int32_t i = 0; i < items.Count(); ++i) WriteNumbered(items.At(i), i + 1, names, tally);
+    return;
+  }
+  // PNG files are encoded a slice at a time on the workers, then written in order: a slice
+  // keeps every thread busy and bounds the encoded bytes held at once.
+  const auto slice = static_cast<int32_t>(4 * workerThreadCount());
+  for (int32_t first = 0; first < items.Count(); first += slice) {
+    const int32_t end = std::min(items.Count(), first + slice);
+    std::vector<const ImageItem*> pictures;
+    for (int32_t i = first; i < end; ++i) pictures.push_back(&items.At(i));
+    const std::vector<EncodedPng> encoded = EncodePngFiles(pictures);
+    for (int32_t i = first; i < end; ++i) {
+      const EncodedPng& png = encoded[static_cast<size_t>(i - first)];
+      if (!png.handled) {
+        WriteNumbered(items.At(i), i + 1, names, tally);
+        continue;
+      }
+      std::string extension = ".";
+      extension += ExtensionFor(OutputFormat::Png, items.At(i).kind);
+      const std::string path = names.ForItem(items.At(i), i + 1, extension);
+      NoteWritten(path, Guarded([&] { return WriteEncodedPng(png, path); }), tally);
+    }
+  }
 }
 
 void CGlyphcrateDoc::WriteIconList(const ImageItemList& list, const std::string& path,
@@ -138,9 +168,7 @@ void CGlyphcrateDoc::OnSaveSelectedGroup() {
     WaitCursor busy(ui_);
     const ImageItemList group = CollectSelectedGroup();
     BatchFileNamer names(*saveDialog);
-    WriteBatch(tally, [&] {
-      for (int32_t i = 0; i < group.Count(); ++i) WriteNumbered(group.At(i), i + 1, names, tally);
-    });
+    WriteBatch(tally, [&] { WriteNumberedList(group, names, tally); });
   }
   ReportSave(tally);
 }
@@ -194,9 +222,7 @@ void CGlyphcrateDoc::OnSaveAll() {
     }
     // One numbering through the whole list: bitmaps continue the icons' numbers.
     BatchFileNamer names(*saveDialog);
-    WriteBatch(tally, [&] {
-      for (int32_t i = 0; i < shown.Count(); ++i) WriteNumbered(shown.At(i), i + 1, names, tally);
-    });
+    WriteBatch(tally, [&] { WriteNumberedList(shown, names, tally); });
   }
   ReportSave(tally);
 }

@@ -133,6 +133,8 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   void WriteOne(const ImageItem& item, const std::string& path, OutputFormat format, SaveTally& tally);
   // One picture of a batch, numbered, in the format that the batch dialog asks for.
   void WriteNumbered(const ImageItem& item, int32_t number, BatchFileNamer& names, SaveTally& tally);
+  // Numbers 1, 2, ... of a batch; PNG files are encoded side by side and written in order.
+  void WriteNumberedList(const ImageItemList& items, BatchFileNamer& names, SaveTally& tally);
   void WriteIconList(const ImageItemList& list, const std::string& path, SaveTally& tally);
   // Tells the tally and the user of one file written, or, within WriteBatch, queues it.
   void NoteWritten(const std::string& path, const WriteResult& result, SaveTally& tally);
