@@ -63,7 +63,7 @@ void CGlyphcrateDoc::WriteNumberedList(const ImageItemList& items, BatchFileName
   }
   // PNG files are encoded a slice at a time on the workers, then written in order: a slice
   // keeps every thread busy and bounds the encoded bytes held at once.
-  const auto slice = static_cast<int32_t>(4 * workerThreadCount());
+  const auto slice = static_cast<int32_t>(16 * workerThreadCount());
   for (int32_t first = 0; first < items.Count(); first += slice) {
     const int32_t end = std::min(items.Count(), first + slice);
     std::vector<const ImageItem*> pictures;

@@ -8,6 +8,13 @@
 #include "writers/png_file_writer.h"
 
 namespace glyph {
+namespace {
+
+// Encoding costs several times what decoding does for each pixel (a colour census, then
+// deflate), so fewer pixels pay for the workers.
+constexpr uint64_t kParallelEncodePixels = kParallelDecodePixels / 4;
+
+}  // namespace
 
 std::vector<EncodedPng> EncodePngFiles(const std::vector<const ImageItem*>& items) {
   std::vector<EncodedPng> encoded(items.size());
@@ -26,7 +33,7 @@ std::vector<EncodedPng> EncodePngFiles(const std::vector<const ImageItem*>& item
     }
     pixels += uint64_t{item.width} * item.height;
   }
-  parallelForIf(pixels >= kParallelDecodePixels, items.size(), [&](size_t i) {
+  parallelForIf(pixels >= kParallelEncodePixels, items.size(), [&](size_t i) {
     EncodedPng& png = encoded[i];
     png.handled = items[i]->kind == ImageKind::Icon || items[i]->kind == ImageKind::Bitmap;
     if (!png.handled) return;
