@@ -16,7 +16,8 @@ void SaveReports::Add(const std::string& path, const WriteResult& result) {
 
 void SaveReports::Finish() {
   batch_.Commit([&](size_t index, const std::string& failure) {
-    entries_[heldEntries_[index]].result = failure.empty() ? WriteResult::Success() : WriteResult::Failure(failure);
+    entries_[heldEntries_[index]].result = failure.empty() ? WriteResult::Success()
+                                                           : WriteResult::Failure(failure);
     ReportReady();
   });
   ReportReady();

@@ -50,7 +50,8 @@ std::vector<EncodedPng> EncodePngFiles(const std::vector<const ImageItem*>& item
 }
 
 WriteResult WriteEncodedPng(const EncodedPng& png, const std::string& path) {
-  if (!png.bytes) return WriteResult::Failure(png.failure != nullptr ? png.failure : write_failure::kUnreadable);
+  if (!png.bytes)
+    return WriteResult::Failure(png.failure != nullptr ? png.failure : write_failure::kUnreadable);
   OutputFile output(path);
   output.Write(*png.bytes);
   return output.Finish();

@@ -222,8 +222,9 @@ TEST_F(PngWriterTest, ModuleIconsAsPngBatchAtAnyThreadCount) {
   const Bytes ico = readFile((wtest::sharedCorpus() / "ico/pillow.ico").string());
   test::ModuleBuilder builder(test::ModuleArch::x64);
   builder.iconFile(ResourceName::Number(1), ico);
-  builder.iconFile(ResourceName::Number(2), wtest::icoFile({wtest::entryFor(wtest::patternIcon(48, 48, 32, 4)),
-                                                            wtest::entryFor(wtest::patternIcon(200, 120, 32, 5))}));
+  const auto small = wtest::entryFor(wtest::patternIcon(48, 48, 32, 4));
+  const auto wide = wtest::entryFor(wtest::patternIcon(200, 120, 32, 5));
+  builder.iconFile(ResourceName::Number(2), wtest::icoFile({small, wide}));
   HMODULE module = LoadLibraryA(builder.build(dir));
   ASSERT_NE(module, nullptr);
   ImageItemList icons, standard;

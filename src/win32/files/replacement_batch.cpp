@@ -53,7 +53,8 @@ std::vector<std::string> ReplacementBatch::Flush() const {
       failures[i] = SystemErrorText(errno);
       continue;
     }
-    auto done = std::find_if(flushed.begin(), flushed.end(), [&](const auto& f) { return f.first == written.st_dev; });
+    auto done = std::find_if(flushed.begin(), flushed.end(),
+                             [&](const auto& f) { return f.first == written.st_dev; });
     if (done == flushed.end()) {
       flushed.emplace_back(written.st_dev, FileSystemFlushFailure(pending_[i].temporary));
       done = flushed.end() - 1;

@@ -4,9 +4,10 @@
 // complete but not flushed or renamed: the batch keeps its name (never an open descriptor,
 // so thousands of files cost no more than their names). Commit then flushes them all at
 // once (one file alone as a single save does), which costs the file system one journal
-// commit instead of one per file, and renames each over its target in order. Every replaced file's new bytes are on
-// disk before its rename, as for a single file; a process killed before Commit leaves only
-// the hidden temporary files beside the targets, never a changed target.
+// commit instead of one per file, and renames each over its target in order. Every
+// replaced file's new bytes are on disk before its rename, as for a single file; a process
+// killed before Commit leaves only the hidden temporary files beside the targets, never a
+// changed target.
 #include <cstddef>
 #include <functional>
 #include <string>
