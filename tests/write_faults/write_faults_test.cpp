@@ -209,6 +209,42 @@ TEST_F(WriteFaultsTest, RenameThatFailsInABatchFailsThatFileAlone) {
   EXPECT_TRUE(TemporaryFiles(dir.path()).empty());
 }
 
+// A batch killed after writing its files, while it flushes them: every target keeps its old
+// bytes, and what is left of the batch is its temporary files.
+TEST_F(WriteFaultsTest, BatchKilledBeforeItsRenamesLeavesOnlyTemporaries) {
+  const Bytes old(800, 9);
+  const std::string first = dir.write("first.ico", old);
+  const std::string second = dir.write("second.ico", old);
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    ReplacementBatch batch;
+    const bool written = WriteIconFile(icon.get(), 32, first) && WriteIconFile(icon.get(), 32, second);
+    Fault freeze{Call::Syncfs, 0};
+    freeze.freezeNotifyFd = pipeFds[1];
+    faults::Arm(freeze);
+    batch.Commit([](size_t, const std::string&) {});
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(pipeFds[1]);
+  char told = 0;
+  ASSERT_EQ(::read(pipeFds[0], &told, 1), 1);
+  ::close(pipeFds[0]);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(readFile(first), old);
+  EXPECT_EQ(readFile(second), old);
+  const std::vector<fs::path> left = TemporaryFiles(dir.path());
+  EXPECT_EQ(left.size(), 2u);
+  for (const fs::path& path : left) EXPECT_EQ(fs::file_size(path), iconFileSize);
+  for (const fs::path& path : left) fs::remove(path);
+}
+
 // A writer killed at any point before its file is complete leaves the old file; one that
 // finishes leaves the complete new file. Never a part of one.
 TEST_F(WriteFaultsTest, KilledWriterLeavesTheOldFileOrTheCompleteNewOne) {
