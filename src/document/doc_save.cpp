@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "base/worker_pool.h"
 #include "document/batch_file_names.h"
 #include "document/document_texts.h"
 #include "document/glyphcrate_doc.h"
@@ -14,7 +15,6 @@
 #include "document/save_reports.h"
 #include "document/save_tally.h"
 #include "document/wait_cursor.h"
-#include "base/worker_pool.h"
 #include "writers/multi_icon_writer.h"
 #include "writers/output_format.h"
 #include "writers/png_batch.h"
