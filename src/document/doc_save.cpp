@@ -2,21 +2,25 @@
 // for a file name or for folder and prefix, and hand the items to the writers. They never
 // change the document. A command that writes fewer files than it should says so once, at
 // its end; one that writes them all is silent.
+#include <algorithm>
 #include <array>
 #include <new>
 #include <span>
 #include <string>
 #include <utility>
 
+#include "base/worker_pool.h"
 #include "document/batch_file_names.h"
 #include "document/document_texts.h"
 #include "document/glyphcrate_doc.h"
 #include "document/path_text.h"
 #include "document/save_file_name.h"
+#include "document/save_reports.h"
 #include "document/save_tally.h"
 #include "document/wait_cursor.h"
 #include "writers/multi_icon_writer.h"
 #include "writers/output_format.h"
+#include "writers/png_batch.h"
 
 namespace glyph {
 namespace {
@@ -42,8 +46,7 @@ WriteResult Guarded(Write write) {
 void CGlyphcrateDoc::WriteOne(const ImageItem& item, const std::string& path, OutputFormat format,
                               SaveTally& tally) {
   const WriteResult result = Guarded([&] { return WriteItemAs(format, item, path, iconFileOptions); });
-  tally.Note(path, result);
-  ui_.FileWritten(path, result);
+  NoteWritten(path, result, tally);
 }
 
 void CGlyphcrateDoc::WriteNumbered(const ImageItem& item, int32_t number, BatchFileNamer& names,
@@ -54,11 +57,60 @@ void CGlyphcrateDoc::WriteNumbered(const ImageItem& item, int32_t number, BatchF
   WriteOne(item, names.ForItem(item, number, extension), format, tally);
 }
 
+void CGlyphcrateDoc::WriteNumberedList(const ImageItemList& items, BatchFileNamer& names, SaveTally& tally) {
+  if (saveDialog->format != OutputFormat::Png) {
+    for (int32_t i = 0; i < items.Count(); ++i) WriteNumbered(items.At(i), i + 1, names, tally);
+    return;
+  }
+  // PNG files are encoded a slice at a time on the workers, then written in order: a slice
+  // keeps every thread busy and bounds the encoded bytes held at once.
+  const auto slice = static_cast<int32_t>(16 * workerThreadCount());
+  for (int32_t first = 0; first < items.Count(); first += slice) {
+    const int32_t end = std::min(items.Count(), first + slice);
+    std::vector<const ImageItem*> pictures;
+    for (int32_t i = first; i < end; ++i) pictures.push_back(&items.At(i));
+    const std::vector<EncodedPng> encoded = EncodePngFiles(pictures);
+    for (int32_t i = first; i < end; ++i) {
+      const EncodedPng& png = encoded[static_cast<size_t>(i - first)];
+      if (!png.handled) {
+        WriteNumbered(items.At(i), i + 1, names, tally);
+        continue;
+      }
+      std::string extension = ".";
+      extension += ExtensionFor(OutputFormat::Png, items.At(i).kind);
+      const std::string path = names.ForItem(items.At(i), i + 1, extension);
+      NoteWritten(path, Guarded([&] { return WriteEncodedPng(png, path); }), tally);
+    }
+  }
+}
+
 void CGlyphcrateDoc::WriteIconList(const ImageItemList& list, const std::string& path,
                                    SaveTally& tally) {
   const WriteResult result = Guarded([&] { return WriteMultiIconFile(list, path, iconFileOptions); });
+  NoteWritten(path, result, tally);
+}
+
+void CGlyphcrateDoc::NoteWritten(const std::string& path, const WriteResult& result, SaveTally& tally) {
+  if (batchReports_ != nullptr) return batchReports_->Add(path, result);
   tally.Note(path, result);
   ui_.FileWritten(path, result);
+}
+
+template <class Write>
+void CGlyphcrateDoc::WriteBatch(SaveTally& tally, Write write) {
+  SaveReports reports([&](const std::string& path, const WriteResult& result) {
+    tally.Note(path, result);
+    ui_.FileWritten(path, result);
+  });
+  batchReports_ = &reports;
+  try {
+    write();
+  } catch (...) {
+    batchReports_ = nullptr;
+    throw;
+  }
+  batchReports_ = nullptr;
+  reports.Finish();
 }
 
 void CGlyphcrateDoc::ReportSave(const SaveTally& tally) {
@@ -131,7 +183,7 @@ void CGlyphcrateDoc::OnSaveSelectedGroup() {
     WaitCursor busy(ui_);
     const ImageItemList group = CollectSelectedGroup();
     BatchFileNamer names(*saveDialog);
-    for (int32_t i = 0; i < group.Count(); ++i) WriteNumbered(group.At(i), i + 1, names, tally);
+    WriteBatch(tally, [&] { WriteNumberedList(group, names, tally); });
   }
   ReportSave(tally);
 }
@@ -158,16 +210,18 @@ void CGlyphcrateDoc::OnSaveIconsGrouped() {
     int32_t number = 1;
     BatchFileNamer names(*saveDialog);
     ImageItemList pending;
-    for (const ImageItem& item : *list) {
-      if (pending.Count() > 0 && item.groupIndex != pending.Back().groupIndex) {
-        WriteIconList(pending, names.ForGroup(pending.At(0), number++), tally);
-        pending.Clear();
+    WriteBatch(tally, [&] {
+      for (const ImageItem& item : *list) {
+        if (pending.Count() > 0 && item.groupIndex != pending.Back().groupIndex) {
+          WriteIconList(pending, names.ForGroup(pending.At(0), number++), tally);
+          pending.Clear();
+        }
+        pending.Append(item);
       }
-      pending.Append(item);
-    }
-    if (pending.Count() > 0) {
-      WriteIconList(pending, names.ForGroup(pending.At(0), number), tally);
-    }
+      if (pending.Count() > 0) {
+        WriteIconList(pending, names.ForGroup(pending.At(0), number), tally);
+      }
+    });
   }
   ReportSave(tally);
 }
@@ -184,7 +238,7 @@ void CGlyphcrateDoc::OnSaveAll() {
     }
     // One numbering through the whole list: bitmaps continue the icons' numbers.
     BatchFileNamer names(*saveDialog);
-    for (int32_t i = 0; i < shown.Count(); ++i) WriteNumbered(shown.At(i), i + 1, names, tally);
+    WriteBatch(tally, [&] { WriteNumberedList(shown, names, tally); });
   }
   ReportSave(tally);
 }

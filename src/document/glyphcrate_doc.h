@@ -24,6 +24,8 @@
 namespace glyph {
 
 class SaveTally;
+class SaveReports;
+struct WriteResult;
 struct FileReadAhead;
 class BatchFileNamer;
 
@@ -135,7 +137,15 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   void WriteOne(const ImageItem& item, const std::string& path, OutputFormat format, SaveTally& tally);
   // One picture of a batch, numbered, in the format that the batch dialog asks for.
   void WriteNumbered(const ImageItem& item, int32_t number, BatchFileNamer& names, SaveTally& tally);
+  // Numbers 1, 2, ... of a batch; PNG files are encoded side by side and written in order.
+  void WriteNumberedList(const ImageItemList& items, BatchFileNamer& names, SaveTally& tally);
   void WriteIconList(const ImageItemList& list, const std::string& path, SaveTally& tally);
+  // Tells the tally and the user of one file written, or, within WriteBatch, queues it.
+  void NoteWritten(const std::string& path, const WriteResult& result, SaveTally& tally);
+  // Runs write, whose replacements of existing files are flushed together and renamed in
+  // order at its end; every file is reported once it is in place.
+  template <class Write>
+  void WriteBatch(SaveTally& tally, Write write);
   // After a save command: tells the user when it wrote fewer files than it should.
   void ReportSave(const SaveTally& tally);
   // Removes the converted icon's records from icons and standardIcons, then releases it.
@@ -153,6 +163,8 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   // the file actually read.
   std::pair<std::string, std::string> readInstead_;
   LoadBudget lastLoad_{0};
+  // The reports of the batch save under way, if any.
+  SaveReports* batchReports_ = nullptr;
   // After a batch: tells the user, in one message, of the files that gave no picture and of
   // what it left out, if anything.
   void ReportLoad(const LoadBudget& budget, msg::NothingLoaded nothing);

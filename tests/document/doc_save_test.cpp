@@ -65,6 +65,21 @@ TEST_F(DocSave, SaveAllUnderAllImagesContinuesTheNumbersWithTheBitmaps) {
   }
 }
 
+// Files that replace others are put in place together at the command's end; every file is
+// still reported once, in numbering order, and the replaced ones hold their new bytes.
+TEST_F(DocSave, SaveAllOverSomeExistingFilesReportsEveryFileInOrder) {
+  AddIcons({0, 1, 2, 3, 4});
+  for (const char* name : {"2.ico", "3.ico", "5.ico"}) dir.write(name, std::vector<uint8_t>(10, 1));
+  AcceptFolder();
+  doc->OnSaveAll();
+  EXPECT_EQ(Written(), (std::vector<std::string>{"1.ico", "2.ico", "3.ico", "4.ico", "5.ico"}));
+  for (const std::string& path : ui.written) EXPECT_EQ(IconFileImageCount(path), 1) << path;
+  EXPECT_TRUE(ui.messages.empty());
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    EXPECT_EQ(entry.path().extension(), ".ico") << entry.path();
+  }
+}
+
 TEST_F(DocSave, CancelledBatchDialogWritesNothing) {
   AddIcons({0});
   doc->OnSaveAll();

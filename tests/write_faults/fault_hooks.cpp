@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <optional>
@@ -13,6 +14,7 @@ extern "C" {
 int __real_open(const char* path, int flags, ...);
 ssize_t __real_write(int fd, const void* data, size_t size);
 int __real_fsync(int fd);
+int __real_syncfs(int fd);
 int __real_rename(const char* from, const char* to);
 }
 
@@ -21,6 +23,7 @@ namespace {
 
 std::optional<Fault> armed;
 uint64_t passed = 0;  // bytes let through while a write fault is armed
+std::atomic<uint64_t> calls{0};  // calls of the armed kind so far; flushes run side by side
 
 [[noreturn]] void Freeze(int notifyFd) {
   const char done = 'x';
@@ -31,6 +34,10 @@ uint64_t passed = 0;  // bytes let through while a write fault is armed
 // Whether call fails now (errno set); a frozen call never returns.
 bool Fails(Call call) {
   if (!armed || armed->call != call) return false;
+  if (call != Call::Write) {
+    const uint64_t number = calls++;
+    if (number < armed->callsBefore || number - armed->callsBefore >= armed->callsFailing) return false;
+  }
   if (armed->freezeNotifyFd >= 0) Freeze(armed->freezeNotifyFd);
   errno = armed->error;
   return true;
@@ -41,6 +48,7 @@ bool Fails(Call call) {
 void Arm(const Fault& fault) {
   armed = fault;
   passed = 0;
+  calls = 0;
 }
 
 void Disarm() { armed.reset(); }
@@ -81,6 +89,11 @@ extern "C" ssize_t __wrap_write(int fd, const void* data, size_t size) {
 extern "C" int __wrap_fsync(int fd) {
   if (glyph::faults::Fails(Call::Fsync)) return -1;
   return __real_fsync(fd);
+}
+
+extern "C" int __wrap_syncfs(int fd) {
+  if (glyph::faults::Fails(Call::Syncfs)) return -1;
+  return __real_syncfs(fd);
 }
 
 extern "C" int __wrap_rename(const char* from, const char* to) {

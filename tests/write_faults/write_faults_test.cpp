@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "win32/files/replacement_batch.h"
 #include "write_faults/fault_hooks.h"
 #include "writers/image_file_writer.h"
 #include "writers/multi_icon_writer.h"
@@ -111,6 +112,137 @@ TEST_F(WriteFaultsTest, NewFilesAreNotFlushedReplacedOnesAre) {
   EXPECT_TRUE(WriteIconFile(icon.get(), 32, dir.file("new.ico")));
   EXPECT_FALSE(WriteIconFile(icon.get(), 32, dir.file("new.ico")));
   EXPECT_EQ(readFile(dir.file("new.ico")).size(), iconFileSize);
+}
+
+// A batch over existing and new names, its replacements held until Commit. Returns the
+// failure reported for each held file, in the order held.
+class BatchOfSix {
+ public:
+  BatchOfSix(wtest::TempDir& dir, HICON icon, const Bytes& old) {
+    for (int i = 1; i <= 6; ++i) {
+      paths.push_back(dir.file(std::to_string(i) + ".ico"));
+      if (i % 2 == 1) dir.write(std::to_string(i) + ".ico", old);  // 1, 3 and 5 are replaced
+    }
+    // No flush while the files are written: a failing one would fail a write here.
+    const ScopedFault noFlush(Fault{Call::Fsync, EIO});
+    for (const std::string& path : paths) results.push_back(WriteIconFile(icon, 32, path));
+  }
+  std::vector<std::string> Commit() {
+    std::vector<std::string> failures;
+    batch.Commit([&](size_t index, const std::string& failure) {
+      EXPECT_EQ(index, failures.size());
+      failures.push_back(failure);
+    });
+    return failures;
+  }
+
+  ReplacementBatch batch;
+  std::vector<std::string> paths;
+  std::vector<WriteResult> results;
+};
+
+// Within a batch the replaced files keep their old bytes until Commit, which flushes them
+// with one flush of their file system; when that fails, every file it covered fails and
+// keeps its old bytes, the new names stay written, and no temporary file is left.
+TEST_F(WriteFaultsTest, FlushThatFailsInABatchKeepsTheOldFiles) {
+  const Bytes old(600, 3);
+  BatchOfSix six(dir, icon.get(), old);
+  for (const WriteResult& result : six.results) EXPECT_TRUE(result.ok);
+  EXPECT_EQ(six.batch.held(), 3u);
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(readFile(six.paths[i]).size(), i % 2 == 0 ? old.size() : iconFileSize) << i;
+  }
+  EXPECT_EQ(TemporaryFiles(dir.path()).size(), 3u);
+
+  std::vector<std::string> failures;
+  {
+    const ScopedFault noFlush(Fault{Call::Syncfs, EIO});
+    failures = six.Commit();
+  }
+  EXPECT_EQ(failures, std::vector<std::string>(3, "Input/output error"));
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(readFile(six.paths[i]).size(), i % 2 == 0 ? old.size() : iconFileSize) << i;
+  }
+  EXPECT_TRUE(TemporaryFiles(dir.path()).empty());
+}
+
+// A batch that replaces one file flushes it alone, as a single save does.
+TEST_F(WriteFaultsTest, BatchOfOneReplacementFlushesThatFile) {
+  const Bytes old(600, 4);
+  const std::string target = dir.write("one.ico", old);
+  ReplacementBatch batch;
+  ASSERT_TRUE(WriteIconFile(icon.get(), 32, target));
+  std::vector<std::string> failures;
+  {
+    const ScopedFault noFlush(Fault{Call::Fsync, ENOSPC});
+    batch.Commit([&](size_t, const std::string& failure) { failures.push_back(failure); });
+  }
+  EXPECT_EQ(failures, std::vector<std::string>{"No space left on device"});
+  EXPECT_EQ(readFile(target), old);
+  EXPECT_TRUE(TemporaryFiles(dir.path()).empty());
+}
+
+// A rename refused in the middle of a batch fails that file; the renames after it go on.
+// A batch dropped without Commit removes what it holds and changes no target.
+TEST_F(WriteFaultsTest, RenameThatFailsInABatchFailsThatFileAlone) {
+  const Bytes old(600, 5);
+  {
+    BatchOfSix six(dir, icon.get(), old);
+    std::vector<std::string> failures;
+    {
+      const ScopedFault secondRename(Fault{Call::Rename, EACCES, 0, 1, 1});
+      failures = six.Commit();
+    }
+    EXPECT_EQ(failures, (std::vector<std::string>{"", "Permission denied", ""}));
+    EXPECT_EQ(readFile(six.paths[0]).size(), iconFileSize);
+    EXPECT_EQ(readFile(six.paths[2]), old);
+    EXPECT_EQ(readFile(six.paths[4]).size(), iconFileSize);
+    EXPECT_TRUE(TemporaryFiles(dir.path()).empty());
+  }
+  const std::string kept = dir.write("kept.ico", old);
+  {
+    ReplacementBatch dropped;
+    EXPECT_TRUE(WriteIconFile(icon.get(), 32, kept));
+    EXPECT_EQ(TemporaryFiles(dir.path()).size(), 1u);
+  }
+  EXPECT_EQ(readFile(kept), old);
+  EXPECT_TRUE(TemporaryFiles(dir.path()).empty());
+}
+
+// A batch killed after writing its files, while it flushes them: every target keeps its old
+// bytes, and what is left of the batch is its temporary files.
+TEST_F(WriteFaultsTest, BatchKilledBeforeItsRenamesLeavesOnlyTemporaries) {
+  const Bytes old(800, 9);
+  const std::string first = dir.write("first.ico", old);
+  const std::string second = dir.write("second.ico", old);
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    ReplacementBatch batch;
+    const bool written = WriteIconFile(icon.get(), 32, first) && WriteIconFile(icon.get(), 32, second);
+    Fault freeze{Call::Syncfs, 0};
+    freeze.freezeNotifyFd = pipeFds[1];
+    faults::Arm(freeze);
+    batch.Commit([](size_t, const std::string&) {});
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(pipeFds[1]);
+  char told = 0;
+  ASSERT_EQ(::read(pipeFds[0], &told, 1), 1);
+  ::close(pipeFds[0]);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(readFile(first), old);
+  EXPECT_EQ(readFile(second), old);
+  const std::vector<fs::path> left = TemporaryFiles(dir.path());
+  EXPECT_EQ(left.size(), 2u);
+  for (const fs::path& path : left) EXPECT_EQ(fs::file_size(path), iconFileSize);
+  for (const fs::path& path : left) fs::remove(path);
 }
 
 // A writer killed at any point before its file is complete leaves the old file; one that

@@ -3,8 +3,10 @@
 // large images stored as PNG: the same pixels in fewer bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "base/worker_pool.h"
 #include "formats/images/dib_convert.h"
 #include "formats/images/icon_composite.h"
 #include "formats/images/icon_image_decoder.h"
@@ -17,6 +19,7 @@
 #include "win32/modules/module_loader.h"
 #include "writers/image_file_writer.h"
 #include "writers/multi_icon_writer.h"
+#include "writers/png_batch.h"
 #include "writers/png_file_writer.h"
 #include "writers/round_trip_fixtures.h"
 
@@ -198,6 +201,8 @@ TEST_F(PngWriterTest, PngImagesComeOutAsTheSameRgba) {
       ++found;
       const std::string png = dir.file("out.png");
       ASSERT_TRUE(WritePngFile(icons.At(i), png));
+      // Written as stored, byte for byte.
+      EXPECT_EQ(readFile(png), image);
       const auto expected = referenceDecode(dir.write("source.png", image), ReferenceTool::Pillow);
       const auto actual = referenceDecode(png, ReferenceTool::Pillow);
       ASSERT_TRUE(expected && actual);
@@ -207,6 +212,68 @@ TEST_F(PngWriterTest, PngImagesComeOutAsTheSameRgba) {
     wtest::DestroyIcons(icons);
   }
   EXPECT_EQ(found, 2);
+}
+
+// A module's icons as a batch of PNG files: a stored PNG comes out as its stored bytes, a
+// 32-bit image is encoded and reads back as its pixels, and the files are the same bytes
+// at one thread and at many, and the same as one file written at a time.
+TEST_F(PngWriterTest, ModuleIconsAsPngBatchAtAnyThreadCount) {
+  GLYPHCRATE_NEEDS_CORPUS();
+  const Bytes ico = readFile((wtest::sharedCorpus() / "ico/pillow.ico").string());
+  test::ModuleBuilder builder(test::ModuleArch::x64);
+  builder.iconFile(ResourceName::Number(1), ico);
+  const auto small = wtest::entryFor(wtest::patternIcon(48, 48, 32, 4));
+  const auto wide = wtest::entryFor(wtest::patternIcon(200, 120, 32, 5));
+  builder.iconFile(ResourceName::Number(2), wtest::icoFile({small, wide}));
+  HMODULE module = LoadLibraryA(builder.build(dir));
+  ASSERT_NE(module, nullptr);
+  ImageItemList icons, standard;
+  ASSERT_TRUE(LoadModuleIcons(module, icons, standard));
+  std::vector<const ImageItem*> items;
+  for (const ImageItem& item : icons) items.push_back(&item);
+
+  std::vector<Bytes> single;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::string path = dir.file("one" + std::to_string(i) + ".png");
+    ASSERT_TRUE(WritePngFile(*items[i], path));
+    single.push_back(readFile(path));
+  }
+  const size_t threads = workerThreadCount();
+  for (const size_t count : {size_t{1}, size_t{8}}) {
+    setWorkerThreadCount(count);
+    const std::vector<EncodedPng> encoded = EncodePngFiles(items);
+    ASSERT_EQ(encoded.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+      ASSERT_TRUE(encoded[i].handled && encoded[i].bytes) << i;
+      EXPECT_EQ(*encoded[i].bytes, single[i]) << count << " threads, icon " << i;
+    }
+  }
+  setWorkerThreadCount(threads);
+
+  int stored = 0;
+  int encodedIcons = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Bytes& png = single[i];
+    if (std::search(ico.begin(), ico.end(), png.begin(), png.end()) != ico.end()) {
+      ++stored;
+      continue;
+    }
+    // Not the stored bytes: an encoded image, which Pillow reads back as the picture.
+    ++encodedIcons;
+    const IconImage* image = FindIcon(items[i]->handle);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->storedPng.empty());
+    auto picture = compositeIcon(*image);
+    ASSERT_TRUE(picture);
+    const auto read = referenceDecode(dir.write("encoded.png", png), ReferenceTool::Pillow);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->width, static_cast<int>(picture->width));
+    EXPECT_EQ(read->height, static_cast<int>(picture->height));
+    EXPECT_EQ(read->rgba, picture->rgba) << i;
+  }
+  EXPECT_GE(stored, 1);
+  EXPECT_GE(encodedIcons, 2);  // the two patterns and the icon file's own non-PNG images
+  wtest::DestroyIcons(icons);
 }
 
 // An icon picture from top-down rows of palette indices (hex digits) and of mask bits.

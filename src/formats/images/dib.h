@@ -43,6 +43,10 @@ struct Dib {
 struct IconImage {
   std::optional<Dib> color;
   Dib mask;
+  // The PNG stream the picture was decoded from, when it was stored as one: a PNG file of
+  // the picture is these bytes, as stored. Empty for a header-and-pixels image. Compressed,
+  // so small beside the pixels it decodes to.
+  std::vector<uint8_t> storedPng;
 };
 
 }  // namespace glyph

@@ -234,14 +234,14 @@ uint64_t pngDecodedBytes(ByteView data) {
   const uint64_t width = bigEndian(8);
   const uint64_t height = bigEndian(12);
   if (width == 0 || height == 0 || width > limits::kMaxImageSide || height > limits::kMaxImageSide) return 0;
-  return width * 4 * height + maskRowsBytes(width, height) + kMaskPaletteBytes;
+  return width * 4 * height + maskRowsBytes(width, height) + kMaskPaletteBytes + data.size();
 }
 
 }  // namespace
 
 uint64_t decodedBytes(const IconImage& icon) {
   const uint64_t colour = icon.color ? decodedBytes(*icon.color) : 0;
-  return colour + decodedBytes(icon.mask);
+  return colour + decodedBytes(icon.mask) + icon.storedPng.size();
 }
 
 uint64_t iconImageDecodedBytes(ByteView data) {
@@ -259,7 +259,11 @@ bool isPngData(ByteView data) {
 }
 
 Result<IconImage> decodeIconImage(ByteView data) {
-  if (isPngData(data)) return decodePng(data);
+  if (isPngData(data)) {
+    Result<IconImage> icon = decodePng(data);
+    if (icon) icon->storedPng.assign(data.data(), data.data() + data.size());
+    return icon;
+  }
   auto layout = planLayout(data);
   if (!layout) return layout.error();
   if (isMonochrome(*layout)) return monochromeIcon(*layout);

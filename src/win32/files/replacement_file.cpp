@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <random>
 
+#include "win32/files/replacement_batch.h"
 #include "win32/files/system_error_text.h"
 
 namespace glyph {
@@ -92,8 +93,16 @@ void ReplacementFile::Write(std::span<const uint8_t> bytes) {
 }
 
 bool ReplacementFile::Commit() {
-  if (ok() && replacing_ && ::fsync(file_.get()) != 0) Fail(errno);
+  // Within a batch a replacement is flushed and renamed with the batch's others.
+  ReplacementBatch* batch = replacing_ ? ReplacementBatch::Current() : nullptr;
+  if (ok() && replacing_ && batch == nullptr && ::fsync(file_.get()) != 0) Fail(errno);
   if (ok() && ::close(file_.release()) != 0) Fail(errno);
+  if (ok() && batch != nullptr) {
+    batch->Hold(temporary_, target_);
+    temporary_.clear();
+    committed_ = true;
+    return true;
+  }
   if (ok() && ::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(errno);
   if (!ok()) {
     Discard();

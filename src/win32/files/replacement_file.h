@@ -8,7 +8,8 @@
 // points to is never opened or changed. A replaced regular file passes its permission bits
 // (and, where the system allows, its owner) on to the new one, and the new file is flushed
 // to disk before the rename, so that a crash leaves the old file or the new one, never an
-// empty one. A file of a new name is not flushed: there is nothing to lose.
+// empty one. A file of a new name is not flushed: there is nothing to lose. While a
+// ReplacementBatch is current, a replacing Commit hands the closed file to it instead.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -40,7 +41,8 @@ class ReplacementFile {
   void Write(std::span<const uint8_t> bytes);
   // Flushes (when replacing), closes and renames the new file over the target. True when
   // the target now holds every byte written; otherwise the new file is gone, the target
-  // untouched, and failure() says why.
+  // untouched, and failure() says why. A replacement within a batch is only closed and
+  // held: true then means that the batch has it.
   bool Commit();
 
  private:
