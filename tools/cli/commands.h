@@ -8,7 +8,7 @@
 
 namespace glyph::cli {
 
-// Loads every file as a batch of one, so that a file that cannot be opened ends only itself.
+// Loads every file as one batch; a file that cannot be opened is reported and ends only itself.
 void LoadFiles(CGlyphcrateDoc& doc, TerminalUi& ui, const Options& options);
 void ListItems(const CGlyphcrateDoc& doc, const Options& options, std::ostream& out);
 // Runs one of the document's save commands, when it is available.

@@ -29,8 +29,8 @@ std::string TerminalUi::Shown(std::string text) const {
 }
 
 MessageAnswer TerminalUi::ShowMessage(const MessageRequest& request) {
-  // The only questions are whether to clear what is loaded (files are added one by one, so
-  // the answer is No) and the conversion warning of a single icon, which no command reaches.
+  // The only questions are whether to clear what is loaded (nothing is loaded before the
+  // command's one batch, and files are only ever added, so the answer is No) and the conversion warning of a single icon, which no command reaches.
   if (request.buttons == MessageButtons::YesNo) return MessageAnswer::No;
   const std::string text = InEnglish(request.message);
   if (request.icon == MessageIcon::Error) {
@@ -74,6 +74,11 @@ void TerminalUi::FileLoaded(const std::string& path, bool result, int32_t added,
       Fail(path + ": no picture could be read" + because);
     }
   }
+}
+
+bool TerminalUi::GoOnAfterOpenError(const std::string& path, const std::string& reason) {
+  Fail(path + ": " + reason);
+  return true;
 }
 
 void TerminalUi::FileReadInstead(const std::string& path, const std::string& actual) {
