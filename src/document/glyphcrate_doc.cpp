@@ -149,7 +149,8 @@ void CGlyphcrateDoc::LoadFileBatch() {
       if (end - start > 1) {
         try {
           ahead = ReadFilesAhead({paths.begin() + static_cast<ptrdiff_t>(start), paths.begin() + static_cast<ptrdiff_t>(end)},
-                                   budget.limit() > budget.used() ? budget.limit() - budget.used() : 0);
+                                   budget.limit() > budget.used() ? budget.limit() - budget.used() : 0,
+                                   ReadAheadPays(sizes, start, end));
         } catch (const std::bad_alloc&) {  // then each file is read when its turn comes
           ahead.clear();
         }
