@@ -26,8 +26,8 @@ inline constexpr uint64_t kParallelDecodePixels = uint64_t{1} << 16;
 // counted as kFileOpenBytes more for opening and parsing it: a few small files are read
 // sooner than the workers wake, and a worker that the machine's other work delays makes the
 // caller wait for it.
-inline constexpr uint64_t kParallelReadBytes = uint64_t{4} << 20;
-inline constexpr uint64_t kFileOpenBytes = uint64_t{16} << 10;
+inline constexpr uint64_t kParallelReadBytes = uint64_t{8} << 20;
+inline constexpr uint64_t kFileOpenBytes = uint64_t{256} << 10;
 
 // Threads that parallelFor runs on, the calling one included.
 size_t workerThreadCount();

@@ -101,13 +101,13 @@ TEST(ReadAheadPays, FewSmallFilesStayOnTheCallingThread) {
   };
   const std::vector<Case> cases = {
       {"eighteen installer stubs of 92 KiB", std::vector<uint64_t>(18, 92 * kKiB), false},
-      {"two large modules", {3 * 1024 * kKiB, 2 * 1024 * kKiB}, true},
-      {"sixty small icon files", std::vector<uint64_t>(60, kKiB), false},
-      {"256 small icon files (opening each counts)", std::vector<uint64_t>(256, kKiB), true},
+      {"two modules of 6 MiB", {6 * 1024 * kKiB, 6 * 1024 * kKiB}, true},
+      {"sixteen small icon files", std::vector<uint64_t>(16, kKiB), false},
+      {"sixty small icon files (opening each counts)", std::vector<uint64_t>(60, kKiB), true},
       {"sizes unknown", std::vector<uint64_t>(4, 0), false},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadAheadPays(c.sizes, 0, c.sizes.size()), c.pays) << c.name;
-  const std::vector<uint64_t> large(4, 4 * 1024 * kKiB);
+  const std::vector<uint64_t> large(4, 8 * 1024 * kKiB);
   EXPECT_FALSE(ReadAheadPays(large, 2, 2)) << "an empty window";
   EXPECT_TRUE(ReadAheadPays(large, 3, 4)) << "only the window's own files count";
 }
