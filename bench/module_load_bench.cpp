@@ -354,7 +354,8 @@ struct ManyIconFiles {
     const bench::Bytes smallIco =
         bench::IcoFile({{16, 8, bench::ArtDibIcon(16, 8)}, {32, 32, bench::ArtDibIcon(32, 32)}});
     const bench::Bytes pngIco = bench::IcoFile({{kPngSide, 32, bench::ArtPng(kPngSide)}});
-    const auto write = [this](std::vector<std::string>& paths, const std::string& name, const bench::Bytes& bytes) {
+    const auto write = [this](std::vector<std::string>& paths, const std::string& name,
+                              const bench::Bytes& bytes) {
       const std::string path = (dir.path() / name).string();
       std::ofstream(path, std::ios::binary)
           .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -87,8 +87,8 @@ bool ReadAheadPays(const std::vector<uint64_t>& sizes, size_t start, size_t end)
   return work >= kParallelReadBytes;
 }
 
-std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std::string>& paths, uint64_t room,
-                                                           bool sideBySide) {
+std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std::string>& paths,
+                                                           uint64_t room, bool sideBySide) {
   std::vector<std::unique_ptr<FileReadAhead>> ahead(paths.size());
   // Anything that goes wrong here (a file that cannot be opened, say) only leaves the file
   // to be read in order, as ever, which then reports it.

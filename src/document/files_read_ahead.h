@@ -70,11 +70,11 @@ bool ReadAheadPays(const std::vector<uint64_t>& sizes, size_t start, size_t end)
 
 // For each path, the file read ahead and its pictures decoded ahead; null where reading
 // ahead failed. The files are read side by side when sideBySide, else on this thread; the
-// pictures are decoded side by side when there are pixels enough. The pictures decoded ahead take no more than room bytes in all, handed out
-// in the order of paths: once a file's pictures do not all fit, or a file could not be read
-// ahead, the files after it get none, so that what is held ahead is what the load in order
-// would take next.
-std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std::string>& paths, uint64_t room,
-                                                           bool sideBySide = true);
+// pictures are decoded side by side when there are pixels enough. The pictures decoded
+// ahead take no more than room bytes in all, handed out in the order of paths: once a
+// file's pictures do not all fit, or a file could not be read ahead, the files after it get
+// none, so that what is held ahead is what the load in order would take next.
+std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std::string>& paths,
+                                                           uint64_t room, bool sideBySide = true);
 
 }  // namespace glyph

@@ -69,7 +69,8 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   bool LoadFile(const std::string& path, LoadBudget* budget = nullptr, FileReadAhead* ahead = nullptr);
   // Loads fileBatch, offering once to clear what is loaded. A FileOpenError ends the batch at
   // that file and leaves this function after the selection is cleared, the views are updated
-  // and the busy cursor is removed, unless the UI's GoOnAfterOpenError takes it. Memory that runs out fails the file it ran out in alone.
+  // and the busy cursor is removed, unless the UI's GoOnAfterOpenError takes it. Memory that
+  // runs out fails the file it ran out in alone.
   // When pictures were left out, says how many and why, once, after the batch.
   void LoadFileBatch();
   // What the last batch took and left out.

@@ -57,7 +57,9 @@ CliRun ListedOneByOne(const std::vector<std::string>& files) {
     const int iconsBefore = static_cast<int>(lists["icons"].size());
     for (const std::string& line : run.lines()) {
       std::vector<std::string> fields = Fields(line);
-      if (const int group = std::stoi(fields.at(7)); group >= 0) fields[7] = std::to_string(group + iconsBefore);
+      if (const int group = std::stoi(fields.at(7)); group >= 0) {
+        fields[7] = std::to_string(group + iconsBefore);
+      }
       fields[1] = std::to_string(lists[fields[0]].size());
       lists[fields[0]].push_back(fields);
     }

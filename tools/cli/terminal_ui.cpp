@@ -30,7 +30,8 @@ std::string TerminalUi::Shown(std::string text) const {
 
 MessageAnswer TerminalUi::ShowMessage(const MessageRequest& request) {
   // The only questions are whether to clear what is loaded (nothing is loaded before the
-  // command's one batch, and files are only ever added, so the answer is No) and the conversion warning of a single icon, which no command reaches.
+  // command's one batch, and files are only ever added, so the answer is No) and the
+  // conversion warning of a single icon, which no command reaches.
   if (request.buttons == MessageButtons::YesNo) return MessageAnswer::No;
   const std::string text = InEnglish(request.message);
   if (request.icon == MessageIcon::Error) {
