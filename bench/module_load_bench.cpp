@@ -342,6 +342,49 @@ void BM_LoadPictureFilesAsOneBatch(benchmark::State& state) {
   loadBatch(state, inputs().pictureFiles);
 }
 
+// Many icon files in one folder, as a command line names them: small ones of two DIB images,
+// and ones that hold one 256-pixel PNG each.
+struct ManyIconFiles {
+  static constexpr int kFiles = 1000;
+  bench::ScratchDir dir;
+  std::vector<std::string> small;
+  std::vector<std::string> png;
+
+  ManyIconFiles() {
+    const bench::Bytes smallIco =
+        bench::IcoFile({{16, 8, bench::ArtDibIcon(16, 8)}, {32, 32, bench::ArtDibIcon(32, 32)}});
+    const bench::Bytes pngIco = bench::IcoFile({{kPngSide, 32, bench::ArtPng(kPngSide)}});
+    const auto write = [this](std::vector<std::string>& paths, const std::string& name,
+                              const bench::Bytes& bytes) {
+      const std::string path = (dir.path() / name).string();
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      paths.push_back(path);
+    };
+    for (int i = 0; i < kFiles; ++i) {
+      write(small, "small-" + std::to_string(i) + ".ico", smallIco);
+      write(png, "png-" + std::to_string(i) + ".ico", pngIco);
+    }
+  }
+};
+
+const ManyIconFiles& manyIconFiles() {
+  static const ManyIconFiles instance;
+  return instance;
+}
+
+// 1,000 small icon files as one batch, as glyphcrate-cli loads the files it is given.
+void BM_LoadSmallIconFilesAsOneBatch(benchmark::State& state) {
+  useThreads(state);
+  loadBatch(state, manyIconFiles().small);
+}
+
+// 1,000 icon files of one 256-pixel PNG each, as one batch.
+void BM_LoadPngIconFilesAsOneBatch(benchmark::State& state) {
+  useThreads(state);
+  loadBatch(state, manyIconFiles().png);
+}
+
 // 1, 2, 4 and all hardware threads.
 void threadCounts(benchmark::internal::Benchmark* b) {
   b->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(0)->UseRealTime();
@@ -354,6 +397,8 @@ BENCHMARK(BM_BarePngDecode1000Kept)->Apply(threadCounts)->Unit(benchmark::kMilli
 BENCHMARK(BM_LoadNsisStubs)->Apply(threadCounts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadNsisStubsAsOneBatch)->Apply(threadCounts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadPictureFilesAsOneBatch)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSmallIconFilesAsOneBatch)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPngIconFilesAsOneBatch)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace glyph

@@ -22,6 +22,13 @@ void parallelForIf(bool worthIt, size_t count, const std::function<void(size_t)>
 // Decoding fewer pixels than this in all is left to the calling thread.
 inline constexpr uint64_t kParallelDecodePixels = uint64_t{1} << 16;
 
+// Reading files of fewer bytes than this in all is left to the calling thread, each file
+// counted as kFileOpenBytes more for opening and parsing it: a few small files are read
+// sooner than the workers wake, and a worker that the machine's other work delays makes the
+// caller wait for it.
+inline constexpr uint64_t kParallelReadBytes = uint64_t{8} << 20;
+inline constexpr uint64_t kFileOpenBytes = uint64_t{256} << 10;
+
 // Threads that parallelFor runs on, the calling one included.
 size_t workerThreadCount();
 

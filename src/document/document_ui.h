@@ -70,6 +70,12 @@ class DocumentUi : public MessageSink {
   // failed or appended nothing, the reader's reason (empty when there is none).
   virtual void FileLoaded(const std::string& /*path*/, bool /*result*/, int32_t /*added*/,
                           const std::string& /*reason*/) {}
+  // A picture file of a batch could not be opened (path, the system's reason). True: the
+  // error is reported here and the batch goes on with the next file; false (the window's
+  // way): the batch ends with the FileOpenError.
+  virtual bool GoOnAfterOpenError(const std::string& /*path*/, const std::string& /*reason*/) {
+    return false;
+  }
   // A module without pictures was read from the file actual in its place (a system module's
   // SystemResources/NAME.mun); called before FileLoaded.
   virtual void FileReadInstead(const std::string& /*path*/, const std::string& /*actual*/) {}

@@ -23,6 +23,8 @@ namespace {
 
 constexpr uint64_t kWindowBytes = uint64_t{256} << 20;
 constexpr uint64_t kSmallFileBytes = uint64_t{1} << 20;
+// Finding the sizes of fewer files than this is left to the calling thread.
+constexpr size_t kParallelSizeFiles = 256;
 
 // Reads the file at path as its kind is read, and plans its pictures; null when it cannot
 // be read ahead. The one place that tells the kinds apart: the rest goes through the plan.
@@ -59,7 +61,7 @@ std::vector<uint64_t> ReadAheadFileSizes(const std::vector<std::string>& paths) 
   std::vector<uint64_t> sizes;
   if (workerThreadCount() == 1 || paths.size() < 2) return sizes;
   sizes.resize(paths.size());
-  parallelFor(paths.size(), [&](size_t i) {
+  parallelForIf(paths.size() >= kParallelSizeFiles, paths.size(), [&](size_t i) {
     std::error_code unknown;
     const uintmax_t size = std::filesystem::file_size(paths[i], unknown);
     sizes[i] = unknown ? 0 : static_cast<uint64_t>(size);
@@ -83,11 +85,18 @@ size_t ReadAheadWindowEnd(const std::vector<uint64_t>& sizes, size_t start) {
   return end;
 }
 
-std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std::string>& paths, uint64_t room) {
+bool ReadAheadPays(const std::vector<uint64_t>& sizes, size_t start, size_t end) {
+  uint64_t work = 0;
+  for (size_t i = start; i < end && i < sizes.size(); ++i) work += sizes[i] + kFileOpenBytes;
+  return work >= kParallelReadBytes;
+}
+
+std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std::string>& paths,
+                                                           uint64_t room, bool sideBySide) {
   std::vector<std::unique_ptr<FileReadAhead>> ahead(paths.size());
   // Anything that goes wrong here (a file that cannot be opened, say) only leaves the file
   // to be read in order, as ever, which then reports it.
-  parallelFor(paths.size(), [&](size_t i) {
+  parallelForIf(sideBySide, paths.size(), [&](size_t i) {
     try {
       ahead[i] = readAhead(paths[i]);
     } catch (...) {

@@ -66,11 +66,17 @@ std::vector<uint64_t> ReadAheadFileSizes(const std::vector<std::string>& paths);
 // than 256 MiB together (at least one file, and no more when there is one thread).
 size_t ReadAheadWindowEnd(const std::vector<uint64_t>& sizes, size_t start);
 
+// Whether the files from start to end are worth reading side by side: bytes enough to read
+// (sizes as ReadAheadFileSizes gave them).
+bool ReadAheadPays(const std::vector<uint64_t>& sizes, size_t start, size_t end);
+
 // For each path, the file read ahead and its pictures decoded ahead; null where reading
-// ahead failed. The pictures decoded ahead take no more than room bytes in all, handed out
-// in the order of paths: once a file's pictures do not all fit, or a file could not be read
-// ahead, the files after it get none, so that what is held ahead is what the load in order
-// would take next.
-std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std::string>& paths, uint64_t room);
+// ahead failed. The files are read side by side when sideBySide, else on this thread; the
+// pictures are decoded side by side when there are pixels enough. The pictures decoded
+// ahead take no more than room bytes in all, handed out in the order of paths: once a
+// file's pictures do not all fit, or a file could not be read ahead, the files after it get
+// none, so that what is held ahead is what the load in order would take next.
+std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std::string>& paths,
+                                                           uint64_t room, bool sideBySide = true);
 
 }  // namespace glyph

@@ -11,6 +11,7 @@
 #include "formats/modules/resource_table.h"
 #include "win32/images/image_handles.h"
 #include "win32/modules/module_loader.h"
+#include "win32/files/file_error.h"
 #include "win32/modules/module_path.h"
 #include "sources/bitmap_file_reader.h"
 #include "sources/icon_file_reader.h"
@@ -158,7 +159,8 @@ void CGlyphcrateDoc::LoadFileBatch() {
       if (end - start > 1) {
         try {
           ahead = ReadFilesAhead({paths.begin() + static_cast<ptrdiff_t>(start), paths.begin() + static_cast<ptrdiff_t>(end)},
-                                   budget.limit() > budget.used() ? budget.limit() - budget.used() : 0);
+                                   budget.limit() > budget.used() ? budget.limit() - budget.used() : 0,
+                                   ReadAheadPays(sizes, start, end));
         } catch (const std::bad_alloc&) {  // then each file is read when its turn comes
           ahead.clear();
         }
@@ -173,6 +175,10 @@ void CGlyphcrateDoc::LoadFileBatch() {
         } catch (const std::bad_alloc&) {  // this file alone; the next one may fit
           loadProblem_ = kOutOfMemory;
           budget.NoteOutOfMemory("the file");
+        } catch (const FileOpenError& error) {
+          if (!ui_.GoOnAfterOpenError(error.path(), error.reason())) throw;
+          if (!ahead.empty()) ahead[i - start].reset();
+          continue;  // nothing was loaded from it, and it was reported
         }
         // What was decoded ahead for this file and not taken is given back at once.
         if (!ahead.empty()) ahead[i - start].reset();

@@ -71,9 +71,9 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   bool LoadFile(const std::string& path, LoadBudget* budget = nullptr, FileReadAhead* ahead = nullptr);
   // Loads fileBatch, offering once to clear what is loaded. A FileOpenError ends the batch at
   // that file and leaves this function after the selection is cleared, the views are updated
-  // and the busy cursor is removed. Memory that runs out fails the file it ran out in alone.
-  // When files gave no picture or pictures were left out, says which and why, in one message
-  // after the batch.
+  // and the busy cursor is removed, unless the UI's GoOnAfterOpenError takes it. Memory that
+  // runs out fails the file it ran out in alone. When files gave no picture or pictures were
+  // left out, says which and why, in one message after the batch.
   void LoadFileBatch();
   // What the last batch took and left out.
   const LoadBudget& LastLoad() const { return lastLoad_; }

@@ -39,14 +39,14 @@ class FilesReadAhead : public testing::Test {
     size_t decodedBytes = 0;
     std::vector<bool> missing;
   };
-  static Ahead readAhead(const std::vector<std::string>& paths, uint64_t room) {
+  static Ahead readAhead(const std::vector<std::string>& paths, uint64_t room, bool sideBySide = true) {
     const size_t before = pixelArenaUse().liveBytes;
     size_t readOnly = 0;
     {
-      const std::vector<std::unique_ptr<FileReadAhead>> none = ReadFilesAhead(paths, 0);
+      const std::vector<std::unique_ptr<FileReadAhead>> none = ReadFilesAhead(paths, 0, sideBySide);
       readOnly = pixelArenaUse().liveBytes - before;
     }
-    const std::vector<std::unique_ptr<FileReadAhead>> files = ReadFilesAhead(paths, room);
+    const std::vector<std::unique_ptr<FileReadAhead>> files = ReadFilesAhead(paths, room, sideBySide);
     Ahead ahead;
     ahead.decodedBytes = pixelArenaUse().liveBytes - before - readOnly;
     for (const auto& file : files) ahead.missing.push_back(file == nullptr);
@@ -80,13 +80,36 @@ TEST_F(FilesReadAhead, RoomGoesInBatchOrderAndStopsAfterAFileThatDoesNotFitOrWas
       {"after a file not read ahead", {missing_, a_, b_}, all, 0},
       {"before a file not read ahead", {a_, missing_, b_}, all, heldA},
   };
-  for (const Case& c : cases) {
-    const Ahead ahead = readAhead(c.paths, c.room);
-    EXPECT_EQ(ahead.decodedBytes, c.decoded) << c.name;
-    for (size_t i = 0; i < c.paths.size(); ++i) {
-      EXPECT_EQ(ahead.missing[i], c.paths[i] == missing_) << c.name << ": file " << i;
+  // Files read on this thread (too few bytes to wake the workers for) are read ahead alike.
+  for (const bool sideBySide : {true, false}) {
+    for (const Case& c : cases) {
+      const Ahead ahead = readAhead(c.paths, c.room, sideBySide);
+      EXPECT_EQ(ahead.decodedBytes, c.decoded) << c.name << (sideBySide ? "" : ", on this thread");
+      for (size_t i = 0; i < c.paths.size(); ++i) {
+        EXPECT_EQ(ahead.missing[i], c.paths[i] == missing_) << c.name << ": file " << i;
+      }
     }
   }
+}
+
+TEST(ReadAheadPays, FewSmallFilesStayOnTheCallingThread) {
+  constexpr uint64_t kKiB = 1024;
+  struct Case {
+    const char* name;
+    std::vector<uint64_t> sizes;
+    bool pays;
+  };
+  const std::vector<Case> cases = {
+      {"eighteen installer stubs of 92 KiB", std::vector<uint64_t>(18, 92 * kKiB), false},
+      {"two modules of 6 MiB", {6 * 1024 * kKiB, 6 * 1024 * kKiB}, true},
+      {"sixteen small icon files", std::vector<uint64_t>(16, kKiB), false},
+      {"sixty small icon files (opening each counts)", std::vector<uint64_t>(60, kKiB), true},
+      {"sizes unknown", std::vector<uint64_t>(4, 0), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadAheadPays(c.sizes, 0, c.sizes.size()), c.pays) << c.name;
+  const std::vector<uint64_t> large(4, 8 * 1024 * kKiB);
+  EXPECT_FALSE(ReadAheadPays(large, 2, 2)) << "an empty window";
+  EXPECT_TRUE(ReadAheadPays(large, 3, 4)) << "only the window's own files count";
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 namespace glyph::cli {
 
-// Loads every file as a batch of one, so that a file that cannot be opened ends only itself.
+// Loads every file as one batch; a file that cannot be opened is reported and ends only itself.
 void LoadFiles(CGlyphcrateDoc& doc, TerminalUi& ui, const Options& options);
 // Which items of each list the selection chose, by place; items behind the end of a list's
 // entry were added by the conversion, from chosen bitmaps.

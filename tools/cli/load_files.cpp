@@ -1,56 +1,64 @@
+#include <vector>
+
 #include "commands.h"
-#include "document/path_text.h"
 #include "standard_input.h"
-#include "win32/files/file_error.h"
 
 namespace glyph::cli {
 namespace {
 
-// The pictures a load added at the end of list are shown as coming from shownAs.
-void NameAddedItems(ImageItemList& list, int32_t before, const std::string& shownAs) {
-  for (int32_t i = before; i < list.Count(); ++i) list.At(i).SetSourcePath(shownAs);
+// What an item keeps of path as its source path (a long path is cut).
+std::string AsStamped(const std::string& path) {
+  ImageItem probe;
+  probe.SetSourcePath(path);
+  return std::string(probe.SourcePath());
 }
 
-void LoadOne(CGlyphcrateDoc& doc, TerminalUi& ui, const std::string& path) {
-  const size_t nameAt = FileNameOffset(path);
-  doc.fileBatch.folder = path.substr(0, nameAt);
-  doc.fileBatch.names = {path.substr(nameAt)};
-  try {
-    doc.LoadFileBatch();
-  } catch (const FileOpenError& error) {
-    ui.Fail(error.what());
-    ui.FileNotRead();
+// The pictures loaded from path are shown as coming from shownAs.
+void RenameSource(ImageItemList& list, const std::string& path, const std::string& shownAs) {
+  const std::string stamped = AsStamped(path);
+  for (ImageItem& item : list) {
+    if (item.SourcePath() == stamped) item.SetSourcePath(shownAs);
   }
 }
 
-// "-": standard input, loaded from a copy whose name tells the kind its bytes show; its
-// pictures and the messages about it name "-".
-void LoadStandardInput(CGlyphcrateDoc& doc, TerminalUi& ui) {
-  auto copy = StandardInputCopy::Make();
-  if (!copy) {
-    ui.Fail("-: " + copy.error().message);
-    return;
-  }
-  const std::string path = copy->folder() + copy->name();
-  ui.ShowPathAs(path, "-");
-  const int32_t icons = doc.icons.Count();
-  const int32_t standard = doc.standardIcons.Count();
-  const int32_t bitmaps = doc.bitmaps.Count();
-  LoadOne(doc, ui, path);
-  NameAddedItems(doc.icons, icons, "-");
-  NameAddedItems(doc.standardIcons, standard, "-");
-  NameAddedItems(doc.bitmaps, bitmaps, "-");
+// The files as one batch, as the window opens several: one pixel budget and read-ahead over
+// them all. Each keeps the path it was given (the folder is empty), so files of several
+// folders mix; one that cannot be opened is reported and the others still load.
+void LoadBatch(CGlyphcrateDoc& doc, const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  doc.fileBatch.folder.clear();
+  doc.fileBatch.names = paths;
+  doc.LoadFileBatch();
 }
 
 }  // namespace
 
 void LoadFiles(CGlyphcrateDoc& doc, TerminalUi& ui, const Options& options) {
+  // "-": standard input, loaded from a copy whose name tells the kind its bytes show; its
+  // pictures and the messages about it name "-". The copies live until the batch is loaded.
+  std::vector<StandardInputCopy> copies;
+  std::vector<std::string> paths;
   for (const std::string& path : options.files) {
-    if (path == "-") {
-      LoadStandardInput(doc, ui);
-    } else {
-      LoadOne(doc, ui, path);
+    if (path != "-") {
+      paths.push_back(path);
+      continue;
     }
+    auto copy = StandardInputCopy::Make();
+    if (!copy) {
+      // Reported in its place among the files' messages: the files before it load first.
+      LoadBatch(doc, paths);
+      paths.clear();
+      ui.Fail("-: " + copy.error().message);
+      continue;
+    }
+    paths.push_back(copy->folder() + copy->name());
+    ui.ShowPathAs(paths.back(), "-");
+    copies.push_back(std::move(*copy));
+  }
+  LoadBatch(doc, paths);
+  for (const StandardInputCopy& copy : copies) {
+    const std::string path = copy.folder() + copy.name();
+    for (ImageItemList* list : {&doc.icons, &doc.standardIcons, &doc.bitmaps}) RenameSource(*list, path, "-");
   }
 }
 

@@ -34,8 +34,9 @@ std::string TerminalUi::Shown(std::string text) const {
 }
 
 MessageAnswer TerminalUi::ShowMessage(const MessageRequest& request) {
-  // The only questions are whether to clear what is loaded (files are added one by one, so
-  // the answer is No) and the conversion warning of a single icon, which no command reaches.
+  // The only questions are whether to clear what is loaded (nothing is loaded before the
+  // command's one batch, and files are only ever added, so the answer is No) and the
+  // conversion warning of a single icon, which no command reaches.
   if (request.buttons == MessageButtons::YesNo) return MessageAnswer::No;
   // Each file that gave nothing was named as it was loaded; only what else the load left
   // out remains to be said.
@@ -89,6 +90,12 @@ void TerminalUi::FileLoaded(const std::string& path, bool result, int32_t added,
       Fail(path + ": no picture could be read" + because);
     }
   }
+}
+
+bool TerminalUi::GoOnAfterOpenError(const std::string& path, const std::string& reason) {
+  Fail(path + ": " + reason);
+  FileNotRead();  // the progress line counts it among the files read
+  return true;
 }
 
 void TerminalUi::FileReadInstead(const std::string& path, const std::string& actual) {

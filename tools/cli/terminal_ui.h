@@ -62,6 +62,8 @@ class TerminalUi : public DocumentUi {
   void UpdateAllViews() override {}
   void FileLoaded(const std::string& path, bool result, int32_t added,
                   const std::string& reason) override;
+  // Reported as failed; the command's other files still load.
+  bool GoOnAfterOpenError(const std::string& path, const std::string& reason) override;
   void FileReadInstead(const std::string& path, const std::string& actual) override;
   void FileWritten(const std::string& path, const WriteResult& result) override;
 
