@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <set>
+#include <utility>
 
 #include "formats/bytes/byte_reader.h"
 #include "formats/file_content_kind.h"
@@ -36,23 +38,38 @@ uint32_t longerSide(const IconCandidate& c) { return std::max(c.width, c.height)
 // empty view when they cannot be had.
 using ImageSource = std::function<ByteView()>;
 
-// Tries the images in preference order; the first that decodes is the picture.
-Result<RgbaPixels> firstDecodable(const std::vector<IconCandidate>& candidates,
-                                  const std::vector<ImageSource>& images, uint32_t size) {
-  for (const size_t k : PreferenceOrder(candidates, size)) {
-    const ByteView bytes = images[k]();
-    if (bytes.empty()) continue;
-    auto icon = decodeIconImage(bytes);
-    if (!icon) continue;
-    auto picture = compositeIcon(*icon);
-    if (picture) return picture;
+// The images of one file tried so far. An image that did not decode is remembered by where
+// its bytes lie, so that entries (and groups) naming it again cost nothing: a small file
+// whose many entries name one large broken image is decoded once, not once per entry.
+class ImageTrials {
+ public:
+  explicit ImageTrials(PictureWork* work) : work_(work) {}
+
+  // Tries the images in preference order; the first that decodes is the picture.
+  Result<RgbaPixels> firstDecodable(const std::vector<IconCandidate>& candidates,
+                                    const std::vector<ImageSource>& images, uint32_t size) {
+    for (const size_t k : PreferenceOrder(candidates, size)) {
+      const ByteView bytes = images[k]();
+      if (bytes.empty()) continue;
+      if (!tried_.insert({bytes.data(), bytes.size()}).second) continue;  // refused before
+      if (work_ != nullptr) ++work_->imagesDecoded;
+      auto icon = decodeIconImage(bytes);
+      if (!icon) continue;
+      auto picture = compositeIcon(*icon);
+      if (picture) return picture;
+    }
+    return Error{ErrorCode::NotFound, "no icon image that can be read"};
   }
-  return Error{ErrorCode::NotFound, "no icon image that can be read"};
-}
+
+ private:
+  // Where the bytes of each image tried lie; all but the one that decoded were refused.
+  std::set<std::pair<const uint8_t*, size_t>> tried_;
+  PictureWork* work_;
+};
 
 // Of a module only the headers, the resource directory, the icon group and the images tried
 // are read.
-Result<RgbaPixels> modulePicture(SparseFileImage file, uint32_t size) {
+Result<RgbaPixels> modulePicture(SparseFileImage file, uint32_t size, ImageTrials& trials) {
   auto module = Module::openDirectory(std::move(file));
   if (!module) return module.error();
   const ResourceTable& table = module->resources();
@@ -79,14 +96,14 @@ Result<RgbaPixels> modulePicture(SparseFileImage file, uint32_t size) {
         return bytes;
       });
     }
-    auto picture = firstDecodable(candidates, images, size);
+    auto picture = trials.firstDecodable(candidates, images, size);
     if (picture) return picture;
   }
   return Error{ErrorCode::NotFound, "the module has no icon that can be read"};
 }
 
 // Of an icon file only the directory and the images tried are read.
-Result<RgbaPixels> iconFilePicture(SparseFileImage& file, uint32_t size) {
+Result<RgbaPixels> iconFilePicture(SparseFileImage& file, uint32_t size, ImageTrials& trials) {
   const ByteView bytes = file.view();
   ByteReader reader(bytes);
   auto dir = parseIconDir(reader);
@@ -108,7 +125,7 @@ Result<RgbaPixels> iconFilePicture(SparseFileImage& file, uint32_t size) {
     });
   }
   if (candidates.empty()) return Error{ErrorCode::NotFound, "the icon file holds no image"};
-  return firstDecodable(candidates, images, size);
+  return trials.firstDecodable(candidates, images, size);
 }
 
 Result<RgbaPixels> bitmapFilePicture(ByteView file) {
@@ -134,27 +151,28 @@ std::vector<size_t> PreferenceOrder(const std::vector<IconCandidate>& candidates
   return order;
 }
 
-Result<RgbaPixels> FilePicture(const std::string& path, uint32_t size) {
+Result<RgbaPixels> FilePicture(const std::string& path, uint32_t size, PictureWork* work) {
   // Read into memory of our own, a range at a time and each byte once: a file that shrinks
   // while it is read gives an error, not a fault on a mapped page.
   auto file = SparseFileImage::open(path);
   if (!file) return file.error();
   if (auto first = file->read(0, kFirstRead); !first) return first.error();
   const ByteView bytes = file->view();
+  ImageTrials trials(work);
   switch (KindOfContent(bytes)) {
     case ContentKind::IconFile:
-      return iconFilePicture(*file, size);
+      return iconFilePicture(*file, size, trials);
     case ContentKind::BitmapFile:
     case ContentKind::PngFile:
       break;
     case ContentKind::Module:
-      return modulePicture(std::move(*file), size);
+      return modulePicture(std::move(*file), size, trials);
   }
   // A bitmap file, or a PNG file (one 32-bit image, as the icon file reader reads it): the
   // whole file is the picture.
   if (auto whole = file->read(0, file->size()); !whole) return whole.error();
   if (KindOfContent(bytes) == ContentKind::BitmapFile) return bitmapFilePicture(bytes);
-  return firstDecodable({{0, 0, 32}}, {[bytes] { return bytes; }}, size);
+  return trials.firstDecodable({{0, 0, 32}}, {[bytes] { return bytes; }}, size);
 }
 
 Result<std::vector<uint8_t>> MakeThumbnail(const std::string& path, uint32_t size) {

@@ -24,10 +24,15 @@ struct IconCandidate {
 // one that decodes is shown.
 std::vector<size_t> PreferenceOrder(const std::vector<IconCandidate>& candidates, uint32_t size);
 
+// The work one FilePicture did, for those who watch its cost.
+struct PictureWork {
+  uint32_t imagesDecoded = 0;  // each image at most once, however many entries name it
+};
+
 // What the file shows, at its own size: a module's first icon group (the program's icon),
 // an icon file's images, a bitmap file's bitmap. The kind is told by the file's first bytes.
 // Refused when the file cannot be read or holds no icon that can be decoded.
-Result<RgbaPixels> FilePicture(const std::string& path, uint32_t size);
+Result<RgbaPixels> FilePicture(const std::string& path, uint32_t size, PictureWork* work = nullptr);
 
 // FilePicture scaled to size and encoded as PNG.
 Result<std::vector<uint8_t>> MakeThumbnail(const std::string& path, uint32_t size);
