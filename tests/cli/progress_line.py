@@ -9,6 +9,7 @@ Standard input ("-" among the files) is held back for 1.5 seconds, which makes t
 """
 import os
 import pty
+import re
 import subprocess
 import sys
 import threading
@@ -73,7 +74,9 @@ def folder(name):
 status, out = run(["save-all", "--create", "--folder", folder("long"), module, "-", module],
                   on_terminal=True, hold_input=1.5)
 check(status == 0, "the long run fails", out)
-check(b"glyphcrate-cli: read 2 of 3 files" in out or b"glyphcrate-cli: read 3 of 3 files" in out,
+# The files are one batch: standard input is copied before any is loaded, so the line may
+# show the count from before the wait.
+check(re.search(rb"glyphcrate-cli: read [0-3] of 3 files", out) is not None,
       "no progress line on the terminal", out)
 check(out.startswith(CLEAR), "the line does not start by clearing its place", out)
 check(out.endswith(CLEAR), "the line is not removed at the end", out)
