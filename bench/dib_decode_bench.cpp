@@ -53,7 +53,11 @@ void BM_Uncompressed(benchmark::State& state) {
   const size_t bytes = static_cast<size_t>(side) * static_cast<size_t>(side) * bits / 8;
   decodeLoop(state, packed(side, state.range(2) != 0 ? -side : side, bits, 0, filler(bytes)), bytes);
 }
-BENCHMARK(BM_Uncompressed)->Args({1024, 24, 0})->Args({1024, 32, 0})->Args({1024, 32, 1})->Args({4096, 32, 0});
+BENCHMARK(BM_Uncompressed)
+    ->Args({1024, 24, 0})
+    ->Args({1024, 32, 0})
+    ->Args({1024, 32, 1})
+    ->Args({4096, 32, 0});
 
 void BM_Rle8(benchmark::State& state) {
   const int32_t side = 1024;

@@ -31,8 +31,7 @@ std::vector<std::string> NsisFiles() {
   std::vector<std::string> files;
   for (const char* root : {"/usr/share/nsis/Stubs", "/usr/share/nsis/Contrib/Graphics"}) {
     std::error_code error;
-    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
-         it.increment(error)) {
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
       if (it->is_regular_file()) files.push_back(it->path().string());
     }
   }
@@ -67,8 +66,8 @@ void Load(CGlyphcrateDoc& doc, const std::vector<std::string>& paths) {
 void Report(benchmark::State& state, const CGlyphcrateDoc& doc, size_t files) {
   state.counters["files"] = static_cast<double>(files);
   state.counters["items"] = doc.icons.Count() + doc.bitmaps.Count();
-  state.counters["items/s"] = benchmark::Counter(
-      static_cast<double>(doc.icons.Count() + doc.bitmaps.Count()), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["items/s"] = benchmark::Counter(static_cast<double>(doc.icons.Count() + doc.bitmaps.Count()),
+                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_LoadNsisFiles(benchmark::State& state) {

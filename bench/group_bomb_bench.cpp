@@ -70,7 +70,10 @@ void BM_GroupsOnOneDirectory(benchmark::State& state) {
   loadGroups(state, test::moduleOfGroupsOnOneDirectory(images, groups));
 }
 
-BENCHMARK(BM_GroupsOnOneImage)->ArgNames({"groups", "entries"})->Args({10000, 65535})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupsOnOneImage)
+    ->ArgNames({"groups", "entries"})
+    ->Args({10000, 65535})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GroupsOnOneDirectory)->ArgName("groups")->Arg(20)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -118,7 +118,8 @@ enum class Memory { Warm, Cold };
 // table's bytes and the growth of peak memory against the decoded pixels. A warm run loads
 // and releases everything once before the rounds are timed; a cold one hands all freed
 // memory back to the system before every round.
-void loadModules(benchmark::State& state, const std::vector<std::string>& paths, Memory memory = Memory::Warm) {
+void loadModules(benchmark::State& state, const std::vector<std::string>& paths,
+                 Memory memory = Memory::Warm) {
   ImageItemList icons, standardIcons, bitmaps;
   bench::StartPeakMemory();
   if (memory == Memory::Warm) {
@@ -163,9 +164,7 @@ size_t threadsOf(const benchmark::State& state) {
 }
 
 // Loading runs on the worker pool, sized for the benchmark.
-void useThreads(benchmark::State& state) {
-  setWorkerThreadCount(threadsOf(state));
-}
+void useThreads(benchmark::State& state) { setWorkerThreadCount(threadsOf(state)); }
 
 void BM_LoadModule1000Groups(benchmark::State& state) {
   useThreads(state);
@@ -313,7 +312,8 @@ void loadNsisStubs(benchmark::State& state, Load load) {
 }
 
 void BM_LoadNsisStubs(benchmark::State& state) {
-  loadNsisStubs(state, [](benchmark::State& s, const std::vector<std::string>& paths) { loadModules(s, paths); });
+  loadNsisStubs(state,
+                [](benchmark::State& s, const std::vector<std::string>& paths) { loadModules(s, paths); });
 }
 
 // Loads paths as one batch of the document and reports pictures per second.
@@ -351,8 +351,8 @@ struct ManyIconFiles {
   std::vector<std::string> png;
 
   ManyIconFiles() {
-    const bench::Bytes smallIco =
-        bench::IcoFile({{16, 8, bench::ArtDibIcon(16, 8)}, {32, 32, bench::ArtDibIcon(32, 32)}});
+    const bench::Bytes smallIco = bench::IcoFile({{16, 8, bench::ArtDibIcon(16, 8)},
+                                                  {32, 32, bench::ArtDibIcon(32, 32)}});
     const bench::Bytes pngIco = bench::IcoFile({{kPngSide, 32, bench::ArtPng(kPngSide)}});
     const auto write = [this](std::vector<std::string>& paths, const std::string& name,
                               const bench::Bytes& bytes) {

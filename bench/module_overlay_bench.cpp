@@ -34,7 +34,8 @@ struct Inputs {
     std::filesystem::copy_file(bare, installer, error);
     std::ofstream out(installer, std::ios::binary | std::ios::app);
     const std::vector<char> block(1 << 20, 0);
-    for (uint64_t i = 0; i < kAppendedMiB; ++i) out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    for (uint64_t i = 0; i < kAppendedMiB; ++i)
+      out.write(block.data(), static_cast<std::streamsize>(block.size()));
     ready = !error && out.good();
   }
 };

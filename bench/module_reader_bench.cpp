@@ -37,7 +37,8 @@ void BM_ParseAndReadEveryResource(benchmark::State& state) {
       return true;
     });
     for (uint32_t id = 1; id <= icons; ++id) {
-      glyph::HRSRC icon = glyph::FindResourceA(module, ResourceName::Number(static_cast<uint16_t>(id)), glyph::RT_ICON);
+      glyph::HRSRC icon = glyph::FindResourceA(module, ResourceName::Number(static_cast<uint16_t>(id)),
+                                               glyph::RT_ICON);
       bytes += glyph::LockResource(glyph::LoadResource(module, icon)).size();
     }
     benchmark::DoNotOptimize(bytes);
@@ -49,14 +50,16 @@ BENCHMARK(BM_ParseAndReadEveryResource)->Arg(1000)->Arg(3200)->Arg(12800)->Arg(5
 
 // The same shape as a 16-bit NE module: numbered icons and text-named groups. An NE table
 // is at most 64 KiB, which holds some 5,000 records.
-std::vector<uint8_t> syntheticNeModule(uint32_t icons, uint32_t iconsPerGroup = 16, uint32_t payloadBytes = 64) {
+std::vector<uint8_t> syntheticNeModule(uint32_t icons, uint32_t iconsPerGroup = 16,
+                                       uint32_t payloadBytes = 64) {
   std::vector<glyph::test::NeResource> resources;
   for (uint32_t id = 1; id <= icons; ++id) {
     resources.push_back({glyph::RT_ICON, static_cast<uint16_t>(id),
                          std::vector<uint8_t>(payloadBytes, static_cast<uint8_t>(id))});
   }
   for (uint32_t group = 0; group * iconsPerGroup < icons; ++group) {
-    resources.push_back({glyph::RT_GROUP_ICON, "GROUP" + std::to_string(group), std::vector<uint8_t>(payloadBytes, 1)});
+    resources.push_back({glyph::RT_GROUP_ICON, "GROUP" + std::to_string(group),
+                         std::vector<uint8_t>(payloadBytes, 1)});
   }
   return glyph::test::buildNe(resources, glyph::test::NeOptions{6});
 }

@@ -61,9 +61,12 @@ enum class Form { Ico, IcoPngIcons, Png };
 
 bool write(const ImageItem& item, const std::string& path, Form form) {
   switch (form) {
-    case Form::Ico: return WriteImageFile(item, path).ok;
-    case Form::IcoPngIcons: return WriteImageFile(item, path, IconFileOptions{.pngLargeImages = true}).ok;
-    case Form::Png: return WritePngFile(item, path).ok;
+    case Form::Ico:
+      return WriteImageFile(item, path).ok;
+    case Form::IcoPngIcons:
+      return WriteImageFile(item, path, IconFileOptions{.pngLargeImages = true}).ok;
+    case Form::Png:
+      return WritePngFile(item, path).ok;
   }
   return false;
 }
@@ -86,7 +89,8 @@ void writeAll(benchmark::State& state, Icons& source, Form form) {
       bytes += std::filesystem::file_size(path);
     }
   }
-  state.counters["files/s"] = benchmark::Counter(static_cast<double>(icons.Count()), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["files/s"] = benchmark::Counter(static_cast<double>(icons.Count()),
+                                                 benchmark::Counter::kIsIterationInvariantRate);
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["bytes/picture"] = static_cast<double>(bytes) / icons.Count();
 }
@@ -122,7 +126,8 @@ void BM_ThumbnailPerStub(benchmark::State& state) {
   }
   state.counters["files"] = static_cast<double>(files.size());
   state.counters["per file"] = benchmark::Counter(static_cast<double>(files.size()),
-                                                  benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+                                                  benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ThumbnailPerStub)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
 
@@ -146,7 +151,8 @@ void BM_ThumbnailerProgramPerStub(benchmark::State& state) {
     }
   }
   state.counters["per file"] = benchmark::Counter(static_cast<double>(files.size()),
-                                                  benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+                                                  benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ThumbnailerProgramPerStub)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -65,9 +65,11 @@ void BM_WriteEveryIconOneFileEach(benchmark::State& state) {
   const std::filesystem::path folder = in.dir.path() / (replacing ? "replaced" : "new");
   std::filesystem::create_directories(folder);
   std::vector<std::string> paths;
-  for (int32_t i = 0; i < in.icons.Count(); ++i) paths.push_back((folder / (std::to_string(i) + ".ico")).string());
+  for (int32_t i = 0; i < in.icons.Count(); ++i)
+    paths.push_back((folder / (std::to_string(i) + ".ico")).string());
   if (replacing) {
-    for (int32_t i = 0; i < in.icons.Count(); ++i) WriteImageFile(in.icons.At(i), paths[static_cast<size_t>(i)]);
+    for (int32_t i = 0; i < in.icons.Count(); ++i)
+      WriteImageFile(in.icons.At(i), paths[static_cast<size_t>(i)]);
   }
 
   double files = 0;
@@ -89,7 +91,12 @@ void BM_WriteEveryIconOneFileEach(benchmark::State& state) {
   setRates(state, files, bytes);
   state.counters["icons"] = in.icons.Count();
 }
-BENCHMARK(BM_WriteEveryIconOneFileEach)->ArgName("replacing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteEveryIconOneFileEach)
+    ->ArgName("replacing")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_WriteEveryIconIntoOneFile(benchmark::State& state) {
   Inputs& in = inputs();
@@ -114,7 +121,8 @@ void BM_BitmapToIcon(benchmark::State& state) {
   dib.height = 32;
   dib.bitCount = 8;
   for (int i = 0; i < 256; ++i) {
-    dib.palette.push_back({static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7), 0});
+    dib.palette.push_back({static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                           static_cast<uint8_t>(i * 7), 0});
   }
   dib.bits.resize(32 * 32);
   for (size_t i = 0; i < dib.bits.size(); ++i) dib.bits[i] = static_cast<uint8_t>(i * 31 + i / 32);

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path folder = argv[1];
-  const Bytes rle = rle8Bomb(16384, 16384);      // 256 MiB of pixels in about 1 KB
+  const Bytes rle = rle8Bomb(16384, 16384);       // 256 MiB of pixels in about 1 KB
   const Bytes hugePng = greyPngBomb(4096, 4096);  // 64 MiB of pixels in about 2 KB
   const Bytes smallPng = greyPngBomb(32, 32);
   bool ok = true;

@@ -40,7 +40,8 @@ Pixel artAt(int x, int y, int side) {
     green += (255 - green) * t;
     blue += (255 - blue) * t;
   }
-  const double shadow = std::clamp((0.47 - std::max(std::fabs(dx - 0.02), std::fabs(dy - 0.03))) * side, 0.0, 1.0);
+  const double shadow = std::clamp((0.47 - std::max(std::fabs(dx - 0.02), std::fabs(dy - 0.03))) * side, 0.0,
+                                   1.0);
   const double alpha = std::max(edge, 0.35 * shadow);
   auto byte = [](double c) { return static_cast<uint8_t>(std::clamp(c, 0.0, 255.0)); };
   return {byte(red * edge), byte(green * edge), byte(blue * edge), byte(alpha * 255)};
@@ -78,8 +79,12 @@ Bytes ArtDibIcon(int side, int bitCount) {
   if (bitCount == 8) {  // a 6x6x6 cube and 40 greys
     for (int i = 0; i < 256; ++i) {
       const int grey = 3 + (i - 216) * 6;
-      if (i < 216) out.insert(out.end(), {static_cast<uint8_t>(i % 6 * 51), static_cast<uint8_t>(i / 6 % 6 * 51), static_cast<uint8_t>(i / 36 * 51), 0});
-      else out.insert(out.end(), {static_cast<uint8_t>(grey), static_cast<uint8_t>(grey), static_cast<uint8_t>(grey), 0});
+      if (i < 216)
+        out.insert(out.end(), {static_cast<uint8_t>(i % 6 * 51), static_cast<uint8_t>(i / 6 % 6 * 51),
+                               static_cast<uint8_t>(i / 36 * 51), 0});
+      else
+        out.insert(out.end(),
+                   {static_cast<uint8_t>(grey), static_cast<uint8_t>(grey), static_cast<uint8_t>(grey), 0});
     }
   }
   Bytes mask;
@@ -165,8 +170,9 @@ std::string BuildIconModule(const ScratchDir& dir, int groups, const Bytes& ico)
     for (int id = 1; id <= groups; ++id) script << id << " ICON \"group.ico\"\n";
   }
   const std::string folder = dir.path().string();
-  const std::string command = "cd '" + folder + "' && i686-w64-mingw32-windres --preprocessor=cat module.rc -O coff -o module.o" +
-                              " && i686-w64-mingw32-ld -shared -e 0 -o module.dll module.o";
+  const std::string command =
+      "cd '" + folder + "' && i686-w64-mingw32-windres --preprocessor=cat module.rc -O coff -o module.o" +
+      " && i686-w64-mingw32-ld -shared -e 0 -o module.dll module.o";
   if (std::system(command.c_str()) != 0) return {};
   return (dir.path() / "module.dll").string();
 }
@@ -180,7 +186,8 @@ uint64_t statusBytes(const std::string& key) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind(key + ":", 0) == 0) return std::strtoull(line.c_str() + key.size() + 1, nullptr, 10) * 1024;
+    if (line.rfind(key + ":", 0) == 0)
+      return std::strtoull(line.c_str() + key.size() + 1, nullptr, 10) * 1024;
   }
   return 0;
 }

@@ -58,7 +58,8 @@ std::vector<uint8_t> syntheticModule(uint32_t icons, uint32_t iconsPerGroup, uin
 
   for (uint32_t leaf = 0; leaf < leaves; ++leaf) {
     const bool isIcon = leaf < icons;
-    const size_t nameEntry = isIcon ? at(iconNames + 16 + 8 * size_t{leaf}) : at(groupNames + 16 + 8 * size_t{leaf - icons});
+    const size_t nameEntry = isIcon ? at(iconNames + 16 + 8 * size_t{leaf})
+                                    : at(groupNames + 16 + 8 * size_t{leaf - icons});
     const size_t language = languages + 24 * size_t{leaf};
     if (isIcon) {
       put32(out, nameEntry, leaf + 1);
@@ -66,7 +67,8 @@ std::vector<uint8_t> syntheticModule(uint32_t icons, uint32_t iconsPerGroup, uin
       const size_t string = strings + nameBytes * (leaf - icons);
       const std::string text = "GROUP" + std::to_string(leaf - icons);
       put16(out, at(string), static_cast<uint32_t>(text.size()));
-      for (size_t i = 0; i < text.size(); ++i) put16(out, at(string + 2 + 2 * i), static_cast<uint8_t>(text[i]));
+      for (size_t i = 0; i < text.size(); ++i)
+        put16(out, at(string + 2 + 2 * i), static_cast<uint8_t>(text[i]));
       put32(out, nameEntry, kHighBit | static_cast<uint32_t>(string));
     }
     put32(out, nameEntry + 4, kHighBit | static_cast<uint32_t>(language));

@@ -29,7 +29,8 @@ std::string MakeFeedbackMenuText() {
 
 constexpr MenuEntry kAdvancedSave[] = {
     MenuItem(GLYPH_TRANSLATE_NOOP("glyph::Menu", "保存所有图标到单个文件"), ID_FILE_SAVE_ICONS_ONE_FILE),
-    MenuItem(GLYPH_TRANSLATE_NOOP("glyph::Menu", "保存选中图标所在的图标组到单个文件"), ID_FILE_SAVE_GROUP_ONE_FILE),
+    MenuItem(GLYPH_TRANSLATE_NOOP("glyph::Menu", "保存选中图标所在的图标组到单个文件"),
+             ID_FILE_SAVE_GROUP_ONE_FILE),
     MenuItem(GLYPH_TRANSLATE_NOOP("glyph::Menu", "分组保存所有图标..."), ID_FILE_SAVE_ICONS_GROUPED),
 };
 
@@ -93,8 +94,8 @@ constexpr StringEntry kStrings[] = {
     {res::AFX_IDS_IDLEMESSAGE, GLYPH_TRANSLATE_NOOP("glyph::StringTable", "Ready")},
     {ID_FILE_OPEN, GLYPH_TRANSLATE_NOOP("glyph::StringTable", "Open an existing document\nOpen")},
     {ID_FILE_SAVE, GLYPH_TRANSLATE_NOOP("glyph::StringTable", "Save the active document\nSave")},
-    {ID_APP_ABOUT,
-     GLYPH_TRANSLATE_NOOP("glyph::StringTable", "Display program information, version number and copyright\nAbout")},
+    {ID_APP_ABOUT, GLYPH_TRANSLATE_NOOP("glyph::StringTable",
+                                        "Display program information, version number and copyright\nAbout")},
     {ID_APP_EXIT,
      GLYPH_TRANSLATE_NOOP("glyph::StringTable", "Quit the application; prompts to save documents\nExit")},
     {ID_FILE_MRU_FILE1, GLYPH_TRANSLATE_NOOP("glyph::StringTable", "Open this document")},

@@ -34,9 +34,7 @@ bool CGlyphcrateApp::InitInstance() {
   return true;
 }
 
-std::string CGlyphcrateApp::EnglishCatalogue() const {
-  return ProgramDataFolder() + '/' + kEnglishCatalogue;
-}
+std::string CGlyphcrateApp::EnglishCatalogue() const { return ProgramDataFolder() + '/' + kEnglishCatalogue; }
 
 bool CGlyphcrateApp::OnIdle(long count) {
   if (CMainFrame* frame = MainFrame()) {

@@ -45,7 +45,10 @@ void Trim(std::string& text) {
 }  // namespace
 
 HyperLink::HyperLink(const QString& text, QWidget* parent)
-    : QWidget(parent), normalFont_(LinkFont(false, false)), hoverFont_(LinkFont(true, true)), linkText_(text) {
+    : QWidget(parent),
+      normalFont_(LinkFont(false, false)),
+      hoverFont_(LinkFont(true, true)),
+      linkText_(text) {
   // Moves arrive without a button held, so that entering the control is noticed.
   setMouseTracking(true);
 }
@@ -57,7 +60,8 @@ QColor HyperLink::ParentCornerColour() const {
   probing_ = true;
   QImage pixel(1, 1, QImage::Format_RGB32);
   pixel.fill(parent->palette().color(parent->backgroundRole()));
-  parent->render(&pixel, QPoint(), QRegion(0, 0, 1, 1), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  parent->render(&pixel, QPoint(), QRegion(0, 0, 1, 1),
+                 QWidget::DrawWindowBackground | QWidget::DrawChildren);
   probing_ = false;
   return pixel.pixelColor(0, 0);
 }
@@ -68,7 +72,8 @@ QSize HyperLink::sizeHint() const {
   const QFontMetrics metrics(normalFont_);
   const QRect ink = metrics.boundingRect(linkText_);
   const int width = std::max(metrics.horizontalAdvance(linkText_), ink.right() + 1);
-  const int below = std::max({metrics.descent(), ink.bottom() + 1, metrics.underlinePos() + metrics.lineWidth()});
+  const int below = std::max({metrics.descent(), ink.bottom() + 1,
+                              metrics.underlinePos() + metrics.lineWidth()});
   // One pixel more each way: at a fractional or doubled scale the rasterised glyphs may
   // round outwards.
   return {width + 1, metrics.ascent() + below + 1};

@@ -74,8 +74,8 @@ QImage LoadToolbarBitmap() {
   QFile file(QStringLiteral(":/glyphcrate/toolbar.bmp"));
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QByteArray bytes = file.readAll();
-  const Result<Dib> dib =
-      decodeBitmapFile(ByteView(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())));
+  const Result<Dib> dib = decodeBitmapFile(ByteView(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                                    static_cast<size_t>(bytes.size())));
   if (!dib) return {};
   return BitmapAsImage(*dib);
 }

@@ -16,10 +16,10 @@ MessageAnswer QtDocumentUi::ShowMessage(const MessageRequest& request) {
   return ShowDocumentMessage(frame_, request);
 }
 
-std::optional<OpenDialogResult> QtDocumentUi::RunOpenFileDialog(const std::string& filter,
-                                                                const std::optional<std::string>& initialFolder) {
-  std::optional<fw::ChosenFiles> chosen =
-      glyph::RunOpenFileDialog(frame_, DocumentText(filter.c_str()), initialFolder);
+std::optional<OpenDialogResult> QtDocumentUi::RunOpenFileDialog(
+    const std::string& filter, const std::optional<std::string>& initialFolder) {
+  std::optional<fw::ChosenFiles> chosen = glyph::RunOpenFileDialog(frame_, DocumentText(filter.c_str()),
+                                                                   initialFolder);
   if (!chosen) return std::nullopt;
   return FromChosenFiles(std::move(*chosen));
 }
@@ -27,8 +27,8 @@ std::optional<OpenDialogResult> QtDocumentUi::RunOpenFileDialog(const std::strin
 std::optional<SaveDialogResult> QtDocumentUi::RunSaveFileDialog(const std::string& filter,
                                                                 const std::string& defaultExtension,
                                                                 const SaveNameCompletion& completeName) {
-  std::optional<fw::SavedFile> saved = glyph::RunSaveFileDialog(frame_, DocumentText(filter.c_str()), defaultExtension,
-                                                                completeName);
+  std::optional<fw::SavedFile> saved = glyph::RunSaveFileDialog(frame_, DocumentText(filter.c_str()),
+                                                                defaultExtension, completeName);
   if (!saved) return std::nullopt;
   return SaveDialogResult{std::move(saved->path), saved->type};
 }

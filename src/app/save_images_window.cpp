@@ -104,8 +104,9 @@ void SaveImagesWindow::OnChangeFolder() {
 
 void SaveImagesWindow::OnBrowse() {
   // The picker starts at the folder typed so far (or its nearest existing parent).
-  const std::optional<std::string> chosen =
-      browseForFolder ? browseForFolder(this, folderEdit->text().toStdString()) : std::nullopt;
+  const std::optional<std::string> chosen = browseForFolder
+                                                ? browseForFolder(this, folderEdit->text().toStdString())
+                                                : std::nullopt;
   if (!chosen) return;
   folderEdit->setText(QString::fromStdString(CSaveImagesDlg::BrowsedFolderText(*chosen)));
   okButton->setEnabled(true);

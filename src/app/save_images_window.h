@@ -35,10 +35,10 @@ class SaveImagesWindow : public QDialog {
   // OK: accepted only when the folder checks pass.
   void accept() override;
 
-  QLineEdit* folderEdit = nullptr;   // 1006
+  QLineEdit* folderEdit = nullptr;      // 1006
   QPushButton* browseButton = nullptr;  // 1007
   QPushButton* okButton = nullptr;      // 1
-  QLineEdit* prefixEdit = nullptr;   // 1009
+  QLineEdit* prefixEdit = nullptr;      // 1009
   QPushButton* cancelButton = nullptr;  // 2
   QLabel* folderLabel = nullptr;
   QLabel* prefixLabel = nullptr;

@@ -213,8 +213,6 @@ void parallelForIf(bool worthIt, size_t count, const std::function<void(size_t)>
 
 size_t workerThreadCount() { return pool().threads(); }
 
-void setWorkerThreadCount(size_t threads) {
-  pool().resize(std::clamp<size_t>(threads, 1, kMostThreads));
-}
+void setWorkerThreadCount(size_t threads) { pool().resize(std::clamp<size_t>(threads, 1, kMostThreads)); }
 
 }  // namespace glyph

@@ -30,8 +30,8 @@ class CommandTarget {
 template <class T>
 struct CommandEntry {
   uint32_t id;
-  void (T::*handler)();            // may be null: the id is only enabled/disabled here
-  void (T::*update)(CmdUI&);       // may be null: always enabled while handled
+  void (T::*handler)();       // may be null: the id is only enabled/disabled here
+  void (T::*update)(CmdUI&);  // may be null: always enabled while handled
 };
 
 // Implements CommandTarget from a static table.

@@ -56,7 +56,7 @@ struct ConvertedCount {
 };
 struct FolderMissing {
   static constexpr MessageId kId = MessageId::FolderMissing;
-  std::string folder;     // as the dialog tested it: trimmed, with its final '/'
+  std::string folder;       // as the dialog tested it: trimmed, with its final '/'
   int errnoValue = ENOENT;  // why: ENOTDIR for something that is no folder, or the system's reason
   bool emptyName = false;   // nothing is left of the name once its final '/' are removed
 };
@@ -94,7 +94,9 @@ struct PicturesLeftOut {
   // Per file, in load order: the pictures it names that could not be made.
   std::vector<FileProblems> picturesFailed;
 
-  bool empty() const { return overLimit == 0 && noteCount == 0 && resourcesLeftOut.empty() && picturesFailed.empty(); }
+  bool empty() const {
+    return overLimit == 0 && noteCount == 0 && resourcesLeftOut.empty() && picturesFailed.empty();
+  }
 };
 // Shown in place of PicturesLeftOut after a load one of whose files gave no picture, so that
 // one load gives one message.
@@ -114,10 +116,10 @@ struct NothingLoaded {
 
 }  // namespace msg
 
-using Message = std::variant<msg::ClearQuestion, msg::ConversionFailed, msg::NotBitmapCompatible,
-                             msg::ConvertedCount, msg::FolderMissing, msg::CreateFolderFailed,
-                             msg::PrefixHasSlash, msg::SaveFailed, msg::CannotOpenFile,
-                             msg::PicturesLeftOut, msg::NothingLoaded>;
+using Message =
+    std::variant<msg::ClearQuestion, msg::ConversionFailed, msg::NotBitmapCompatible, msg::ConvertedCount,
+                 msg::FolderMissing, msg::CreateFolderFailed, msg::PrefixHasSlash, msg::SaveFailed,
+                 msg::CannotOpenFile, msg::PicturesLeftOut, msg::NothingLoaded>;
 
 namespace message_detail {
 template <size_t... I>

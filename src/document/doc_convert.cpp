@@ -9,9 +9,7 @@
 namespace glyph {
 namespace {
 
-void ShowConversionFailed(DocumentUi& ui) {
-  ui.ShowMessage(MessageRequest{msg::ConversionFailed{}});
-}
+void ShowConversionFailed(DocumentUi& ui) { ui.ShowMessage(MessageRequest{msg::ConversionFailed{}}); }
 
 void RemoveByHandle(ImageItemList& list, HANDLE32 handle) {
   for (int32_t i = list.Count() - 1; i >= 0; --i) {

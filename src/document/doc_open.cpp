@@ -26,9 +26,7 @@ std::optional<std::string> WhyNotReadable(const std::string& path) {
   }
 }
 
-std::string FolderOf(std::string_view path) {
-  return std::string(path.substr(0, FileNameOffset(path)));
-}
+std::string FolderOf(std::string_view path) { return std::string(path.substr(0, FileNameOffset(path))); }
 
 std::string NameOf(std::string_view path) { return std::string(path.substr(FileNameOffset(path))); }
 
@@ -50,8 +48,7 @@ void CGlyphcrateDoc::ReportOpenError(const std::string& path, const std::string&
 void CGlyphcrateDoc::OnFileOpen() { OpenFilesWithDialog(std::nullopt); }
 
 void CGlyphcrateDoc::OpenFilesWithDialog(const std::optional<std::string>& initialFolder) {
-  const std::optional<OpenDialogResult> chosen =
-      ui_.RunOpenFileDialog(text::kOpenFilter, initialFolder);
+  const std::optional<OpenDialogResult> chosen = ui_.RunOpenFileDialog(text::kOpenFilter, initialFolder);
   if (!chosen) return;
   {
     WaitCursor busy(ui_);

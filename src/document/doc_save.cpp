@@ -84,8 +84,7 @@ void CGlyphcrateDoc::WriteNumberedList(const ImageItemList& items, BatchFileName
   }
 }
 
-void CGlyphcrateDoc::WriteIconList(const ImageItemList& list, const std::string& path,
-                                   SaveTally& tally) {
+void CGlyphcrateDoc::WriteIconList(const ImageItemList& list, const std::string& path, SaveTally& tally) {
   const WriteResult result = Guarded([&] { return WriteMultiIconFile(list, path, iconFileOptions); });
   NoteWritten(path, result, tally);
 }

@@ -5,7 +5,8 @@
 
 namespace glyph::text {
 
-inline constexpr const char* kClearQuestion = GLYPH_TRANSLATE_NOOP("glyph::text", "您想要清除已经载入的资源吗?");
+inline constexpr const char* kClearQuestion = GLYPH_TRANSLATE_NOOP("glyph::text",
+                                                                   "您想要清除已经载入的资源吗?");
 inline constexpr const char* kOpenFilter = GLYPH_TRANSLATE_NOOP(
     "glyph::text",
     "所有资源文件 (.exe; .dll)|*.exe;*.dll|可执行文件 (*.exe)|*.exe|DLL files (*.dll)|*.dll|"
@@ -14,8 +15,8 @@ inline constexpr const char* kSaveBitmapFilter =
     GLYPH_TRANSLATE_NOOP("glyph::text", "位图文件 (*.bmp)|*.bmp|PNG 图像 (*.png)|*.png||");
 inline constexpr const char* kSaveIconFilter =
     GLYPH_TRANSLATE_NOOP("glyph::text", "Icon Files (*.ico)|*.ico|PNG 图像 (*.png)|*.png||");
-inline constexpr const char* kSaveIconListFilter =
-    GLYPH_TRANSLATE_NOOP("glyph::text", "图标文件 (*.ico)|*.ico||");
+inline constexpr const char* kSaveIconListFilter = GLYPH_TRANSLATE_NOOP("glyph::text",
+                                                                        "图标文件 (*.ico)|*.ico||");
 inline constexpr const char* kConversionFailed = GLYPH_TRANSLATE_NOOP("glyph::text", "转化失败.");
 inline constexpr const char* kWarningCaption = GLYPH_TRANSLATE_NOOP("glyph::text", "警告");
 // String 61448.
@@ -28,7 +29,8 @@ inline constexpr const char* kFolderNameEmpty = GLYPH_TRANSLATE_NOOP("glyph::tex
 inline constexpr const char* kNotAFolder = GLYPH_TRANSLATE_NOOP("glyph::text", "不是目录");
 inline constexpr const char* kCreateFolderFailed = GLYPH_TRANSLATE_NOOP("glyph::text", "创建目录失败: ");
 // A prefix is part of each file's name: a '/' in it would put the files elsewhere.
-inline constexpr const char* kPrefixHasSlash = GLYPH_TRANSLATE_NOOP("glyph::text", "文件名前缀不能包含 \"/\": ");
+inline constexpr const char* kPrefixHasSlash = GLYPH_TRANSLATE_NOOP("glyph::text",
+                                                                    "文件名前缀不能包含 \"/\": ");
 // After a save command that wrote fewer files than it should:
 // "保存失败: 已保存 3 个文件, 共 184 个。", then the first file that failed and why.
 inline constexpr const char* kSaveFailed = GLYPH_TRANSLATE_NOOP("glyph::text", "保存失败: ");
@@ -42,10 +44,11 @@ inline constexpr const char* kCannotOpenFile = GLYPH_TRANSLATE_NOOP("glyph::text
 inline constexpr const char* kPicturesLeftOut = GLYPH_TRANSLATE_NOOP("glyph::text", "部分图片未能载入。");
 // After a load one of whose files gave no picture: that file, then why on a line of its own,
 // then "另有 2 个文件也未能载入任何图片。" when others of the same load gave none either.
-inline constexpr const char* kNothingLoaded = GLYPH_TRANSLATE_NOOP("glyph::text", "未能从文件中载入任何图片: ");
+inline constexpr const char* kNothingLoaded = GLYPH_TRANSLATE_NOOP("glyph::text",
+                                                                   "未能从文件中载入任何图片: ");
 inline constexpr const char* kNothingLoadedMoreBefore = GLYPH_TRANSLATE_NOOP("glyph::text", "另有 ");
-inline constexpr const char* kNothingLoadedMoreAfter =
-    GLYPH_TRANSLATE_NOOP("glyph::text", " 个文件也未能载入任何图片。");
+inline constexpr const char* kNothingLoadedMoreAfter = GLYPH_TRANSLATE_NOOP("glyph::text",
+                                                                            " 个文件也未能载入任何图片。");
 // A file name, never translated.
 inline constexpr const char* kSystemModuleName = "SHELL32.dll";
 

@@ -76,7 +76,8 @@ size_t ReadAheadWindowEnd(const std::vector<uint64_t>& sizes, size_t start) {
   size_t end = start;
   while (end < sizes.size() && end - start < threads * 4) {
     const uint64_t fileBytes = sizes[end];
-    if (end > start && (bytes + fileBytes > kWindowBytes || (end - start >= threads && fileBytes > kSmallFileBytes))) {
+    if (end > start &&
+        (bytes + fileBytes > kWindowBytes || (end - start >= threads && fileBytes > kSmallFileBytes))) {
       break;
     }
     bytes += fileBytes;

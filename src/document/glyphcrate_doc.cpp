@@ -30,8 +30,7 @@ void StampSourcePath(ImageItemList& list, int32_t from, std::string_view path) {
 
 }  // namespace
 
-CGlyphcrateDoc::CGlyphcrateDoc(DocumentUi& ui)
-    : saveDialog(std::make_unique<CSaveImagesDlg>()), ui_(ui) {}
+CGlyphcrateDoc::CGlyphcrateDoc(DocumentUi& ui) : saveDialog(std::make_unique<CSaveImagesDlg>()), ui_(ui) {}
 
 CGlyphcrateDoc::~CGlyphcrateDoc() {
   saveDialog.reset();
@@ -67,8 +66,8 @@ bool CGlyphcrateDoc::LoadFile(const std::string& path, LoadBudget* budget, FileR
     return true;
   }
   if (kind == FileKind::IconFile) {
-    ReadIconFile(path, icons, standardIcons, &loadProblem_, &pixels, ahead != nullptr ? &ahead->iconFile : nullptr,
-                 &bitmaps);
+    ReadIconFile(path, icons, standardIcons, &loadProblem_, &pixels,
+                 ahead != nullptr ? &ahead->iconFile : nullptr, &bitmaps);
     return true;
   }
   const int32_t before = icons.Count() + bitmaps.Count();
@@ -158,9 +157,10 @@ void CGlyphcrateDoc::LoadFileBatch() {
       std::vector<std::unique_ptr<FileReadAhead>> ahead;
       if (end - start > 1) {
         try {
-          ahead = ReadFilesAhead({paths.begin() + static_cast<ptrdiff_t>(start), paths.begin() + static_cast<ptrdiff_t>(end)},
-                                   budget.limit() > budget.used() ? budget.limit() - budget.used() : 0,
-                                   ReadAheadPays(sizes, start, end));
+          ahead = ReadFilesAhead({paths.begin() + static_cast<ptrdiff_t>(start),
+                                  paths.begin() + static_cast<ptrdiff_t>(end)},
+                                 budget.limit() > budget.used() ? budget.limit() - budget.used() : 0,
+                                 ReadAheadPays(sizes, start, end));
         } catch (const std::bad_alloc&) {  // then each file is read when its turn comes
           ahead.clear();
         }
@@ -299,8 +299,7 @@ std::span<const CommandEntry<CGlyphcrateDoc>> CGlyphcrateDoc::CommandTable() {
       {cmd::ID_FILE_SAVE_GROUP, &D::OnSaveSelectedGroup, &D::OnUpdateSelectedIsIcon},
       {cmd::ID_FILE_SAVE_ICONS_GROUPED, &D::OnSaveIconsGrouped, &D::OnUpdateHasVisibleIcons},
       {cmd::ID_FILE_SAVE_ICONS_ONE_FILE, &D::OnSaveIconsToOneFile, &D::OnUpdateHasVisibleIcons},
-      {cmd::ID_FILE_SAVE_GROUP_ONE_FILE, &D::OnSaveSelectedGroupToOneFile,
-       &D::OnUpdateSelectedIsIcon},
+      {cmd::ID_FILE_SAVE_GROUP_ONE_FILE, &D::OnSaveSelectedGroupToOneFile, &D::OnUpdateSelectedIsIcon},
   };
   return table;
 }

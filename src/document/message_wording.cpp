@@ -25,7 +25,9 @@ std::string ProblemText(const FileProblems& file, const char* one, const char* m
   return Counted(file.count, one, many) + ' ' + what + ": " + file.first.message;
 }
 
-bool StartsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
+bool StartsWith(const std::string& text, const std::string& start) {
+  return text.compare(0, start.size(), start) == 0;
+}
 
 // The reason, then the other files that gave nothing, then what the load left out besides.
 template <class Words>
@@ -131,7 +133,8 @@ MessageWording WordingOf(const Message& message, const TextTranslator& translate
             MessageWording wording = Plain(words(text::kFolderMissing) + m.folder);
             if (m.emptyName) wording.detail = words(text::kFolderNameEmpty);
             else if (m.errnoValue == ENOTDIR) wording.detail = words(text::kNotAFolder);
-            else if (m.errnoValue != ENOENT && m.errnoValue != 0) wording.detail = std::strerror(m.errnoValue);
+            else if (m.errnoValue != ENOENT && m.errnoValue != 0)
+              wording.detail = std::strerror(m.errnoValue);
             return wording;
           },
           // The system's reason is not shown: the folder's text is the program's whole message.
@@ -153,7 +156,8 @@ MessageWording WordingOf(const Message& message, const TextTranslator& translate
             return MessageWording{words(text::kPicturesLeftOut), LeftOutSummary(m), std::nullopt};
           },
           [&words](const msg::NothingLoaded& m) {
-            return MessageWording{words(text::kNothingLoaded) + m.path, NothingLoadedDetail(m, words), std::nullopt};
+            return MessageWording{words(text::kNothingLoaded) + m.path, NothingLoadedDetail(m, words),
+                                  std::nullopt};
           },
       },
       message);

@@ -37,11 +37,11 @@ class CSaveImagesDlg {
   // The OK button: refuses a prefix that holds a '/', trims folderText, gives it a final '/', and checks that the folder exists
   // or (when createChecked) creates its last level. On success stores folder, prefix and
   // createIfMissing and returns true; otherwise tells the user through sink and changes nothing.
-  bool ValidateAndAccept(std::string_view folderText, std::string_view prefixText,
-                         bool createChecked, MessageSink& sink);
+  bool ValidateAndAccept(std::string_view folderText, std::string_view prefixText, bool createChecked,
+                         MessageSink& sink);
   // The same with the format chosen, stored as format on success when offersFormat is set.
-  bool ValidateAndAccept(std::string_view folderText, std::string_view prefixText,
-                         bool createChecked, OutputFormat chosenFormat, MessageSink& sink);
+  bool ValidateAndAccept(std::string_view folderText, std::string_view prefixText, bool createChecked,
+                         OutputFormat chosenFormat, MessageSink& sink);
 
   // The folder edit's text after OK: trimmed, with a final '/'.
   static std::string NormalizeFolderText(std::string_view folderText);

@@ -25,7 +25,8 @@ QString CaseBlindPattern(const QString& pattern) {
 // The extension of each filter's first pattern ("*.png" gives "png"; "" for anything else),
 // in the order of QtNameFilters.
 QStringList FilterExtensions(std::string_view programFilter) {
-  const QStringList parts = QString::fromUtf8(programFilter.data(), static_cast<qsizetype>(programFilter.size()))
+  const QStringList parts = QString::fromUtf8(programFilter.data(),
+                                              static_cast<qsizetype>(programFilter.size()))
                                 .split(QLatin1Char('|'));
   QStringList extensions;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
@@ -34,7 +35,8 @@ QStringList FilterExtensions(std::string_view programFilter) {
     if (patterns.isEmpty()) continue;
     const QString first = patterns.front().trimmed();
     const QString rest = first.startsWith(QLatin1String("*.")) ? first.mid(2) : QString();
-    const bool plain = !rest.isEmpty() && !rest.contains(QLatin1Char('*')) && !rest.contains(QLatin1Char('?'));
+    const bool plain = !rest.isEmpty() && !rest.contains(QLatin1Char('*')) &&
+                       !rest.contains(QLatin1Char('?'));
     extensions << (plain ? rest : QString());
   }
   return extensions;
@@ -106,7 +108,8 @@ class SaveDialog : public QFileDialog {
 }  // namespace
 
 QStringList QtNameFilters(std::string_view programFilter) {
-  const QStringList parts = QString::fromUtf8(programFilter.data(), static_cast<qsizetype>(programFilter.size()))
+  const QStringList parts = QString::fromUtf8(programFilter.data(),
+                                              static_cast<qsizetype>(programFilter.size()))
                                 .split(QLatin1Char('|'));
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
@@ -138,7 +141,7 @@ fw::ChosenFiles ShapeOpenResult(const QStringList& chosenFiles) {
 }
 
 std::optional<fw::ChosenFiles> RunOpenFileDialog(QWidget* owner, std::string_view filter,
-                                                  const std::optional<std::string>& initialFolder) {
+                                                 const std::optional<std::string>& initialFolder) {
   std::unique_ptr<QFileDialog> dialog = MakeDialog(owner, filter);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   dialog->setFileMode(QFileDialog::ExistingFiles);

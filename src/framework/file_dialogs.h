@@ -24,7 +24,7 @@ fw::ChosenFiles ShapeOpenResult(const QStringList& chosenFiles);
 
 // Open, several files allowed; the first filter is selected. nullopt when cancelled.
 std::optional<fw::ChosenFiles> RunOpenFileDialog(QWidget* owner, std::string_view filter,
-                                                  const std::optional<std::string>& initialFolder);
+                                                 const std::optional<std::string>& initialFolder);
 // The full path that a typed path stands for under the file type of that index.
 using SaveNameCompleter = std::function<std::string(const std::string& typedPath, size_t type)>;
 

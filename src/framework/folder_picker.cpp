@@ -21,7 +21,8 @@ QString StartingFolder(const std::string& typed) {
 std::optional<std::string> BrowseForFolder(QWidget* owner, const std::string& title,
                                            const std::string& startFolder) {
   const QString folder = QFileDialog::getExistingDirectory(owner, QString::fromStdString(title),
-                                                           StartingFolder(startFolder), QFileDialog::ShowDirsOnly);
+                                                           StartingFolder(startFolder),
+                                                           QFileDialog::ShowDirsOnly);
   if (folder.isEmpty()) return std::nullopt;
   return folder.toStdString();
 }

@@ -74,9 +74,9 @@ CFrameWnd::CFrameWnd(CWinApp& app, QWidget* parent)
       app_(app),
       frameworkCommands_(std::make_unique<FrameworkCommands>(*this)),
       router_([this] {
-        return std::vector<CommandTarget*>{ActiveViewTarget(), ActiveDocumentTarget(), FrameTarget(),
-                                           frameworkCommands_.get(), app_.AppTarget(),
-                                           &app_.FrameworkTarget()};
+        return std::vector<CommandTarget*>{ActiveViewTarget(), ActiveDocumentTarget(),
+                                           FrameTarget(),      frameworkCommands_.get(),
+                                           app_.AppTarget(),   &app_.FrameworkTarget()};
       }) {
   setWindowTitle(QString::fromStdString(app_.AppName()));
 }
@@ -247,7 +247,8 @@ void CFrameWnd::SetDocumentTitle(const std::string& title) {
 
 void CFrameWnd::OnUpdateFrameTitle() {
   QString caption = QString::fromStdString(app_.AppName());
-  if (!documentTitle_.empty()) caption = QString::fromStdString(documentTitle_) + QStringLiteral(" - ") + caption;
+  if (!documentTitle_.empty())
+    caption = QString::fromStdString(documentTitle_) + QStringLiteral(" - ") + caption;
   // "[*]" would be taken for Qt's modified mark.
   caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
   setWindowTitle(caption);
@@ -320,8 +321,8 @@ void CFrameWnd::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
   // Loaded once the drop is over, so that the program the files came from is not kept
   // waiting while they load or while the user answers a question.
-  QMetaObject::invokeMethod(this, [this, paths = std::move(paths)] { OnDropFiles(paths); },
-                            Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, paths = std::move(paths)] { OnDropFiles(paths); }, Qt::QueuedConnection);
 }
 
 }  // namespace glyph

@@ -47,7 +47,8 @@ void RecentFileList::ReadList(QSettings& settings) {
   files_.clear();
   settings.beginGroup(QString::fromStdString(section_));
   for (int i = 1; i <= size_; ++i) {
-    const QString value = settings.value(QString::fromStdString(entryPrefix_) + QString::number(i)).toString();
+    const QString value =
+        settings.value(QString::fromStdString(entryPrefix_) + QString::number(i)).toString();
     if (!value.isEmpty()) files_.push_back(value.toStdString());
   }
   settings.endGroup();

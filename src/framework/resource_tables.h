@@ -20,8 +20,8 @@ enum class MenuEntryKind : uint8_t { Item, Separator, Popup };
 
 struct MenuEntry {
   MenuEntryKind kind = MenuEntryKind::Item;
-  const char* text = "";  // UTF-8; '&' marks the mnemonic, "\t" puts the key text right
-  uint32_t id = 0;        // Item only
+  const char* text = "";                  // UTF-8; '&' marks the mnemonic, "\t" puts the key text right
+  uint32_t id = 0;                        // Item only
   std::span<const MenuEntry> items = {};  // Popup only
   bool grayed = false;
 };

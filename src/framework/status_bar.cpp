@@ -25,8 +25,7 @@ class MessagePane : public QLabel {
     QPainter painter(this);
     drawFrame(&painter);
     const auto align = static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment()).toInt());
-    style()->drawItemText(&painter, TextArea(), align,
-                          palette(), isEnabled(), Shown(), foregroundRole());
+    style()->drawItemText(&painter, TextArea(), align, palette(), isEnabled(), Shown(), foregroundRole());
   }
 
  private:

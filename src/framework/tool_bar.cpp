@@ -45,7 +45,7 @@ QImage ToolbarButtonImage(const QImage& strip, QSize buttonSize, int index) {
 }
 
 CToolBar::CToolBar(QWidget* parent) : QToolBar(parent) {
-  setMovable(true);    // the gripper: it docks on any side
+  setMovable(true);  // the gripper: it docks on any side
   setFloatable(true);
   setAllowedAreas(Qt::AllToolBarAreas);
   setToolButtonStyle(Qt::ToolButtonIconOnly);

@@ -8,10 +8,14 @@ namespace glyph {
 
 uint16_t BitCountFromColors(int32_t colors) {
   switch (colors) {
-    case 2: return 1;
-    case 16: return 4;
-    case 256: return 8;
-    default: return 32;
+    case 2:
+      return 1;
+    case 16:
+      return 4;
+    case 256:
+      return 8;
+    default:
+      return 32;
   }
 }
 

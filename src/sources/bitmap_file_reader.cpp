@@ -30,7 +30,8 @@ Status CheckFileHeader(ByteView file) {
   const uint16_t reserved2 = reader.u16le().value();
   const uint32_t pixelOffset = reader.u32le().value();
   if (type != kBitmapFileType) return Error{ErrorCode::Malformed, "not a bitmap file (no BM signature)"};
-  if (reserved1 != 0 || reserved2 != 0) return Error{ErrorCode::Malformed, "bitmap file header: reserved fields are not 0"};
+  if (reserved1 != 0 || reserved2 != 0)
+    return Error{ErrorCode::Malformed, "bitmap file header: reserved fields are not 0"};
   if (pixelOffset == 0 || pixelOffset >= fileSize) {
     return Error{ErrorCode::Malformed, "bitmap file header: pixel offset " + std::to_string(pixelOffset) +
                                            " is not below the file size " + std::to_string(fileSize)};
@@ -51,7 +52,7 @@ std::optional<BitmapHeaderFields> ReadInfoHeader(ByteView file) {
 // bitmap within the limits needs more), else only the headers. Nothing when memory is short.
 std::optional<FileBytes> ReadBytes(ReadOnlyFile& file) {
   const uint64_t wanted = file.Size() <= limits::kMaxBufferBytes ? file.Size()
-                                                                  : kFileHeaderSize + kInfoHeaderSize;
+                                                                 : kFileHeaderSize + kInfoHeaderSize;
   std::optional<FileBytes> bytes = tryAllocateBytes<FileBytes>(static_cast<size_t>(wanted));
   if (bytes) bytes->resize(file.Read(*bytes));  // shorter when the file shrank meanwhile
   return bytes;

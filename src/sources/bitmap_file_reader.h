@@ -32,7 +32,7 @@ class BitmapFilePlan final : public PicturePlan {
  private:
   bool read_ = false;
   uint64_t fileSize_ = 0;
-  std::optional<FileBytes> bytes_;  // none: memory was short
+  std::optional<FileBytes> bytes_;                    // none: memory was short
   std::optional<Result<BitmapHeaderFields>> fields_;  // with bytes_: the headers, or why they fail
   uint64_t cost_ = 0;
   bool decodable_ = false;  // the headers are sound and the file within the buffer limit

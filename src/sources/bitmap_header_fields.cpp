@@ -33,8 +33,8 @@ std::optional<BitmapHeaderFields> ReadBitmapHeaderFields(ByteView header) {
   if (!width || !height || !planes || !bitCount) return std::nullopt;
   fields.width = static_cast<uint16_t>(static_cast<uint32_t>(*width));
   // Negated as an unsigned number, so that the most negative height cannot overflow.
-  const uint32_t magnitude =
-      *height < 0 ? 0u - static_cast<uint32_t>(*height) : static_cast<uint32_t>(*height);
+  const uint32_t magnitude = *height < 0 ? 0u - static_cast<uint32_t>(*height)
+                                         : static_cast<uint32_t>(*height);
   fields.height = static_cast<uint16_t>(magnitude);
   fields.planes = *planes;
   fields.bitCount = *bitCount;

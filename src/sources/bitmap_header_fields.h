@@ -11,8 +11,8 @@
 namespace glyph {
 
 struct BitmapHeaderFields {
-  uint16_t width = 0;     // low 16 bits
-  uint16_t height = 0;    // low 16 bits of the absolute value
+  uint16_t width = 0;   // low 16 bits
+  uint16_t height = 0;  // low 16 bits of the absolute value
   uint16_t planes = 0;
   uint16_t bitCount = 0;
   int32_t colorsUsed = 0;  // 0 where the header has no such field

@@ -10,14 +10,14 @@ namespace glyph {
 
 #pragma pack(push, 2)
 struct GRPICONDIRENTRY {
-  uint8_t bWidth;        // 0 means 256
-  uint8_t bHeight;       // 0 means 256
+  uint8_t bWidth;   // 0 means 256
+  uint8_t bHeight;  // 0 means 256
   uint8_t bColorCount;
   uint8_t bReserved;
   uint16_t wPlanes;
   uint16_t wBitCount;
   uint32_t dwBytesInRes;
-  uint16_t nId;          // number of the RT_ICON resource
+  uint16_t nId;  // number of the RT_ICON resource
 };
 #pragma pack(pop)
 static_assert(sizeof(GRPICONDIRENTRY) == 14);

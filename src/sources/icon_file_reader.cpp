@@ -57,8 +57,9 @@ class IconFileSource {
 enum class IconFileContent { IconDirectory, PngImage, BitmapFile, Other };
 
 bool startsWith(std::span<const uint8_t> bytes, std::string_view magic) {
-  return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin(),
-                                                    [](char m, uint8_t b) { return static_cast<uint8_t>(m) == b; });
+  return bytes.size() >= magic.size() &&
+         std::equal(magic.begin(), magic.end(), bytes.begin(),
+                    [](char m, uint8_t b) { return static_cast<uint8_t>(m) == b; });
 }
 
 // What the first bytes of a file say it is, and, for one that cannot be read as icons, why,
@@ -123,7 +124,8 @@ ICONDIRENTRY PngFileEntry(uint64_t fileSize) {
 
 // Keeps the first reason an entry failed, naming the entry.
 void NoteEntryProblem(std::string* why, uint32_t index, std::string_view reason) {
-  if (why != nullptr && why->empty()) *why = "image " + std::to_string(index + 1) + ": " + std::string(reason);
+  if (why != nullptr && why->empty())
+    *why = "image " + std::to_string(index + 1) + ": " + std::string(reason);
 }
 
 std::optional<ICONDIRENTRY> ReadEntry(IconFileSource& source, uint32_t index) {
@@ -201,14 +203,15 @@ struct IconFileWalk {
     claimedEntries = dir->idCount;
     std::map<std::pair<uint32_t, uint32_t>, int32_t> numbers;
     for (uint32_t i = 0; i < claimedEntries; ++i) {
-      const std::optional<ICONDIRENTRY> entry =
-          content == IconFileContent::PngImage ? PngFileEntry(source->size()) : ReadEntry(*source, i);
+      const std::optional<ICONDIRENTRY> entry = content == IconFileContent::PngImage
+                                                    ? PngFileEntry(source->size())
+                                                    : ReadEntry(*source, i);
       if (!entry) break;
       const EntryProblem* problem = EntryDataProblem(*entry, source->size());
       int32_t number = -1;
       if (problem == nullptr) {
-        const auto [at, added] =
-            numbers.emplace(std::pair{entry->dwImageOffset, entry->dwBytesInRes}, static_cast<int32_t>(images.size()));
+        const auto [at, added] = numbers.emplace(std::pair{entry->dwImageOffset, entry->dwBytesInRes},
+                                                 static_cast<int32_t>(images.size()));
         if (added) {
           PlannedIconImage& planned = images.emplace_back();
           planned.offset = entry->dwImageOffset;

@@ -34,8 +34,8 @@ class IconFilePlan final : public PicturePlan {
   void DecodeAhead() override;
   void ForgetAhead() override;
   // ReadIconFile over what Read found: path names the items.
-  bool Load(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons, ImageItemList* bitmaps,
-            std::string* why, LoadBudget& budget);
+  bool Load(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons,
+            ImageItemList* bitmaps, std::string* why, LoadBudget& budget);
 
  private:
   std::unique_ptr<IconFileWalk> walk_;

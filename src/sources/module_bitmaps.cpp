@@ -123,8 +123,8 @@ void ModuleBitmapsPlan::Load(ImageItemList& bitmaps, LoadBudget& budget) {
     item.bitCount = fields.bitCount;
     if (!budget.TakePixels(planned.cost)) continue;
     std::optional<Result<Dib>> ahead = walk_->ahead.Take(i);
-    const Result<HBITMAP> bitmap =
-        ahead ? BitmapFromDecoded(std::move(*ahead)) : BitmapFromPackedDib(planned.record->payload);
+    const Result<HBITMAP> bitmap = ahead ? BitmapFromDecoded(std::move(*ahead))
+                                         : BitmapFromPackedDib(planned.record->payload);
     if (!bitmap) {
       budget.ReturnPixels(planned.cost);
       if (bitmap.error().code == ErrorCode::OutOfMemory) {

@@ -112,7 +112,8 @@ class GroupLimits {
       std::string why;
       const auto add = [&why](const std::string& part) { why += (why.empty() ? "" : "; ") + part; };
       if (cutByData_) add("more than their " + std::to_string(groupBytes_) + " bytes can hold");
-      if (repeatsNarrowed_) add("naming the same images again and again through directories that several groups share");
+      if (repeatsNarrowed_)
+        add("naming the same images again and again through directories that several groups share");
       if (cutByModuleSize_) {
         add("more than a module of " + std::to_string(moduleBytes_) + " bytes may list (one for every " +
             std::to_string(kModuleBytesPerListedEntry) + " bytes)");
@@ -121,7 +122,8 @@ class GroupLimits {
                          "; reading stopped after " + std::to_string(read_));
     }
     if (imagesRefused_) {
-      budget.NoteStopped("its icon groups name more image data than its icon resources hold; the rest was left out");
+      budget.NoteStopped(
+          "its icon groups name more image data than its icon resources hold; the rest was left out");
     }
   }
 
@@ -151,10 +153,12 @@ class GroupLimits {
 // gives the resource's own bytes, as the system's loader reads such files. Empty when the
 // entry names no readable image.
 ByteView entryImage(const GRPICONDIRENTRY& entry, const ResourceRecord* imageRecord) {
-  const ByteView resource = imageRecord != nullptr && imageRecord->readable ? imageRecord->payload : ByteView();
+  const ByteView resource = imageRecord != nullptr && imageRecord->readable ? imageRecord->payload
+                                                                            : ByteView();
   if (resource.empty()) return resource;
-  return entry.dwBytesInRes == 0 || entry.dwBytesInRes > resource.size() ? resource
-                                                                         : resource.clamp(0, entry.dwBytesInRes);
+  return entry.dwBytesInRes == 0 || entry.dwBytesInRes > resource.size()
+             ? resource
+             : resource.clamp(0, entry.dwBytesInRes);
 }
 
 // One entry of a group: the image it names, if any.
@@ -222,8 +226,8 @@ struct IconGroupsWalk {
     if (const auto listed = listings.find(where); listed != listings.end()) {
       // Named again: the same entries once more, sharing their pictures.
       const std::vector<size_t>& again = listed->second.again;
-      const uint64_t granted =
-          limits.takeRepeat(claimedGroupIconEntries(bytes), listed->second.listed, again.size());
+      const uint64_t granted = limits.takeRepeat(claimedGroupIconEntries(bytes), listed->second.listed,
+                                                 again.size());
       for (uint64_t k = 0; k < granted; ++k) {
         const PlannedEntry copy = entries[again[k]];
         entries.push_back(copy);
@@ -238,8 +242,8 @@ struct IconGroupsWalk {
       const ByteView image = entryImage(entry, imageRecord);
       int32_t number = -1;
       if (!image.empty()) {
-        const auto [at, added] =
-            imageNumbers.emplace(std::pair{addressOf(image), uint64_t{image.size()}}, static_cast<int32_t>(images.size()));
+        const auto [at, added] = imageNumbers.emplace(std::pair{addressOf(image), uint64_t{image.size()}},
+                                                      static_cast<int32_t>(images.size()));
         if (added) images.push_back({image, iconImageDecodedBytes(image)});
         number = at->second;
       }
@@ -260,7 +264,8 @@ struct IconGroupsWalk {
     std::set<std::pair<int32_t, uint16_t>> named;
     for (size_t k = group.firstEntry; k < group.firstEntry + group.entryCount; ++k) {
       const PlannedEntry& planned = entries[k];
-      const std::pair<int32_t, uint16_t> key{planned.image, planned.image < 0 ? planned.entry.nId : uint16_t{0}};
+      const std::pair<int32_t, uint16_t> key{planned.image,
+                                             planned.image < 0 ? planned.entry.nId : uint16_t{0}};
       if (named.insert(key).second) again.push_back(k);
     }
     return again;
@@ -290,7 +295,8 @@ class IconGroupsLoad {
     for (size_t k = group.firstEntry; k < group.firstEntry + group.entryCount; ++k) {
       const PlannedEntry& planned = walk_.entries[k];
       const GRPICONDIRENTRY& entry = planned.entry;
-      RecordEntryShape(item, {entry.bWidth, entry.bHeight, entry.bColorCount, entry.wPlanes, entry.wBitCount});
+      RecordEntryShape(item,
+                       {entry.bWidth, entry.bHeight, entry.bColorCount, entry.wPlanes, entry.wBitCount});
 
       if (planned.image < 0) {
         noteFailed(group, planned, missingImage(planned));

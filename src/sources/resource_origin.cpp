@@ -5,8 +5,8 @@
 
 namespace glyph {
 
-ImageOrigin IconImageOrigin(const ResourceRecord* imageRecord, const ResourceName& group,
-                            uint16_t imageId, int32_t entryIndex, ByteView image) {
+ImageOrigin IconImageOrigin(const ResourceRecord* imageRecord, const ResourceName& group, uint16_t imageId,
+                            int32_t entryIndex, ByteView image) {
   ImageOrigin origin;
   origin.resourceType = RT_ICON;
   origin.name.Set(ResourceName::Number(imageId));

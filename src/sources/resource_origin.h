@@ -11,8 +11,8 @@ namespace glyph {
 // An icon image: resource imageId of RT_ICON (its record, or null when the module has none),
 // listed as entry entryIndex of the icon group whose name is group; image is the bytes
 // handed to IconFromBits.
-ImageOrigin IconImageOrigin(const ResourceRecord* imageRecord, const ResourceName& group,
-                            uint16_t imageId, int32_t entryIndex, ByteView image);
+ImageOrigin IconImageOrigin(const ResourceRecord* imageRecord, const ResourceName& group, uint16_t imageId,
+                            int32_t entryIndex, ByteView image);
 // A bitmap, from its RT_BITMAP record.
 ImageOrigin BitmapOrigin(const ResourceRecord& record);
 

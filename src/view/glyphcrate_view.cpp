@@ -171,7 +171,8 @@ void CGlyphcrateView::wheelEvent(QWheelEvent* event) {
 }
 
 bool CGlyphcrateView::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Wheel && (watched == horizontalScrollBar() || watched == verticalScrollBar())) {
+  if (event->type() == QEvent::Wheel &&
+      (watched == horizontalScrollBar() || watched == verticalScrollBar())) {
     ScrollByWheel(*static_cast<QWheelEvent*>(event));
     event->accept();
     return true;

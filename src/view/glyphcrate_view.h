@@ -41,7 +41,7 @@ inline constexpr int32_t kSectionSpace = 100;
 inline constexpr int32_t kSeparatorOffset = 50;
 inline constexpr int32_t kFrameDistance = 5;
 inline constexpr int32_t kFramePenWidth = 2;
-inline constexpr uint32_t kBackground = 0x808080;  // RGB (128, 128, 128)
+inline constexpr uint32_t kBackground = 0x808080;       // RGB (128, 128, 128)
 inline constexpr uint32_t kSeparatorColour = 0x646464;  // RGB (100, 100, 100)
 inline constexpr uint32_t kSelectionColour = 0xFF0000;  // RGB (255, 0, 0)
 }  // namespace grid

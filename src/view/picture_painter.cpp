@@ -23,8 +23,7 @@ void drawReady(QPainter& dc, const ReadyPicture& ready, const QRect& dest, QSize
     const auto scaleY = [&](int row) {
       return dest.y() + static_cast<int>(static_cast<int64_t>(row) * dest.height() / own.height());
     };
-    part = QRect(QPoint(dest.x(), scaleY(sourceTop)),
-                 QPoint(dest.right(), scaleY(sourceTop + rows) - 1));
+    part = QRect(QPoint(dest.x(), scaleY(sourceTop)), QPoint(dest.right(), scaleY(sourceTop + rows) - 1));
   }
   dc.drawImage(part, ready.image, source);
   if (!ready.xorImage.isNull() && dc.paintEngine() != nullptr &&
@@ -53,7 +52,8 @@ bool visibleRows(const QRect& dest, QSize own, const std::optional<QRect>& clip,
 
 }  // namespace
 
-void DrawBitmap(QPainter& dc, PictureCache& cache, HBITMAP bitmap, QRect target, const std::optional<QRect>& clip) {
+void DrawBitmap(QPainter& dc, PictureCache& cache, HBITMAP bitmap, QRect target,
+                const std::optional<QRect>& clip) {
   const Dib* dib = FindBitmap(bitmap);
   if (dib == nullptr) return;
   // Only what the bitmap holds is copied; the rest of the cell keeps the background.

@@ -14,7 +14,8 @@ class PictureCache;
 
 // Copies width by height pixels of the bitmap to (x, y); no more than the bitmap holds.
 // Nothing is drawn outside clip (logical coordinates; no clip draws everything).
-void DrawBitmap(QPainter& dc, PictureCache& cache, HBITMAP bitmap, QRect target, const std::optional<QRect>& clip);
+void DrawBitmap(QPainter& dc, PictureCache& cache, HBITMAP bitmap, QRect target,
+                const std::optional<QRect>& clip);
 
 // Draws the icon into target; a width or height of 0 takes the icon's own.
 void DrawIcon(QPainter& dc, PictureCache& cache, HICON icon, QRect target, const std::optional<QRect>& clip);

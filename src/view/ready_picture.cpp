@@ -9,9 +9,7 @@ namespace glyph {
 namespace {
 
 // Rows of a Dib are stored bottom-up; the images here are top-down.
-uint32_t storedRow(const Dib& dib, int topRow) {
-  return static_cast<uint32_t>(dib.height - 1 - topRow);
-}
+uint32_t storedRow(const Dib& dib, int topRow) { return static_cast<uint32_t>(dib.height - 1 - topRow); }
 
 bool validBand(int height, int& top, int& bottom) {
   top = std::max(top, 0);

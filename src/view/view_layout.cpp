@@ -15,7 +15,8 @@ constexpr int64_t kMaxCoordinate = std::numeric_limits<int32_t>::max();
 // Positions are computed wide and kept in 32 bits; a sum past the largest value stops there
 // instead of wrapping to a negative position.
 int32_t saturate(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), kMaxCoordinate));
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                  kMaxCoordinate));
 }
 
 QColor rgbColour(uint32_t rgb) {

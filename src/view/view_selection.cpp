@@ -20,9 +20,7 @@ bool cellHolds(const QRect& cell, QPoint point) {
 // What the frame of item covers, in client coordinates, with a pixel to spare.
 QRect frameArea(const ImageItem& item, QPoint scroll) {
   const int margin = grid::kFrameDistance + grid::kFramePenWidth;
-  return CGlyphcrateView::GetItemRect(item)
-      .adjusted(-margin, -margin, margin, margin)
-      .translated(-scroll);
+  return CGlyphcrateView::GetItemRect(item).adjusted(-margin, -margin, margin, margin).translated(-scroll);
 }
 
 }  // namespace

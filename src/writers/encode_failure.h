@@ -8,9 +8,12 @@ namespace glyph {
 
 inline WriteResult EncodeFailure(const Error& error) {
   switch (error.code) {
-    case ErrorCode::OverLimit: return WriteResult::Failure(write_failure::kTooLarge);
-    case ErrorCode::OutOfMemory: return WriteResult::Failure(write_failure::kNoMemory);
-    default: return WriteResult::Failure(write_failure::kUnreadable);
+    case ErrorCode::OverLimit:
+      return WriteResult::Failure(write_failure::kTooLarge);
+    case ErrorCode::OutOfMemory:
+      return WriteResult::Failure(write_failure::kNoMemory);
+    default:
+      return WriteResult::Failure(write_failure::kUnreadable);
   }
 }
 

@@ -29,9 +29,12 @@ WriteResult WritePngIconFile(HICON icon, PictureSize size, const std::string& pa
 
 WriteResult WriteImageFile(const ImageItem& item, const std::string& path, const IconFileOptions& options) {
   switch (item.kind) {
-    case ImageKind::Icon: return WriteIconFile(item.handle, item.bitCount, path, options);
-    case ImageKind::Bitmap: return WriteBitmapFile(item, path);
-    default: return WriteResult::Failure(write_failure::kNotAPicture);
+    case ImageKind::Icon:
+      return WriteIconFile(item.handle, item.bitCount, path, options);
+    case ImageKind::Bitmap:
+      return WriteBitmapFile(item, path);
+    default:
+      return WriteResult::Failure(write_failure::kNotAPicture);
   }
 }
 

@@ -12,7 +12,8 @@
 namespace glyph {
 
 // Writes by kind; any kind but Icon and Bitmap fails and creates no file.
-WriteResult WriteImageFile(const ImageItem& item, const std::string& path, const IconFileOptions& options = {});
+WriteResult WriteImageFile(const ImageItem& item, const std::string& path,
+                           const IconFileOptions& options = {});
 WriteResult WriteIconFile(HICON icon, uint16_t bitsPerPixel, const std::string& path,
                           const IconFileOptions& options = {});
 WriteResult WriteBitmapFile(const ImageItem& item, const std::string& path);

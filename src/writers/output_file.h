@@ -46,7 +46,8 @@ class OutputFile {
   // Puts the file in place. Success when every block was written whole; otherwise the target
   // is as it was (a regular file written in place is left empty) and the reason is given.
   WriteResult Finish() {
-    if (inPlace_) return inPlace_->Commit() ? WriteResult::Success() : WriteResult::Failure(inPlace_->failure());
+    if (inPlace_)
+      return inPlace_->Commit() ? WriteResult::Success() : WriteResult::Failure(inPlace_->failure());
     return replacement_->Commit() ? WriteResult::Success() : WriteResult::Failure(replacement_->failure());
   }
 

@@ -31,8 +31,7 @@ bool QueryBitmap(HDC dc, HBITMAP bitmap, DibHeader& header) {
   const BitmapInfoHeader& h = header.header;
   return result != 0 && h.biWidth > 0 && h.biHeight > 0 &&
          static_cast<uint32_t>(h.biWidth) <= limits::kMaxImageSide &&
-         static_cast<uint32_t>(h.biHeight) <= 2 * limits::kMaxImageSide &&
-         isSupportedDepth(h.biBitCount);
+         static_cast<uint32_t>(h.biHeight) <= 2 * limits::kMaxImageSide && isSupportedDepth(h.biBitCount);
 }
 
 bool FetchRows(HDC dc, HBITMAP bitmap, DibHeader& header, uint32_t startLine, uint32_t lines,

@@ -56,9 +56,14 @@ std::optional<std::vector<uint8_t>> PngOfBitmap(HBITMAP bitmap) {
 WriteResult WritePngFile(const ImageItem& item, const std::string& path) {
   std::optional<std::vector<uint8_t>> png;
   switch (item.kind) {
-    case ImageKind::Icon: png = PngOfIcon(item.handle); break;
-    case ImageKind::Bitmap: png = PngOfBitmap(item.handle); break;
-    default: return WriteResult::Failure(write_failure::kNotAPicture);
+    case ImageKind::Icon:
+      png = PngOfIcon(item.handle);
+      break;
+    case ImageKind::Bitmap:
+      png = PngOfBitmap(item.handle);
+      break;
+    default:
+      return WriteResult::Failure(write_failure::kNotAPicture);
   }
   if (!png) return WriteResult::Failure(write_failure::kUnreadable);
   // Through the same output path as the other writers: replaced whole, never half-written.

@@ -136,8 +136,8 @@ TEST_F(AllocFaults, AnIconImageThatMemoryCannotHoldIsOutOfMemoryAfterOneDecode) 
   EXPECT_TRUE(DestroyIcon(icon));
 
   // A bitmap that memory cannot hold says so by the same code.
-  const std::vector<uint8_t> dib =
-      test::packedDib({.width = 2048, .height = 2048, .bitCount = 24, .pixels = std::vector<uint8_t>(2048 * 6144)});
+  const std::vector<uint8_t> dib = test::packedDib(
+      {.width = 2048, .height = 2048, .bitCount = 24, .pixels = std::vector<uint8_t>(2048 * 6144)});
   RefuseAllocations refuse(8 * kMiB);
   const Result<HBITMAP> bitmap = BitmapFromPackedDib(ByteView(dib.data(), dib.size()));
   ASSERT_FALSE(bitmap);

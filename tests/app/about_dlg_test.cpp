@@ -25,8 +25,8 @@ struct Recorder {
 };
 
 void Click(QWidget& widget, Qt::MouseButton button = Qt::LeftButton) {
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), widget.mapToGlobal(QPointF(2, 2)), button, button,
-                    Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), widget.mapToGlobal(QPointF(2, 2)), button,
+                    button, Qt::NoModifier);
   QCoreApplication::sendEvent(&widget, &press);
 }
 
@@ -92,7 +92,8 @@ TEST(AboutBox, TheLinkShowsItsWholeTextAtScaleOneAndTwo) {
     SCOPED_TRACE(scale);
     // The text as the link draws it, with room all round: nothing cut off.
     const int margin = 20;
-    QImage free((link.width() + 2 * margin) * scale, (link.height() + 2 * margin) * scale, QImage::Format_RGB32);
+    QImage free((link.width() + 2 * margin) * scale, (link.height() + 2 * margin) * scale,
+                QImage::Format_RGB32);
     free.setDevicePixelRatio(scale);
     free.fill(background);
     {

@@ -43,7 +43,8 @@ TEST(FileDialogFilters, ProgramFiltersBecomeQtFiltersThatIgnoreCase) {
   EXPECT_EQ(QtNameFilters(text::kOpenFilter),
             Strings({"所有资源文件 (.exe; .dll) (*.[eE][xX][eE] *.[dD][lL][lL])",
                      "可执行文件 (*.exe) (*.[eE][xX][eE])", "DLL files (*.dll) (*.[dD][lL][lL])",
-                     "图标文件 (*.ico) (*.[iI][cC][oO])", "位图文件 (.bmp; .dib) (*.[bB][mM][pP] *.[dD][iI][bB])",
+                     "图标文件 (*.ico) (*.[iI][cC][oO])",
+                     "位图文件 (.bmp; .dib) (*.[bB][mM][pP] *.[dD][iI][bB])",
                      "PNG 图像 (*.png) (*.[pP][nN][gG])", "所有文件 (*.*) (*)"}));
   EXPECT_EQ(QtNameFilters(text::kSaveBitmapFilter),
             Strings({"位图文件 (*.bmp) (*.[bB][mM][pP])", "PNG 图像 (*.png) (*.[pP][nN][gG])"}));
@@ -55,20 +56,23 @@ TEST(FileDialogFilters, ProgramFiltersBecomeQtFiltersThatIgnoreCase) {
 TEST(FileDialogFilters, CaseBlindPatternsMatchAsTheDialogMatchesThem) {
   const QString pattern = QStringLiteral("*.[dD][lL][lL]");
   const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern));
-  for (const char* name : {"a.dll", "B.DLL", "c.Dll"}) EXPECT_TRUE(match.match(QString::fromUtf8(name)).hasMatch()) << name;
-  for (const char* name : {"a.dl", "dll", "a.dllx"}) EXPECT_FALSE(match.match(QString::fromUtf8(name)).hasMatch()) << name;
+  for (const char* name : {"a.dll", "B.DLL", "c.Dll"})
+    EXPECT_TRUE(match.match(QString::fromUtf8(name)).hasMatch()) << name;
+  for (const char* name : {"a.dl", "dll", "a.dllx"})
+    EXPECT_FALSE(match.match(QString::fromUtf8(name)).hasMatch()) << name;
 }
 
 TEST(OpenDialogResult, OneFileIsAPathSeveralAreAFolderAndNames) {
   const OpenDialogResult one = FromChosenFiles(ShapeOpenResult({QStringLiteral("/data/x/shell.dll")}));
   EXPECT_EQ(one.first, "/data/x/shell.dll");
   EXPECT_TRUE(one.names.empty());
-  const OpenDialogResult three =
-      FromChosenFiles(ShapeOpenResult({QStringLiteral("/data/x/b.ico"), QStringLiteral("/data/x/a.dll"), QStringLiteral("/data/x/c.bmp")}));
+  const OpenDialogResult three = FromChosenFiles(ShapeOpenResult(
+      {QStringLiteral("/data/x/b.ico"), QStringLiteral("/data/x/a.dll"), QStringLiteral("/data/x/c.bmp")}));
   EXPECT_EQ(three.first, "/data/x");
   EXPECT_EQ(three.names, (std::vector<std::string>{"b.ico", "a.dll", "c.bmp"}));
   // In the root folder the folder is empty, so that folder + "/" + name is right.
-  const OpenDialogResult root = FromChosenFiles(ShapeOpenResult({QStringLiteral("/a.dll"), QStringLiteral("/b.dll")}));
+  const OpenDialogResult root = FromChosenFiles(ShapeOpenResult({QStringLiteral("/a.dll"),
+                                                                 QStringLiteral("/b.dll")}));
   EXPECT_EQ(root.first, "");
   EXPECT_EQ(root.names, (std::vector<std::string>{"a.dll", "b.dll"}));
 }
@@ -269,15 +273,18 @@ TEST(MessageBoxes, TitleButtonsAndIconAsRequested) {
 
   // Running one gives the button chosen.
   QTimer::singleShot(0, [] {
-    if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) shown->button(QMessageBox::Yes)->click();
+    if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+      shown->button(QMessageBox::Yes)->click();
   });
   EXPECT_EQ(ShowDocumentMessage(nullptr, question), MessageAnswer::Yes);
 }
 
 TEST(ShellTargets, AddressesStayAddressesAndPathsBecomeFiles) {
-  EXPECT_EQ(ShellTarget("https://example.org/feedback"), QUrl(QStringLiteral("https://example.org/feedback")));
+  EXPECT_EQ(ShellTarget("https://example.org/feedback"),
+            QUrl(QStringLiteral("https://example.org/feedback")));
   EXPECT_EQ(ShellTarget("mailto:me@example.org").scheme().toStdString(), "mailto");
-  EXPECT_EQ(ShellTarget("/opt/glyphcrate/Readme.rtf"), QUrl::fromLocalFile(QStringLiteral("/opt/glyphcrate/Readme.rtf")));
+  EXPECT_EQ(ShellTarget("/opt/glyphcrate/Readme.rtf"),
+            QUrl::fromLocalFile(QStringLiteral("/opt/glyphcrate/Readme.rtf")));
   EXPECT_TRUE(ShellTarget("Readme.rtf").isLocalFile());
   EXPECT_TRUE(QDir::isAbsolutePath(ShellTarget("Readme.rtf").toLocalFile()));
   std::vector<QUrl> opened;

@@ -87,8 +87,8 @@ TEST_F(ShellTest, MenuHoldsEveryItemWithItsTextIdAndPlace) {
   };
   EXPECT_EQ(MenuTree(*Frame()), expected);
   // The print commands have no item, key or button.
-  for (const uint32_t id : {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP,
-                            ID_FILE_NEW}) {
+  for (const uint32_t id :
+       {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_FILE_NEW}) {
     EXPECT_TRUE(Frame()->ActionsOf(id).empty()) << id;
   }
 }
@@ -132,7 +132,8 @@ TEST_F(ShellTest, ToolbarHasOpenSaveSeparatorAboutWithTooltipsAndPrompts) {
       {ID_FILE_OPEN, "Open", "Open an existing document", "打开", "Ctrl+O"},
       {ID_FILE_SAVE, "Save", "Save the active document", "保存所选对象", "Ctrl+S"},
       {0, "", "", "", ""},
-      {ID_APP_ABOUT, "About", "Display program information, version number and copyright", "关于Glyphcrate", ""},
+      {ID_APP_ABOUT, "About", "Display program information, version number and copyright", "关于Glyphcrate",
+       ""},
   };
   const QList<QAction*> actions = bar->actions();
   ASSERT_EQ(actions.size(), 4);
@@ -200,11 +201,13 @@ TEST_F(ShellTest, StatusBarHasFivePanesWithTheirFirstTexts) {
   CStatusBar* bar = Frame()->statusBar;
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(bar->PaneCount(), 5);
-  const uint32_t ids[] = {ID_SEPARATOR, ID_INDICATOR_RGB, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+  const uint32_t ids[] = {ID_SEPARATOR, ID_INDICATOR_RGB, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+                          ID_INDICATOR_SCRL};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(bar->PaneId(i), ids[i]) << i;
   EXPECT_EQ(bar->PaneText(1).toStdString(), "RGB = (255 255 255)");
   // The colour pane is as wide as its string; the message pane takes the rest.
-  EXPECT_GE(bar->Pane(1)->width(), QFontMetrics(bar->Pane(1)->font()).horizontalAdvance("RGB = (255 255 255)"));
+  EXPECT_GE(bar->Pane(1)->width(),
+            QFontMetrics(bar->Pane(1)->font()).horizontalAdvance("RGB = (255 255 255)"));
   EXPECT_GT(bar->Pane(0)->width(), bar->Pane(1)->width());
   // Offscreen there is no keyboard to ask: the lock indicators stay blank.
   Idle();
@@ -222,7 +225,8 @@ TEST_F(ShellTest, ALongPathInTheMessagePaneLosesItsMiddleNotItsFileName) {
   const QString text = QStringLiteral("类型: 图标, 32 X 32, 32bpp, 来自于文件: ") + path;
   bar->SetMessageText(text);
   QLabel* pane = bar->Pane(0);
-  ASSERT_LT(pane->width(), QFontMetrics(pane->font()).horizontalAdvance(text)) << "the test needs a text too long";
+  ASSERT_LT(pane->width(), QFontMetrics(pane->font()).horizontalAdvance(text))
+      << "the test needs a text too long";
   const QString shown = bar->ShownMessage();
   EXPECT_TRUE(shown.startsWith(QStringLiteral("类型: 图标"))) << shown.toStdString();
   EXPECT_TRUE(shown.endsWith(QStringLiteral("shell32-target.dll"))) << shown.toStdString();

@@ -148,8 +148,7 @@ TEST_F(ShellTest, SaveAllThatFailsSaysSoAndAPrefixWithASlashIsRefused) {
   EXPECT_TRUE(Frame()->OnCommand(cmd::ID_FILE_SAVE_ALL));
   ASSERT_EQ(answerer.texts.size(), 1u);
   EXPECT_EQ(answerer.texts[0], "保存失败: 已保存 " + std::to_string(shown - 1) + " 个文件, 共 " +
-                                   std::to_string(shown) + " 个。\n" + folder +
-                                   "/pic1.ico: Is a directory");
+                                   std::to_string(shown) + " 个。\n" + folder + "/pic1.ico: Is a directory");
   EXPECT_TRUE(std::filesystem::exists(folder + "/pic2.ico"));
 
   WhenTheDialogOpens([&](SaveImagesWindow& window) {

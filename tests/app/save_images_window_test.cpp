@@ -60,7 +60,8 @@ TEST_F(SaveImagesWindowTest, FirstOpeningShowsEmptyEditsCheckedBoxAndDisabledOk)
   EXPECT_EQ(window->createFolderBox->text().toStdString(), "如果不存在则自动创建");
   EXPECT_EQ(window->folderLabel->text().toStdString(), "目录");
   EXPECT_EQ(window->prefixLabel->text().toStdString(), "文件名前缀");
-  EXPECT_EQ(QApplication::focusWidget() == nullptr || QApplication::focusWidget() == window->folderEdit, true);
+  EXPECT_EQ(QApplication::focusWidget() == nullptr || QApplication::focusWidget() == window->folderEdit,
+            true);
 
   // Tab order is template order.
   std::vector<QWidget*> order{window->folderEdit};
@@ -152,7 +153,9 @@ TEST_F(SaveImagesWindowTest, BrowsePutsTheChosenFolderWithASlashAndEnablesOk) {
   EXPECT_TRUE(window->okButton->isEnabled());
   // A cancelled picker changes nothing.
   window->folderEdit->setText(QStringLiteral("kept"));
-  window->browseForFolder = [](QWidget*, const std::string&) -> std::optional<std::string> { return std::nullopt; };
+  window->browseForFolder = [](QWidget*, const std::string&) -> std::optional<std::string> {
+    return std::nullopt;
+  };
   window->browseButton->click();
   EXPECT_EQ(window->folderEdit->text().toStdString(), "kept");
   // The root already ends with its separator: it gets no second one.

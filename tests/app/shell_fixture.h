@@ -47,7 +47,11 @@ class MessageBoxAnswerer {
 
 // Records what the program hands to the desktop to open.
 struct OpenedUrls {
-  OpenedUrls() : scope([this](const QUrl& url) { urls.push_back(url); return true; }) {}
+  OpenedUrls()
+      : scope([this](const QUrl& url) {
+          urls.push_back(url);
+          return true;
+        }) {}
   std::vector<QUrl> urls;
   ScopedShellOpener scope;
 };

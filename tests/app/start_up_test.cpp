@@ -42,7 +42,8 @@ TEST_F(ShellTest, WithoutArgumentsAnEmptyMaximisedWindowCaptionedGlyphcrate) {
   const QList<QSize> sizes = Frame()->windowIcon().availableSizes();
   for (const int side : {16, 32, 48}) EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
   Idle();
-  EXPECT_EQ(Frame()->statusBar->PaneText(0).toStdString(), "显示类型: 所有图像.   图像个数 : 0 (0 个图标, 0 个位图)");
+  EXPECT_EQ(Frame()->statusBar->PaneText(0).toStdString(),
+            "显示类型: 所有图像.   图像个数 : 0 (0 个图标, 0 个位图)");
 }
 
 TEST_F(ShellTest, AModuleOnTheCommandLineIsLoadedBeforeTheWindowShows) {
@@ -146,7 +147,8 @@ TEST_F(ShellTest, DroppedFilesAreLoadedInDropOrderFoldersSkipped) {
   const std::string folder = temp.file("sub");
   std::filesystem::create_directory(folder);
   QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder)), QUrl::fromLocalFile(QString::fromStdString(module)),
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder)),
+                QUrl::fromLocalFile(QString::fromStdString(module)),
                 QUrl(QStringLiteral("https://example.org/remote.dll"))});
   QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(Frame(), &enter);

@@ -33,8 +33,8 @@ TEST(CgroupMemoryLimit, LowestOfTheGroupAndItsParents) {
     std::optional<uint64_t> limit;
   };
   for (const Case& c : {Case{"/user/app/leaf", 4000000}, Case{"/user/app", 4000000}, Case{"/user", 4000000},
-                        Case{"/", std::nullopt}, Case{"/other", std::nullopt}, Case{"/missing/group", std::nullopt},
-                        Case{"/user/../user", std::nullopt}}) {
+                        Case{"/", std::nullopt}, Case{"/other", std::nullopt},
+                        Case{"/missing/group", std::nullopt}, Case{"/user/../user", std::nullopt}}) {
     EXPECT_EQ(CgroupMemoryLimitBytes(tree.string(), c.path, true), c.limit) << c.path;
   }
   put(tree / "v1/memory.limit_in_bytes", "2000000\n");
@@ -45,7 +45,8 @@ TEST(CgroupMemoryLimit, LowestOfTheGroupAndItsParents) {
 TEST(ProcessMemoryLimit, NeverAbovePhysicalMemory) {
   const std::optional<uint64_t> limit = ProcessMemoryLimitBytes();
   ASSERT_TRUE(limit.has_value());
-  const auto physical = static_cast<uint64_t>(sysconf(_SC_PHYS_PAGES)) * static_cast<uint64_t>(sysconf(_SC_PAGE_SIZE));
+  const auto physical = static_cast<uint64_t>(sysconf(_SC_PHYS_PAGES)) *
+                        static_cast<uint64_t>(sysconf(_SC_PAGE_SIZE));
   EXPECT_GT(*limit, 0u);
   EXPECT_LE(*limit, physical);
 }

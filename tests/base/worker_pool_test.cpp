@@ -56,7 +56,7 @@ TEST(WorkerPoolDefault, ThreadsComeFromTheEnvironmentWhenItNamesAUsableCount) {
     const char* value;
     bool used;
   };
-  const Case cases[] = {{"1", true}, {"3", true}, {"256", true}, {"0", false},
+  const Case cases[] = {{"1", true},    {"3", true},    {"256", true}, {"0", false},
                         {"257", false}, {"two", false}, {"4x", false}, {"", false}};
   unsetenv("GLYPHCRATE_THREADS");
   const size_t hardware = defaultWorkerThreadCount();

@@ -22,14 +22,14 @@ namespace fs = std::filesystem;
 
 struct Resource {
   uint16_t type;
-  uint16_t number;   // the name, when text is empty
+  uint16_t number;  // the name, when text is empty
   std::string text;
   Bytes data;
 };
 
 // Groups by number and by name, images of 1 to 32 bits and PNG, bitmaps of both header forms.
 std::vector<Resource> pictures() {
-  const std::vector<std::pair<int, uint16_t>> images = {{16, 1}, {16, 4}, {32, 8}, {32, 16},
+  const std::vector<std::pair<int, uint16_t>> images = {{16, 1},  {16, 4},  {32, 8}, {32, 16},
                                                         {32, 24}, {48, 32}, {24, 8}};
   std::vector<Resource> out;
   std::vector<GroupIconEntry> first, second;
@@ -56,8 +56,8 @@ std::vector<Resource> pictures() {
 std::u16string widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string readFile(const fs::path& path) {
@@ -79,12 +79,14 @@ std::vector<std::string> listed(const std::string& path) {
   return lines;
 }
 
-std::map<std::string, std::string> saved(const TempDir& dir, const std::string& folder, const std::string& path) {
+std::map<std::string, std::string> saved(const TempDir& dir, const std::string& folder,
+                                         const std::string& path) {
   const fs::path out = dir.path() / folder;
   const CliRun run = RunCli({"save-all", "--folder", out.string(), "--create", "--prefix", "p", path});
   EXPECT_EQ(run.status, 0) << run.err;
   std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(out)) files[entry.path().filename()] = readFile(entry.path());
+  for (const auto& entry : fs::directory_iterator(out))
+    files[entry.path().filename()] = readFile(entry.path());
   return files;
 }
 

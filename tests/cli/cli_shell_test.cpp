@@ -91,7 +91,8 @@ TEST_F(CliShell, VersionNamesTheProgramAndItsPngLibrary) {
   for (const auto& args : {std::vector<std::string>{"--version"}, {"list", "--version", "x.dll"}}) {
     const CliRun run = RunCli(args);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.rfind(std::string("glyphcrate-cli ") + GLYPHCRATE_VERSION_TEXT + "\n", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind(std::string("glyphcrate-cli ") + GLYPHCRATE_VERSION_TEXT + "\n", 0), 0u)
+        << run.out;
     EXPECT_NE(run.out.find("\nlibpng 1."), std::string::npos) << run.out;
     EXPECT_TRUE(run.err.empty());
   }
@@ -121,9 +122,8 @@ TEST_F(CliShell, JsonLinesCarryEveryTabFieldAndTheResourceOrigin) {
   // Text names come before numbers in a module's directory; windres numbers the icons from
   // 1 in statement order and stores English (US) unless told otherwise.
   const std::vector<std::string> expected = {
-      "3 3 1033 MAIN 0 false",        // icons: group MAIN, then group 1 (16 and 32 px)
-      "3 1 1033 1 0 false",
-      "3 2 1033 1 1 false",
+      "3 3 1033 MAIN 0 false",  // icons: group MAIN, then group 1 (16 and 32 px)
+      "3 1 1033 1 0 false",          "3 2 1033 1 1 false",
       "null null null null 0 false",  // the icon file's only image
       "3 3 1033 MAIN 0 false",        // standard icons
       "3 2 1033 1 1 false",           // (the icon file has no 32 x 32 image)
@@ -171,11 +171,11 @@ TEST_F(CliShell, SourceNamesTraceEveryFileBackToItsOrigin) {
   const CliRun run = RunCli({"save-all", "--names", "source", "--folder", all.string(), "--create",
                              "--prefix", "x_", modulePath, icoPath, kNsisBitmap, modulePath});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(FilesIn(all), (std::vector<std::string>{
-                              "x_art-1-0-2.ico", "x_art-1-0.ico", "x_art-1-1-2.ico", "x_art-1-1.ico",
-                              "x_art-7-2.bmp", "x_art-7.bmp", "x_art-LOGO-2.bmp", "x_art-LOGO.bmp",
-                              "x_art-MAIN-0-2.ico", "x_art-MAIN-0.ico", "x_loose-0.ico", "x_loose-1.ico",
-                              "x_nsis.bmp"}));
+  EXPECT_EQ(FilesIn(all),
+            (std::vector<std::string>{"x_art-1-0-2.ico", "x_art-1-0.ico", "x_art-1-1-2.ico", "x_art-1-1.ico",
+                                      "x_art-7-2.bmp", "x_art-7.bmp", "x_art-LOGO-2.bmp", "x_art-LOGO.bmp",
+                                      "x_art-MAIN-0-2.ico", "x_art-MAIN-0.ico", "x_loose-0.ico",
+                                      "x_loose-1.ico", "x_nsis.bmp"}));
 
   const fs::path grouped = dir.path() / "grouped";
   const CliRun groups = RunCli({"save-grouped", "--names=source", "--folder", grouped.string(), "--create",
@@ -199,11 +199,13 @@ TEST_F(CliShell, MessagesAreEnglishAndNameTheFileAndTheReason) {
   const fs::path missing = dir.path() / "missing";
   const CliRun refused = RunCli({"save-all", "--folder", missing.string(), modulePath});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find(missing.string() + "/: folder does not exist"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find(missing.string() + "/: folder does not exist"), std::string::npos)
+      << refused.err;
 
   const CliRun deep = RunCli({"save-all", "--folder", (missing / "deeper").string(), "--create", modulePath});
   EXPECT_EQ(deep.status, 1);
-  EXPECT_NE(deep.err.find((missing / "deeper").string() + "/: cannot create folder: No such file or directory"),
+  EXPECT_NE(deep.err.find((missing / "deeper").string() +
+                          "/: cannot create folder: No such file or directory"),
             std::string::npos)
       << deep.err;
 

@@ -55,9 +55,9 @@ TEST_F(Cli, HelpExplainsEveryCommand) {
   for (const auto& args : {std::vector<std::string>{"--help"}, {"--filter", "x", "--help"}}) {
     const CliRun run = RunCli(args);
     EXPECT_EQ(run.status, 0);
-    for (const char* word : {"list", "save-all", "save-grouped", "save-one-file", "--filter",
-                             "--folder", "--prefix", "--create", "--output", "--bitmaps-to-icons",
-                             "--quiet", "Exit status"}) {
+    for (const char* word :
+         {"list", "save-all", "save-grouped", "save-one-file", "--filter", "--folder", "--prefix", "--create",
+          "--output", "--bitmaps-to-icons", "--quiet", "Exit status"}) {
       EXPECT_NE(run.out.find(word), std::string::npos) << word;
     }
   }
@@ -180,8 +180,8 @@ TEST_F(Cli, ListGivesOneLinePerItemInTheOrderOfTheFilter) {
   const CliRun run = RunCli({"list", m});
   EXPECT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> expected = {
-      "icons\t0\tIcon\t16\t16\t1\t24\t0\t" + m,   "icons\t1\tIcon\t32\t32\t1\t24\t0\t" + m,
-      "icons\t2\tIcon\t48\t48\t1\t24\t0\t" + m,   "icons\t3\tIcon\t32\t32\t1\t24\t1\t" + m,
+      "icons\t0\tIcon\t16\t16\t1\t24\t0\t" + m,    "icons\t1\tIcon\t32\t32\t1\t24\t0\t" + m,
+      "icons\t2\tIcon\t48\t48\t1\t24\t0\t" + m,    "icons\t3\tIcon\t32\t32\t1\t24\t1\t" + m,
       "standard\t0\tIcon\t32\t32\t1\t24\t0\t" + m, "standard\t1\tIcon\t32\t32\t1\t24\t1\t" + m,
   };
   const std::vector<std::string> lines = run.lines();
@@ -231,8 +231,8 @@ TEST_F(Cli, AFileThatCannotBeReadIsNamedAndTheOthersAreStillRead) {
   const std::string missingIcon = dir.file("missing.ico");
   const std::string brokenBitmap = (sharedCorpus() / "bmpsuite/b/badbitcount.bmp").string();
   const std::string emptyModule = ModuleBuilder().build(dir, "empty.dll");
-  const CliRun run = RunCli(
-      {"list", "--filter", "icons", notModule, missingIcon, kNsisIcon, brokenBitmap, emptyModule});
+  const CliRun run = RunCli({"list", "--filter", "icons", notModule, missingIcon, kNsisIcon, brokenBitmap,
+                             emptyModule});
   EXPECT_EQ(run.status, 1);
   for (const std::string& path : {notModule, missingIcon, brokenBitmap}) {
     EXPECT_NE(run.err.find(path), std::string::npos) << path;
@@ -273,11 +273,11 @@ TEST_F(Cli, TheReaderReasonFollowsThePath) {
 
 TEST_F(Cli, SaveAllWritesNumberedFilesThatDecode) {
   const fs::path out = dir.path() / "out";
-  const CliRun run = RunCli({"save-all", "--folder", "  " + out.string() + " ", "--create",
-                             "--prefix", "p", modulePath, kNsisBitmap});
+  const CliRun run = RunCli({"save-all", "--folder", "  " + out.string() + " ", "--create", "--prefix", "p",
+                             modulePath, kNsisBitmap});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(FilesIn(out), (std::vector<std::string>{"p1.ico", "p2.ico", "p3.ico", "p4.ico",
-                                                    "p5.bmp", "p6.bmp"}));
+  EXPECT_EQ(FilesIn(out),
+            (std::vector<std::string>{"p1.ico", "p2.ico", "p3.ico", "p4.ico", "p5.bmp", "p6.bmp"}));
   const std::pair<std::string, int> sizes[] = {{"p1.ico", 16}, {"p3.ico", 48}, {"p5.bmp", 20}};
   for (const auto& [name, width] : sizes) {
     const auto decoded = referenceDecode((out / name).string());
@@ -293,8 +293,7 @@ TEST_F(Cli, SaveAllWritesNumberedFilesThatDecode) {
   EXPECT_NE(refused.err.find(missing.string() + "/: folder does not exist"), std::string::npos);
   EXPECT_FALSE(fs::exists(missing));
   // --create makes one level only.
-  const CliRun deep = RunCli({"save-all", "--folder", (missing / "deeper").string(), "--create",
-                              modulePath});
+  const CliRun deep = RunCli({"save-all", "--folder", (missing / "deeper").string(), "--create", modulePath});
   EXPECT_EQ(deep.status, 1);
   EXPECT_NE(deep.err.find(": cannot create folder"), std::string::npos);
 }
@@ -307,8 +306,7 @@ TEST_F(Cli, APrefixWithASlashIsAUsageError) {
       const CliRun run = RunCli({command, "--folder", out.string(), "--create", "--prefix", prefix,
                                  modulePath});
       EXPECT_EQ(run.status, 2) << prefix;
-      EXPECT_NE(run.err.find(std::string("a prefix cannot contain '/': ") + prefix),
-                std::string::npos)
+      EXPECT_NE(run.err.find(std::string("a prefix cannot contain '/': ") + prefix), std::string::npos)
           << run.err;
     }
   }
@@ -326,8 +324,7 @@ TEST_F(Cli, CannotWriteGivesTheReasonAndLinksAreReplacedNotFollowed) {
   fs::create_symlink("../dangling.txt", out / "3.ico");
   const CliRun run = RunCli({"save-all", "--folder", out.string(), modulePath});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("cannot write " + (out / "2.ico").string() + ": Is a directory"),
-            std::string::npos)
+  EXPECT_NE(run.err.find("cannot write " + (out / "2.ico").string() + ": Is a directory"), std::string::npos)
       << run.err;
   EXPECT_NE(run.err.find("saved 4 of 5 files; the first that failed: "), std::string::npos) << run.err;
   EXPECT_EQ(readFile(victim), std::vector<unsigned char>{'v'});
@@ -343,8 +340,8 @@ TEST_F(Cli, CannotWriteGivesTheReasonAndLinksAreReplacedNotFollowed) {
 
 TEST_F(Cli, SaveAllUnderAFilterThatShowsNothingFails) {
   const fs::path out = dir.path() / "out";
-  const CliRun run = RunCli({"save-all", "--folder", out.string(), "--create", "--filter",
-                             "bitmaps", kNsisIcon});
+  const CliRun run = RunCli({"save-all", "--folder", out.string(), "--create", "--filter", "bitmaps",
+                             kNsisIcon});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("nothing to save"), std::string::npos);
   EXPECT_FALSE(fs::exists(out));  // nothing asked of the folder either
@@ -366,8 +363,8 @@ TEST_F(Cli, SaveGroupedWritesOneFilePerGroup) {
   EXPECT_EQ(decoded->width, 48);
 
   const fs::path standard = dir.path() / "s";
-  EXPECT_EQ(RunCli({"save-grouped", "--folder", standard.string(), "--create", "--filter",
-                    "standard", modulePath})
+  EXPECT_EQ(RunCli({"save-grouped", "--folder", standard.string(), "--create", "--filter", "standard",
+                    modulePath})
                 .status,
             0);
   EXPECT_EQ(FilesIn(standard), (std::vector<std::string>{"1.ico", "2.ico"}));
@@ -383,9 +380,7 @@ TEST_F(Cli, SaveOneFileWritesEveryShownIcon) {
   EXPECT_EQ(decoded->width, 32);
 
   const std::string standard = dir.file("standard.ico");
-  EXPECT_EQ(RunCli({"save-one-file", "--output", standard, "--filter", "standard", modulePath})
-                .status,
-            0);
+  EXPECT_EQ(RunCli({"save-one-file", "--output", standard, "--filter", "standard", modulePath}).status, 0);
   EXPECT_EQ(IconFileImageCount(standard), 2);
 
   // A write that fails is reported.
@@ -410,8 +405,7 @@ TEST_F(Cli, BitmapsToIconsRunsBeforeTheCommand) {
   EXPECT_EQ(Fields(run.lines()[4])[8], kNsisBitmap);
 
   const std::string target = dir.file("converted.ico");
-  EXPECT_EQ(RunCli({"save-one-file", "--output", target, "--bitmaps-to-icons", modulePath}).status,
-            0);
+  EXPECT_EQ(RunCli({"save-one-file", "--output", target, "--bitmaps-to-icons", modulePath}).status, 0);
   EXPECT_EQ(IconFileImageCount(target), 5);
 }
 
@@ -423,11 +417,11 @@ namespace {
 
 TEST_F(Cli, SaveAllFormatPngWritesNumberedPngFiles) {
   const fs::path out = dir.path() / "png";
-  const CliRun run = RunCli({"save-all", "--folder", out.string(), "--create", "--prefix", "p",
-                             "--format", "png", modulePath, kNsisBitmap});
+  const CliRun run = RunCli({"save-all", "--folder", out.string(), "--create", "--prefix", "p", "--format",
+                             "png", modulePath, kNsisBitmap});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(FilesIn(out), (std::vector<std::string>{"p1.png", "p2.png", "p3.png", "p4.png",
-                                                    "p5.png", "p6.png"}));
+  EXPECT_EQ(FilesIn(out),
+            (std::vector<std::string>{"p1.png", "p2.png", "p3.png", "p4.png", "p5.png", "p6.png"}));
   const std::pair<std::string, int> sizes[] = {{"p1.png", 16}, {"p3.png", 48}, {"p5.png", 20}};
   for (const auto& [name, width] : sizes) {
     const auto decoded = referenceDecode((out / name).string(), ReferenceTool::Pillow);
@@ -449,7 +443,8 @@ TEST_F(Cli, PngIconsStoreLargeImagesAsPng) {
   EXPECT_EQ(RunCli({"save-one-file", "--png-icons", "--output", packed, pillow}).status, 0);
   EXPECT_LT(fs::file_size(packed), fs::file_size(plain));
   const fs::path grouped = dir.path() / "grouped";
-  EXPECT_EQ(RunCli({"save-grouped", "--png-icons", "--folder", grouped.string(), "--create", pillow}).status, 0);
+  EXPECT_EQ(RunCli({"save-grouped", "--png-icons", "--folder", grouped.string(), "--create", pillow}).status,
+            0);
   EXPECT_EQ(readFile((grouped / "1.ico").string()), readFile(packed));
   const fs::path all = dir.path() / "all";
   EXPECT_EQ(RunCli({"save-all", "--png-icons", "--folder", all.string(), "--create", pillow}).status, 0);
@@ -478,8 +473,9 @@ namespace {
 
 TEST_F(Cli, ALoadThatLeavesPicturesOutSaysSoOnStandardError) {
   const std::vector<uint8_t> ico = IcoFileBytes({32});
-  const std::string bomb =
-      dir.write("groups.dll", moduleOfSharedGroups(std::vector<uint8_t>(ico.begin() + 22, ico.end()), 500, 2000));
+  const std::string bomb = dir.write("groups.dll",
+                                     moduleOfSharedGroups(std::vector<uint8_t>(ico.begin() + 22, ico.end()),
+                                                          500, 2000));
   const CliRun run = RunCli({"list", bomb});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find("some pictures could not be loaded: " + bomb +

@@ -65,9 +65,9 @@ TEST(BatchFileNames, WhatFileSystemsRefuseBecomesAnUnderscore) {
       {"", "_"},
       {"..", "_."},
       {"图标", "图标"},
-      {"bad\xFF\xC3(", "bad__("},       // a stray byte and a cut-off character
-      {"\xED\xA0\x80", "___"},          // a surrogate is not UTF-8
-      {"\xC0\xAF", "__"},               // nor an overlong '/'
+      {"bad\xFF\xC3(", "bad__("},  // a stray byte and a cut-off character
+      {"\xED\xA0\x80", "___"},     // a surrogate is not UTF-8
+      {"\xC0\xAF", "__"},          // nor an overlong '/'
   };
   for (const auto& [text, safe] : cases) EXPECT_EQ(SafeFileNamePart(text, 255), safe) << text;
   // Cut at a character boundary.

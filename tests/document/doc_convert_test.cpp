@@ -103,10 +103,11 @@ TEST_F(DocConvert, ConvertAllIsOfferedOnlyWhereBitmapsAreShown) {
     bool enabled = true;
   } probe;
   doc->bitmaps.Append(MakeBitmapItem(3, 3));
-  const std::pair<std::optional<DisplayFilter>, bool> cases[] = {
-      {DisplayFilter::AllImages, true},   {DisplayFilter::BitmapsOnly, true},
-      {DisplayFilter::IconsOnly, false},  {DisplayFilter::StandardIconsOnly, false},
-      {std::nullopt, false}};
+  const std::pair<std::optional<DisplayFilter>, bool> cases[] = {{DisplayFilter::AllImages, true},
+                                                                 {DisplayFilter::BitmapsOnly, true},
+                                                                 {DisplayFilter::IconsOnly, false},
+                                                                 {DisplayFilter::StandardIconsOnly, false},
+                                                                 {std::nullopt, false}};
   for (const auto& [filter, enabled] : cases) {
     ui.filter = filter;
     doc->OnUpdateConvertAllBitmaps(probe);

@@ -33,7 +33,8 @@ std::vector<unsigned char> IcoFileBytes(const std::vector<int32_t>& sizes) {
   for (int32_t side : sizes) {
     IcoEntry& e = entries.emplace_back();
     PutInfoHeader(e.image, side, side * 2, 24);
-    e.image.insert(e.image.end(), strideOf(24, static_cast<uint32_t>(side)) * static_cast<uint32_t>(side), static_cast<unsigned char>(side));
+    e.image.insert(e.image.end(), strideOf(24, static_cast<uint32_t>(side)) * static_cast<uint32_t>(side),
+                   static_cast<unsigned char>(side));
     e.image.insert(e.image.end(), strideOf(1, static_cast<uint32_t>(side)) * static_cast<uint32_t>(side), 0);
     e.width = e.height = icoSide(side);
     e.bitCount = 24;

@@ -174,8 +174,10 @@ TEST_F(DocLoadBudget, APictureThatFitsTheBudgetExactlyIsKept) {
   const std::vector<Case> cases = {
       {"icon.ico", ico, iconImageDecodedBytes(ByteView(icon.data(), icon.size()))},
       {"bitmap.bmp", bmp, bitmapFileDecodedBytes(ByteView(bmp.data(), bmp.size()))},
-      {"icons.dll", moduleOfSharedGroups(icon, 1, 1), iconImageDecodedBytes(ByteView(icon.data(), icon.size()))},
-      {"bitmaps.dll", moduleOfSharedBitmaps(packed, 1), packedDibDecodedBytes(ByteView(packed.data(), packed.size()))},
+      {"icons.dll", moduleOfSharedGroups(icon, 1, 1),
+       iconImageDecodedBytes(ByteView(icon.data(), icon.size()))},
+      {"bitmaps.dll", moduleOfSharedBitmaps(packed, 1),
+       packedDibDecodedBytes(ByteView(packed.data(), packed.size()))},
   };
   for (const Case& c : cases) {
     dir.write(c.name, c.file);

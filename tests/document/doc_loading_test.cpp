@@ -21,9 +21,7 @@ class DocLoading : public DocTest {
         .bitmapFile(ResourceName::Number(7), BmpFileBytes(20, 10));
     return module.build(dir, name);
   }
-  int32_t Total() const {
-    return doc->icons.Count() + doc->standardIcons.Count() + doc->bitmaps.Count();
-  }
+  int32_t Total() const { return doc->icons.Count() + doc->standardIcons.Count() + doc->bitmaps.Count(); }
 };
 
 TEST(FileKind, ExtensionIsTheTextAfterTheLastPointComparedWithCase) {
@@ -32,14 +30,14 @@ TEST(FileKind, ExtensionIsTheTextAfterTheLastPointComparedWithCase) {
     FileKind kind;
   };
   const Case cases[] = {
-      {"/a/b.ico", FileKind::IconFile},      {"/a/b.ICO", FileKind::IconFile},
-      {"/a/b.Ico", FileKind::Module},        {"/a/b.iCO", FileKind::Module},
-      {"/a/b.bmp", FileKind::BitmapFile},    {"/a/b.BMP", FileKind::BitmapFile},
-      {"/a/b.dib", FileKind::BitmapFile},    {"/a/b.DIB", FileKind::BitmapFile},
-      {"/a/b.Bmp", FileKind::Module},        {"/a/b.Dib", FileKind::Module},
-      {"/a/x.y/file", FileKind::Module},     {"/a/x.ico/file", FileKind::Module},
-      {"/a/noext", FileKind::Module},        {"/a/b.exe", FileKind::Module},
-      {"/a/b.tar.ico", FileKind::IconFile},  {"", FileKind::Module},
+      {"/a/b.ico", FileKind::IconFile},     {"/a/b.ICO", FileKind::IconFile},
+      {"/a/b.Ico", FileKind::Module},       {"/a/b.iCO", FileKind::Module},
+      {"/a/b.bmp", FileKind::BitmapFile},   {"/a/b.BMP", FileKind::BitmapFile},
+      {"/a/b.dib", FileKind::BitmapFile},   {"/a/b.DIB", FileKind::BitmapFile},
+      {"/a/b.Bmp", FileKind::Module},       {"/a/b.Dib", FileKind::Module},
+      {"/a/x.y/file", FileKind::Module},    {"/a/x.ico/file", FileKind::Module},
+      {"/a/noext", FileKind::Module},       {"/a/b.exe", FileKind::Module},
+      {"/a/b.tar.ico", FileKind::IconFile}, {"", FileKind::Module},
   };
   for (const Case& c : cases) EXPECT_EQ(KindOfPath(c.path), c.kind) << c.path;
 }
@@ -55,8 +53,8 @@ TEST_F(DocLoading, ReadsPictureFilesOnlyUnderTheExactExtensions) {
     bool loaded;  // LoadFile's result
   };
   const Case cases[] = {
-      {"a.ico", &ico, 2, 0, true}, {"b.ICO", &ico, 2, 0, true}, {"c.Ico", &ico, 0, 0, false},
-      {"d.bmp", &bmp, 0, 1, true}, {"e.BMP", &bmp, 0, 1, true}, {"f.dib", &bmp, 0, 1, true},
+      {"a.ico", &ico, 2, 0, true}, {"b.ICO", &ico, 2, 0, true},  {"c.Ico", &ico, 0, 0, false},
+      {"d.bmp", &bmp, 0, 1, true}, {"e.BMP", &bmp, 0, 1, true},  {"f.dib", &bmp, 0, 1, true},
       {"g.DIB", &bmp, 0, 1, true}, {"h.Bmp", &bmp, 0, 0, false}, {"i.dIB", &bmp, 0, 0, false},
   };
   for (const Case& c : cases) {
@@ -111,9 +109,13 @@ TEST_F(DocLoading, ClearQuestionIsAskedOncePerBatchAndYesClearsBeforeTheFirstFil
   EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNo);
   EXPECT_EQ(ui.messages[0].icon, MessageIcon::Question);
   EXPECT_FALSE(ui.messages[0].caption.has_value());
-  const std::vector<std::string> expected = {
-      "ask", "begin", "loaded " + Folder() + "b.ico ok 2", "loaded " + Folder() + "c.bmp ok 1",
-      "loaded " + Folder() + "a.ico ok 1", "update", "end"};
+  const std::vector<std::string> expected = {"ask",
+                                             "begin",
+                                             "loaded " + Folder() + "b.ico ok 2",
+                                             "loaded " + Folder() + "c.bmp ok 1",
+                                             "loaded " + Folder() + "a.ico ok 1",
+                                             "update",
+                                             "end"};
   EXPECT_EQ(ui.events, expected);
   ASSERT_EQ(doc->icons.Count(), 2);
   EXPECT_EQ(doc->icons.At(0).width, 32);  // the first icon of a.ico went with the clearing

@@ -68,7 +68,8 @@ TEST_F(DocNothingLoaded, EachKindOfFileThatGivesNothingSaysWhy) {
       EXPECT_EQ(told.detail.find('\n'), std::string::npos) << told.detail;
     }
   }
-  EXPECT_NE(ui.messages.back().detail.find("2 resources left out: "), std::string::npos) << ui.messages.back().detail;
+  EXPECT_NE(ui.messages.back().detail.find("2 resources left out: "), std::string::npos)
+      << ui.messages.back().detail;
   ui.messages.clear();
   ui.openResult = OpenDialogResult{Folder() + "photo.bmp", {}};
   doc->OnFileOpen();

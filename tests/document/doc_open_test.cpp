@@ -141,8 +141,8 @@ TEST_F(DocOpen, OpenDocumentLoadsAReadableFileAndRefusesOthers) {
 // holds unshared, and a fifo, whose plain open would wait for a writer for ever.
 TEST_F(DocOpen, OpenDocumentRefusesWhatTheReaderCannotOpenAndNeverWaits) {
   dir.write("held.ico", IcoFileBytes({32}));
-  const HANDLE32 writer = CreateFileA(dir.file("held.ico").c_str(), GENERIC_WRITE, 0, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+  const HANDLE32 writer = CreateFileA(dir.file("held.ico").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, 0);
   ASSERT_NE(writer, INVALID_HANDLE_VALUE);
   const std::string fifo = dir.file("pipe.ico");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -181,12 +181,18 @@ TEST_F(DocOpen, OpenDocumentRefusesWhatTheReaderCannotOpenAndNeverWaits) {
 }
 
 TEST_F(DocOpen, CommandTableHoldsEveryDocumentCommandInOrder) {
-  const uint32_t expected[] = {
-      cmd::ID_FILE_OPEN,           cmd::ID_FILE_SAVE_ALL,           cmd::ID_FILE_SAVE,
-      cmd::ID_EDIT_DELETE_ALL,     cmd::ID_EDIT_BITMAP_TO_ICON,     cmd::ID_EDIT_ALL_BITMAPS_TO_ICONS,
-      cmd::ID_EDIT_ICON_TO_BITMAP, cmd::ID_FILE_OPEN_SHELL32,       cmd::ID_FILE_SAVE_GROUP,
-      cmd::ID_FILE_SAVE_ICONS_GROUPED, cmd::ID_FILE_SAVE_ICONS_ONE_FILE,
-      cmd::ID_FILE_SAVE_GROUP_ONE_FILE};
+  const uint32_t expected[] = {cmd::ID_FILE_OPEN,
+                               cmd::ID_FILE_SAVE_ALL,
+                               cmd::ID_FILE_SAVE,
+                               cmd::ID_EDIT_DELETE_ALL,
+                               cmd::ID_EDIT_BITMAP_TO_ICON,
+                               cmd::ID_EDIT_ALL_BITMAPS_TO_ICONS,
+                               cmd::ID_EDIT_ICON_TO_BITMAP,
+                               cmd::ID_FILE_OPEN_SHELL32,
+                               cmd::ID_FILE_SAVE_GROUP,
+                               cmd::ID_FILE_SAVE_ICONS_GROUPED,
+                               cmd::ID_FILE_SAVE_ICONS_ONE_FILE,
+                               cmd::ID_FILE_SAVE_GROUP_ONE_FILE};
   const auto table = CGlyphcrateDoc::CommandTable();
   ASSERT_EQ(table.size(), std::size(expected));
   for (size_t i = 0; i < table.size(); ++i) EXPECT_EQ(table[i].id, expected[i]);
@@ -265,8 +271,8 @@ TEST_F(DocOpen, FailedOpensCarryTheReason) {
   // One message for the batch: the first file that read nothing, its reason, the others counted.
   ASSERT_EQ(ui.messages.size(), 4u);
   EXPECT_EQ(ui.messages[3].text, std::string(text::kNothingLoaded) + dir.file("text.dll"));
-  EXPECT_EQ(ui.messages[3].detail, std::string("not a PE or NE module\n") + text::kNothingLoadedMoreBefore + "1" +
-                                       text::kNothingLoadedMoreAfter);
+  EXPECT_EQ(ui.messages[3].detail, std::string("not a PE or NE module\n") + text::kNothingLoadedMoreBefore +
+                                       "1" + text::kNothingLoadedMoreAfter);
 }
 
 }  // namespace

@@ -54,9 +54,10 @@ TEST_F(DocSave, SaveAllUnderAllImagesContinuesTheNumbersWithTheBitmaps) {
   EXPECT_EQ(decoded->height, 2);
 
   // The filter chooses what is written; an unknown one writes nothing.
-  const std::pair<std::optional<DisplayFilter>, size_t> cases[] = {
-      {DisplayFilter::BitmapsOnly, 2}, {DisplayFilter::IconsOnly, 3},
-      {DisplayFilter::StandardIconsOnly, 0}, {static_cast<DisplayFilter>(9), 0}};
+  const std::pair<std::optional<DisplayFilter>, size_t> cases[] = {{DisplayFilter::BitmapsOnly, 2},
+                                                                   {DisplayFilter::IconsOnly, 3},
+                                                                   {DisplayFilter::StandardIconsOnly, 0},
+                                                                   {static_cast<DisplayFilter>(9), 0}};
   for (const auto& [filter, count] : cases) {
     ui.written.clear();
     ui.filter = filter;

@@ -18,7 +18,8 @@ class DocSystemResources : public DocTest {
     DocTest::SetUp();
     std::filesystem::create_directories(dir.file("Windows/System32"));
     std::filesystem::create_directories(dir.file("Windows/SystemResources"));
-    modulePath = dir.write("Windows/System32/shell32.dll", buildPe({{kRcData, uint16_t{1}, 0, {1, 2, 3, 4}}}));
+    modulePath = dir.write("Windows/System32/shell32.dll",
+                           buildPe({{kRcData, uint16_t{1}, 0, {1, 2, 3, 4}}}));
     munPath = dir.write("Windows/SystemResources/shell32.dll.mun",
                         buildPe({{RT_BITMAP, uint16_t{1}, 0, packedBitmap({40, 6, 4, 8, 0})},
                                  {RT_BITMAP, uint16_t{2}, 0, packedBitmap({40, 3, 3, 24, 0})}}));
@@ -50,7 +51,8 @@ TEST_F(DocSystemResources, AModuleWithPicturesOrWithoutAResourceFileIsReadAsItSt
   EXPECT_EQ(doc->bitmaps.At(0).SourcePath(), withPictures);
 
   std::filesystem::remove(munPath);
-  const std::string bare = dir.write("Windows/System32/shell32.dll", buildPe({{kRcData, uint16_t{1}, 0, {1}}}));
+  const std::string bare = dir.write("Windows/System32/shell32.dll",
+                                     buildPe({{kRcData, uint16_t{1}, 0, {1}}}));
   EXPECT_TRUE(doc->LoadFile(bare));
   EXPECT_EQ(doc->bitmaps.Count(), 1);
   // A resource file that is no module changes nothing either.

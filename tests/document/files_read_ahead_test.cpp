@@ -59,7 +59,8 @@ class FilesReadAhead : public testing::Test {
 };
 
 TEST_F(FilesReadAhead, RoomGoesInBatchOrderAndStopsAfterAFileThatDoesNotFitOrWasNotRead) {
-  if (kSanitizedBuild) GTEST_SKIP() << "sanitizer builds take every pixel buffer from the heap, not the arena";
+  if (kSanitizedBuild)
+    GTEST_SKIP() << "sanitizer builds take every pixel buffer from the heap, not the arena";
   const uint64_t all = UINT64_MAX;
   const size_t heldA = readAhead({a_}, all).decodedBytes;
   const size_t heldB = readAhead({b_}, all).decodedBytes;

@@ -43,8 +43,9 @@ TEST(MessageWording, EveryMessageReadsAsTheProgramsOwnText) {
        "/in/d.dll: 2 pictures could not be made: icon #2: broken header",
        std::nullopt},
       {MessageId::NothingLoaded, text::kNothingLoaded + "/in/e.txt"s,
-       "not a PE or NE module\n"s + text::kNothingLoadedMoreBefore + "2" + text::kNothingLoadedMoreAfter + "\n" +
-           text::kPicturesLeftOut + " /in/b.dll: bitmap #1: out of memory; "
+       "not a PE or NE module\n"s + text::kNothingLoadedMoreBefore + "2" + text::kNothingLoadedMoreAfter +
+           "\n" + text::kPicturesLeftOut +
+           " /in/b.dll: bitmap #1: out of memory; "
            "/in/d.dll: 2 pictures could not be made: icon #2: broken header",
        std::nullopt},
   };
@@ -112,17 +113,19 @@ TEST(MessageWording, AFileThatGaveNothingIsNamedWithItsReasonOnce) {
   EXPECT_EQ(WordingOf(alone).detail, "no icons or bitmaps");
 
   msg::NothingLoaded bomb{"/in/bomb.dll", "65535 pictures could not be made: icon #1: broken header", 1, {}};
-  bomb.leftOut.picturesFailed = {{"/in/bomb.dll", 65535, Error{ErrorCode::Malformed, "icon #1: broken header"}}};
+  bomb.leftOut.picturesFailed = {
+      {"/in/bomb.dll", 65535, Error{ErrorCode::Malformed, "icon #1: broken header"}}};
   bomb.leftOut.resourcesLeftOut = {{"/in/bomb.dll", 3, Error{ErrorCode::OutOfRange, "points outside"}}};
-  EXPECT_EQ(WordingOf(bomb).detail, bomb.reason + "\n" + text::kNothingLoadedMoreBefore + "1" +
-                                        text::kNothingLoadedMoreAfter);
+  EXPECT_EQ(WordingOf(bomb).detail,
+            bomb.reason + "\n" + text::kNothingLoadedMoreBefore + "1" + text::kNothingLoadedMoreAfter);
 
   // Pictures over the limit: those of the file are in its reason, the others follow.
   msg::NothingLoaded big{"/in/big.dll", "2 pictures skipped", 0, {}, 2};
   big.leftOut.overLimit = 3;
   big.leftOut.limitBytes = 64ull << 20;
-  EXPECT_EQ(WordingOf(big).detail, "2 pictures skipped\n"s + text::kPicturesLeftOut +
-                                       " 1 picture skipped: their pixels would pass the limit of 64 MiB for one open");
+  EXPECT_EQ(WordingOf(big).detail,
+            "2 pictures skipped\n"s + text::kPicturesLeftOut +
+                " 1 picture skipped: their pixels would pass the limit of 64 MiB for one open");
   big.leftOut.overLimit = 2;
   EXPECT_EQ(WordingOf(big).detail, "2 pictures skipped");
 

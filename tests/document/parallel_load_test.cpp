@@ -29,9 +29,9 @@ namespace glyph::test {
 namespace {
 
 void describeDib(const Dib& dib, std::ostream& out) {
-  out << dib.width << 'x' << dib.height << '@' << dib.bitCount << " alpha " << dib.hasAlpha
-      << " masks " << dib.masks.red << ',' << dib.masks.green << ',' << dib.masks.blue << ','
-      << dib.masks.alpha << " palette";
+  out << dib.width << 'x' << dib.height << '@' << dib.bitCount << " alpha " << dib.hasAlpha << " masks "
+      << dib.masks.red << ',' << dib.masks.green << ',' << dib.masks.blue << ',' << dib.masks.alpha
+      << " palette";
   for (const RgbQuad& c : dib.palette) out << ' ' << int{c.red} << '.' << int{c.green} << '.' << int{c.blue};
   out << " bits";
   for (uint8_t b : dib.bits) out << ' ' << int{b};
@@ -70,12 +70,13 @@ Snapshot loadOnThreads(size_t threads, const std::string& folder, const std::vec
     for (const ImageItemList* list : {&doc.icons, &doc.standardIcons, &doc.bitmaps}) {
       out << "list\n";
       for (const ImageItem& item : *list) {
-        out << static_cast<int>(item.kind) << ' ' << item.width << 'x' << item.height << ' '
-            << item.planes << ' ' << item.bitCount << " group " << item.groupIndex << ' '
-            << item.SourcePath() << " handle +" << (item.handle - probe);
+        out << static_cast<int>(item.kind) << ' ' << item.width << 'x' << item.height << ' ' << item.planes
+            << ' ' << item.bitCount << " group " << item.groupIndex << ' ' << item.SourcePath() << " handle +"
+            << (item.handle - probe);
         const ImageOrigin& o = item.origin;
         out << " origin " << o.resourceType << ' ' << o.name.number << o.name.Text() << ' ' << o.language
-            << ' ' << o.group.number << o.group.Text() << ' ' << o.indexInGroup << ' ' << o.storedAsPng << '\n';
+            << ' ' << o.group.number << o.group.Text() << ' ' << o.indexInGroup << ' ' << o.storedAsPng
+            << '\n';
         if (const IconImage* icon = FindIcon(item.handle)) {
           describeDib(icon->mask, out);
           if (icon->color) describeDib(*icon->color, out);
@@ -169,8 +170,8 @@ Bytes hostileIconFile() {
   const auto bytes = [](const Bytes& image) { return static_cast<int64_t>(image.size()); };
   return buildIcoFile({
       {big, 0, 0, 0, 1, 32},
-      {{}, 0, 0, 0, 1, 32, bytes(big), first},          // the first image again: shared
-      {truncated, 64, 64, 0, 1, 32},                    // fails
+      {{}, 0, 0, 0, 1, 32, bytes(big), first},  // the first image again: shared
+      {truncated, 64, 64, 0, 1, 32},            // fails
       {dib, 32, 32, 0, 1, 8},
       {{}, 128, 128, 0, 1, 32, bytes(big) / 2, first},  // half of the first: broken
       {{}, 48, 48, 0, 1, 32, 4096, 1 << 30},            // past the end of the file
@@ -192,7 +193,8 @@ TEST_F(ParallelLoad, BrokenPicturesAndFilesFailAloneInABatch) {
   ModuleBuilder module(ModuleArch::x64);
   module.iconImage(100, png).iconImage(101, truncatedPng).iconImage(102, dib).iconImage(103, garbage);
   std::vector<GroupIconEntry> shared;
-  for (int i = 0; i < 40; ++i) shared.push_back(groupEntry(48, 48, 32, static_cast<uint32_t>(png.size()), 100));
+  for (int i = 0; i < 40; ++i)
+    shared.push_back(groupEntry(48, 48, 32, static_cast<uint32_t>(png.size()), 100));
   for (int g = 1; g <= 12; ++g) {
     module.iconGroup(ResourceName::Number(static_cast<uint16_t>(g)),
                      {groupEntry(48, 48, 32, static_cast<uint32_t>(png.size()), 100),
@@ -216,8 +218,9 @@ TEST_F(ParallelLoad, BrokenPicturesAndFilesFailAloneInABatch) {
   write("d.bmp", Bytes(50, 0));
   write("e.ico", hostileIconFile());
   write("f.bmp", BmpFileBytes(300, 280));
-  const std::vector<std::string> names = {"broken.dll", "a.ico", "e.ico", "c.ico", "b.bmp", "f.bmp", "d.bmp",
-                                          "e.ico", "broken.dll", "a.ico", "missing.dll", "f.bmp", "broken.dll"};
+  const std::vector<std::string> names = {"broken.dll",  "a.ico", "e.ico",     "c.ico",      "b.bmp",
+                                          "f.bmp",       "d.bmp", "e.ico",     "broken.dll", "a.ico",
+                                          "missing.dll", "f.bmp", "broken.dll"};
   expectSameOnEveryThreadCount(dir.path().string() + "/", names);
   // A budget that holds about one module's pictures: the modules read ahead after it find no
   // room, and the load in order skips what it skips on one thread.
@@ -237,8 +240,8 @@ TEST_F(ParallelLoad, FilesNamedIcoThatHoldOtherThingsAndSharedDirectoriesInOneBa
   write("bmp.ico", BmpFileBytes(30, 20));
   write("cursor.ico", {0, 0, 2, 0, 1, 0});
   write("a.ico", IcoFileBytes({16, 32, 48}));
-  const std::vector<std::string> names = {"png.ico", "shared.dll", "bmp.ico", "cursor.ico", "a.ico", "png.ico",
-                                          "shared.dll", "bmp.ico"};
+  const std::vector<std::string> names = {"png.ico", "shared.dll", "bmp.ico",    "cursor.ico",
+                                          "a.ico",   "png.ico",    "shared.dll", "bmp.ico"};
   const Snapshot one = expectSameOnEveryThreadCount(dir.path().string() + "/", names);
   EXPECT_EQ(one.skipped, 0);
   EXPECT_GT(expectSameOnEveryThreadCount(dir.path().string() + "/", names, 400000).skipped, 0);
@@ -251,7 +254,8 @@ TEST_F(ParallelLoad, CorpusIconAndBitmapFilesInOneBatch) {
   std::vector<std::string> paths;
   for (const char* folder : {"ico", "bmpsuite/g", "bmpsuite/b"}) {
     for (const std::string& name : filesIn(sharedCorpus() / folder)) {
-      if (name.ends_with(".ico") || name.ends_with(".bmp")) paths.push_back((sharedCorpus() / folder / name).string());
+      if (name.ends_with(".ico") || name.ends_with(".bmp"))
+        paths.push_back((sharedCorpus() / folder / name).string());
     }
   }
   ASSERT_GT(paths.size(), 30u);

@@ -71,8 +71,7 @@ void ScriptedUi::UpdateAllViews() {
   events.push_back("update");
 }
 
-void ScriptedUi::FileLoaded(const std::string& path, bool result, int32_t added,
-                            const std::string& reason) {
+void ScriptedUi::FileLoaded(const std::string& path, bool result, int32_t added, const std::string& reason) {
   loadReasons.push_back(reason);
   events.push_back("loaded " + path + (result ? " ok " : " failed ") + std::to_string(added));
 }

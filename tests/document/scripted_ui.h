@@ -41,7 +41,7 @@ class ScriptedUi : public DocumentUi {
 
   // --- Record ------------------------------------------------------------------------
   std::vector<ShownMessage> messages;
-  std::vector<std::string> events;  // "ask", "begin", "end", "update", "loaded <path>", ...
+  std::vector<std::string> events;       // "ask", "begin", "end", "update", "loaded <path>", ...
   std::vector<std::string> recentFiles;  // head first
   std::string pathName;
   std::string statusText;  // in the window's words
@@ -50,16 +50,16 @@ class ScriptedUi : public DocumentUi {
   std::optional<std::string> openInitialFolder;
   std::string saveFilter;
   std::string saveDefaultExtension;
-  std::optional<std::string> saveCompleted;  // savePath as the dialog completed it
+  std::optional<std::string> saveCompleted;        // savePath as the dialog completed it
   std::vector<BatchDialogEntry> batchDialogShown;  // the values each opening showed
-  std::vector<bool> batchFormatOffered;             // whether each opening offered the format
+  std::vector<bool> batchFormatOffered;            // whether each opening offered the format
   std::vector<std::string> written;
   int waitDepth = 0;
   int updates = 0;
 
   MessageAnswer ShowMessage(const MessageRequest& request) override;
-  std::optional<OpenDialogResult> RunOpenFileDialog(
-      const std::string& filterText, const std::optional<std::string>& initialFolder) override;
+  std::optional<OpenDialogResult> RunOpenFileDialog(const std::string& filterText,
+                                                    const std::optional<std::string>& initialFolder) override;
   std::optional<SaveDialogResult> RunSaveFileDialog(const std::string& filterText,
                                                     const std::string& defaultExtension,
                                                     const SaveNameCompletion& completeName) override;
@@ -74,8 +74,7 @@ class ScriptedUi : public DocumentUi {
   void SetPathName(const std::string& path) override { pathName = path; }
   std::optional<DisplayFilter> ActiveViewFilter() const override { return filter; }
   void UpdateAllViews() override;
-  void FileLoaded(const std::string& path, bool result, int32_t added,
-                  const std::string& reason) override;
+  void FileLoaded(const std::string& path, bool result, int32_t added, const std::string& reason) override;
   std::vector<std::string> loadReasons;  // the reason given with each FileLoaded
   void FileReadInstead(const std::string& path, const std::string& actual) override {
     events.push_back("read " + actual + " for " + path);

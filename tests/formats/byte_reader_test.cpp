@@ -13,11 +13,11 @@ namespace {
 TEST(ByteViewTest, SubviewBoundaryTriple) {
   std::vector<uint8_t> data(16, 0);
   ByteView view(data.data(), data.size());
-  EXPECT_TRUE(view.subview(8, 8).ok());                 // ends exactly at the end
-  auto past = view.subview(8, 9);                       // one byte past
+  EXPECT_TRUE(view.subview(8, 8).ok());  // ends exactly at the end
+  auto past = view.subview(8, 9);        // one byte past
   ASSERT_FALSE(past.ok());
   EXPECT_EQ(past.error().code, ErrorCode::OutOfRange);
-  EXPECT_FALSE(view.subview(8, UINT64_MAX - 4).ok());   // a length that would wrap
+  EXPECT_FALSE(view.subview(8, UINT64_MAX - 4).ok());  // a length that would wrap
   EXPECT_FALSE(view.subview(UINT64_MAX, 2).ok());
   EXPECT_TRUE(view.subview(16, 0).ok());
 }

@@ -36,58 +36,108 @@ struct FormCase {
 std::vector<FormCase> formCases() {
   std::vector<FormCase> cases;
   // The cases are 2 x 2 (the fixture defaults of 1 become 2; a top-down -2 stays).
-  auto add = [&](const char* name, DibSpec form, size_t paletteSize, ChannelMasks masks,
-                 bool hasAlpha, std::vector<uint8_t> expected) {
+  auto add = [&](const char* name, DibSpec form, size_t paletteSize, ChannelMasks masks, bool hasAlpha,
+                 std::vector<uint8_t> expected) {
     form.width = form.width == 1 ? 2 : form.width;
     form.height = form.height == 1 ? 2 : form.height;
     cases.push_back({name, std::move(form), paletteSize, masks, hasAlpha, std::move(expected)});
   };
   // Uncompressed depths; stored padding bytes are cleared in the Dib.
-  add("1-bit", {.bitCount = 1, .palette = {0x000000, 0xFFFFFF}, .pixels = {0x80, 9, 9, 9, 0x40, 9, 9, 9}},
-      2, {}, false, {0x80, 0, 0, 0, 0x40, 0, 0, 0});
-  add("4-bit short palette", {.bitCount = 4, .clrUsed = 3, .palette = {1, 2, 3}, .pixels = {0x12, 0, 0, 0, 0x20, 0, 0, 0}},
-      3, {}, false, {0x12, 0, 0, 0, 0x20, 0, 0, 0});
-  add("8-bit palette longer than 2^n is capped", {.bitCount = 8, .clrUsed = 300, .palette = std::vector<uint32_t>(256, 7),
-      .pixels = {1, 2, 0, 0, 3, 4, 0, 0}}, 256, {}, false, {1, 2, 0, 0, 3, 4, 0, 0});
-  add("8-bit OS/2 core header", {.headerSize = 12, .bitCount = 8, .palette = std::vector<uint32_t>(256, 0x123456),
-      .pixels = {5, 6, 0, 0, 7, 8, 0, 0}}, 256, {}, false, {5, 6, 0, 0, 7, 8, 0, 0});
-  add("4-bit OS/2 2.x 16-byte header", {.headerSize = 16, .bitCount = 4, .palette = std::vector<uint32_t>(16, 1),
-      .pixels = {0xAB, 0, 0, 0, 0xCD, 0, 0, 0}}, 16, {}, false, {0xAB, 0, 0, 0, 0xCD, 0, 0, 0});
-  add("8-bit V4 header", {.headerSize = 108, .bitCount = 8, .clrUsed = 2, .palette = {1, 2},
-      .pixels = {1, 0, 0, 0, 0, 1, 0, 0}}, 2, {}, false, {1, 0, 0, 0, 0, 1, 0, 0});
-  add("16-bit plain", {.bitCount = 16, .pixels = {1, 2, 3, 4, 5, 6, 7, 8}}, 0, {}, false, {1, 2, 3, 4, 5, 6, 7, 8});
-  add("16-bit bit fields 5-6-5 are kept", {.bitCount = 16, .compression = BI_BITFIELDS, .masks = {0xF800, 0x07E0, 0x001F},
-      .pixels = {1, 2, 3, 4, 5, 6, 7, 8}}, 0, {0xF800, 0x07E0, 0x001F, 0}, false, {1, 2, 3, 4, 5, 6, 7, 8});
-  add("16-bit bit fields 5-5-5 are the plain layout", {.bitCount = 16, .compression = BI_BITFIELDS,
-      .masks = {0x7C00, 0x03E0, 0x001F}, .pixels = {1, 2, 3, 4, 5, 6, 7, 8}}, 0, {}, false, {1, 2, 3, 4, 5, 6, 7, 8});
-  add("16-bit bit fields in a 52-byte header", {.headerSize = 52, .bitCount = 16, .compression = BI_BITFIELDS,
-      .masks = {0xF800, 0x07E0, 0x001F}, .pixels = {1, 2, 3, 4, 5, 6, 7, 8}}, 0, {0xF800, 0x07E0, 0x001F, 0}, false,
+  add("1-bit", {.bitCount = 1, .palette = {0x000000, 0xFFFFFF}, .pixels = {0x80, 9, 9, 9, 0x40, 9, 9, 9}}, 2,
+      {}, false, {0x80, 0, 0, 0, 0x40, 0, 0, 0});
+  add("4-bit short palette",
+      {.bitCount = 4, .clrUsed = 3, .palette = {1, 2, 3}, .pixels = {0x12, 0, 0, 0, 0x20, 0, 0, 0}}, 3, {},
+      false, {0x12, 0, 0, 0, 0x20, 0, 0, 0});
+  add("8-bit palette longer than 2^n is capped",
+      {.bitCount = 8,
+       .clrUsed = 300,
+       .palette = std::vector<uint32_t>(256, 7),
+       .pixels = {1, 2, 0, 0, 3, 4, 0, 0}},
+      256, {}, false, {1, 2, 0, 0, 3, 4, 0, 0});
+  add("8-bit OS/2 core header",
+      {.headerSize = 12,
+       .bitCount = 8,
+       .palette = std::vector<uint32_t>(256, 0x123456),
+       .pixels = {5, 6, 0, 0, 7, 8, 0, 0}},
+      256, {}, false, {5, 6, 0, 0, 7, 8, 0, 0});
+  add("4-bit OS/2 2.x 16-byte header",
+      {.headerSize = 16,
+       .bitCount = 4,
+       .palette = std::vector<uint32_t>(16, 1),
+       .pixels = {0xAB, 0, 0, 0, 0xCD, 0, 0, 0}},
+      16, {}, false, {0xAB, 0, 0, 0, 0xCD, 0, 0, 0});
+  add("8-bit V4 header",
+      {.headerSize = 108, .bitCount = 8, .clrUsed = 2, .palette = {1, 2}, .pixels = {1, 0, 0, 0, 0, 1, 0, 0}},
+      2, {}, false, {1, 0, 0, 0, 0, 1, 0, 0});
+  add("16-bit plain", {.bitCount = 16, .pixels = {1, 2, 3, 4, 5, 6, 7, 8}}, 0, {}, false,
       {1, 2, 3, 4, 5, 6, 7, 8});
-  add("16-bit 4-4-4-4 with an alpha that carries something", {.headerSize = 56, .bitCount = 16,
-      .compression = BI_BITFIELDS, .masks = {0x0F00, 0x00F0, 0x000F, 0xF000}, .pixels = {0, 0x10, 0, 0, 0, 0, 0, 0}},
+  add("16-bit bit fields 5-6-5 are kept",
+      {.bitCount = 16,
+       .compression = BI_BITFIELDS,
+       .masks = {0xF800, 0x07E0, 0x001F},
+       .pixels = {1, 2, 3, 4, 5, 6, 7, 8}},
+      0, {0xF800, 0x07E0, 0x001F, 0}, false, {1, 2, 3, 4, 5, 6, 7, 8});
+  add("16-bit bit fields 5-5-5 are the plain layout",
+      {.bitCount = 16,
+       .compression = BI_BITFIELDS,
+       .masks = {0x7C00, 0x03E0, 0x001F},
+       .pixels = {1, 2, 3, 4, 5, 6, 7, 8}},
+      0, {}, false, {1, 2, 3, 4, 5, 6, 7, 8});
+  add("16-bit bit fields in a 52-byte header",
+      {.headerSize = 52,
+       .bitCount = 16,
+       .compression = BI_BITFIELDS,
+       .masks = {0xF800, 0x07E0, 0x001F},
+       .pixels = {1, 2, 3, 4, 5, 6, 7, 8}},
+      0, {0xF800, 0x07E0, 0x001F, 0}, false, {1, 2, 3, 4, 5, 6, 7, 8});
+  add("16-bit 4-4-4-4 with an alpha that carries something",
+      {.headerSize = 56,
+       .bitCount = 16,
+       .compression = BI_BITFIELDS,
+       .masks = {0x0F00, 0x00F0, 0x000F, 0xF000},
+       .pixels = {0, 0x10, 0, 0, 0, 0, 0, 0}},
       0, {0x0F00, 0x00F0, 0x000F, 0xF000}, false, {0, 0x10, 0, 0, 0, 0, 0, 0});
-  add("24-bit with a colour table to skip", {.bitCount = 24, .clrUsed = 2, .palette = {1, 2},
-      .pixels = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0}}, 0, {}, false,
-      {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0});
+  add("24-bit with a colour table to skip",
+      {.bitCount = 24,
+       .clrUsed = 2,
+       .palette = {1, 2},
+       .pixels = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0}},
+      0, {}, false, {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0});
   const std::vector<uint8_t> noAlpha = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0};
   const std::vector<uint8_t> someAlpha = {1, 2, 3, 0, 4, 5, 6, 0x80, 7, 8, 9, 0, 10, 11, 12, 0};
-  add("32-bit plain, fourth byte all 0: no alpha", {.bitCount = 32, .pixels = noAlpha}, 0, {}, false, noAlpha);
-  add("32-bit plain, a nonzero fourth byte: alpha", {.bitCount = 32, .pixels = someAlpha}, 0, {}, true, someAlpha);
-  add("32-bit V5 plain masks with alpha", {.headerSize = 124, .bitCount = 32, .compression = BI_BITFIELDS,
-      .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, .pixels = someAlpha}, 0, {}, true, someAlpha);
-  add("32-bit V4 alpha mask that is 0 everywhere is dropped", {.headerSize = 108, .bitCount = 32,
-      .compression = BI_BITFIELDS, .masks = {0xFF, 0xFF00, 0xFF0000, 0xFF000000}, .pixels = noAlpha}, 0,
-      {0xFF, 0xFF00, 0xFF0000, 0}, false, noAlpha);
-  add("32-bit alpha bit fields behind a 40-byte header", {.bitCount = 32, .compression = BI_ALPHABITFIELDS,
-      .masks = {0xFF, 0xFF00, 0xFF0000, 0xFF000000}, .pixels = someAlpha}, 0,
-      {0xFF, 0xFF00, 0xFF0000, 0xFF000000}, true, someAlpha);
-  add("32-bit bit fields behind a 40-byte header carry no alpha mask", {.bitCount = 32,
-      .compression = BI_BITFIELDS, .masks = {0xFF, 0xFF00, 0xFF0000}, .pixels = someAlpha}, 0,
-      {0xFF, 0xFF00, 0xFF0000, 0}, false, someAlpha);
-  add("8-bit top-down rows are flipped", {.height = -2, .bitCount = 8, .clrUsed = 1, .palette = {0},
-      .pixels = {1, 2, 0, 0, 3, 4, 0, 0}}, 1, {}, false, {3, 4, 0, 0, 1, 2, 0, 0});
-  add("24-bit top-down", {.height = -2, .bitCount = 24, .pixels = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0}},
-      0, {}, false, {7, 8, 9, 10, 11, 12, 0, 0, 1, 2, 3, 4, 5, 6, 0, 0});
+  add("32-bit plain, fourth byte all 0: no alpha", {.bitCount = 32, .pixels = noAlpha}, 0, {}, false,
+      noAlpha);
+  add("32-bit plain, a nonzero fourth byte: alpha", {.bitCount = 32, .pixels = someAlpha}, 0, {}, true,
+      someAlpha);
+  add("32-bit V5 plain masks with alpha",
+      {.headerSize = 124,
+       .bitCount = 32,
+       .compression = BI_BITFIELDS,
+       .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+       .pixels = someAlpha},
+      0, {}, true, someAlpha);
+  add("32-bit V4 alpha mask that is 0 everywhere is dropped",
+      {.headerSize = 108,
+       .bitCount = 32,
+       .compression = BI_BITFIELDS,
+       .masks = {0xFF, 0xFF00, 0xFF0000, 0xFF000000},
+       .pixels = noAlpha},
+      0, {0xFF, 0xFF00, 0xFF0000, 0}, false, noAlpha);
+  add("32-bit alpha bit fields behind a 40-byte header",
+      {.bitCount = 32,
+       .compression = BI_ALPHABITFIELDS,
+       .masks = {0xFF, 0xFF00, 0xFF0000, 0xFF000000},
+       .pixels = someAlpha},
+      0, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}, true, someAlpha);
+  add("32-bit bit fields behind a 40-byte header carry no alpha mask",
+      {.bitCount = 32, .compression = BI_BITFIELDS, .masks = {0xFF, 0xFF00, 0xFF0000}, .pixels = someAlpha},
+      0, {0xFF, 0xFF00, 0xFF0000, 0}, false, someAlpha);
+  add("8-bit top-down rows are flipped",
+      {.height = -2, .bitCount = 8, .clrUsed = 1, .palette = {0}, .pixels = {1, 2, 0, 0, 3, 4, 0, 0}}, 1, {},
+      false, {3, 4, 0, 0, 1, 2, 0, 0});
+  add("24-bit top-down",
+      {.height = -2, .bitCount = 24, .pixels = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0}}, 0, {},
+      false, {7, 8, 9, 10, 11, 12, 0, 0, 1, 2, 3, 4, 5, 6, 0, 0});
   return cases;
 }
 
@@ -110,7 +160,8 @@ TEST(DibDecoderTest, ReadsEveryFormAsPackedDibAndAsFile) {
 }
 
 TEST(DibDecoderTest, PaletteEntriesAreReadInBlueGreenRedOrder) {
-  const DibSpec core{.headerSize = 12, .bitCount = 1, .palette = {0x112233, 0x445566}, .pixels = {0, 0, 0, 0}};
+  const DibSpec core{
+      .headerSize = 12, .bitCount = 1, .palette = {0x112233, 0x445566}, .pixels = {0, 0, 0, 0}};
   const DibSpec info{.bitCount = 1, .palette = {0x112233, 0x445566}, .pixels = {0, 0, 0, 0}};
   for (const DibSpec& form : {core, info}) {
     auto dib = decodePacked(packedDib(form));
@@ -154,7 +205,8 @@ TEST(DibDecoderTest, PackedBoundaries) {
   expectRefused(decodePacked(packedDib(hugeTable)), ErrorCode::Truncated, "huge colour table");
 
   // Masks behind a 40-byte header: 12 bytes exactly, then one short.
-  DibSpec fields{.bitCount = 16, .compression = BI_BITFIELDS, .masks = {0xF800, 0x07E0, 0x001F}, .pixels = {0, 0, 0, 0}};
+  DibSpec fields{
+      .bitCount = 16, .compression = BI_BITFIELDS, .masks = {0xF800, 0x07E0, 0x001F}, .pixels = {0, 0, 0, 0}};
   std::vector<uint8_t> withMasks = packedDib(fields);
   EXPECT_TRUE(decodePacked(withMasks).ok());
   withMasks.resize(51);
@@ -245,17 +297,22 @@ TEST(DibDecoderTest, RefusesBrokenAndUnsupportedHeaders) {
       {"RLE8 at 4 bits", {.bitCount = 4, .compression = BI_RLE8}, ErrorCode::Malformed},
       {"RLE4 at 8 bits", {.bitCount = 8, .compression = BI_RLE4}, ErrorCode::Malformed},
       {"RLE8 top-down", {.height = -1, .bitCount = 8, .compression = BI_RLE8}, ErrorCode::Malformed},
-      {"bit fields at 24 bits", {.bitCount = 24, .compression = BI_BITFIELDS, .masks = {0xFF, 0xFF00, 0xFF0000}},
+      {"bit fields at 24 bits",
+       {.bitCount = 24, .compression = BI_BITFIELDS, .masks = {0xFF, 0xFF00, 0xFF0000}},
        ErrorCode::Malformed},
-      {"bit fields at 8 bits", {.bitCount = 8, .compression = BI_BITFIELDS, .masks = {0xE0, 0x1C, 0x03}},
+      {"bit fields at 8 bits",
+       {.bitCount = 8, .compression = BI_BITFIELDS, .masks = {0xE0, 0x1C, 0x03}},
        ErrorCode::Malformed},
       {"OS/2 2.x Huffman", {.headerSize = 64, .bitCount = 1, .compression = 3}, ErrorCode::Unsupported},
       {"OS/2 2.x RLE24", {.headerSize = 64, .bitCount = 24, .compression = 4}, ErrorCode::Unsupported},
-      {"mask with a gap", {.bitCount = 16, .compression = BI_BITFIELDS, .masks = {0xF000, 0x0A00, 0x001F}},
+      {"mask with a gap",
+       {.bitCount = 16, .compression = BI_BITFIELDS, .masks = {0xF000, 0x0A00, 0x001F}},
        ErrorCode::Malformed},
-      {"overlapping masks", {.bitCount = 16, .compression = BI_BITFIELDS, .masks = {0xFC00, 0x07E0, 0x001F}},
+      {"overlapping masks",
+       {.bitCount = 16, .compression = BI_BITFIELDS, .masks = {0xFC00, 0x07E0, 0x001F}},
        ErrorCode::Malformed},
-      {"mask beyond 16 bits", {.bitCount = 16, .compression = BI_BITFIELDS, .masks = {0x1F0000, 0x07E0, 0x001F}},
+      {"mask beyond 16 bits",
+       {.bitCount = 16, .compression = BI_BITFIELDS, .masks = {0x1F0000, 0x07E0, 0x001F}},
        ErrorCode::Malformed},
   };
   for (RefusedCase c : cases) {

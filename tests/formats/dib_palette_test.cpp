@@ -22,7 +22,8 @@ Dib tiled(int32_t width, int32_t height) {
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
       const auto tx = static_cast<uint32_t>(x % 64), ty = static_cast<uint32_t>(y % 64);
-      uint8_t* p = dib.bits.data() + size_t{dib.stride()} * static_cast<uint32_t>(y) + size_t{3} * static_cast<uint32_t>(x);
+      uint8_t* p = dib.bits.data() + size_t{dib.stride()} * static_cast<uint32_t>(y) +
+                   size_t{3} * static_cast<uint32_t>(x);
       p[0] = static_cast<uint8_t>(tx * 4);
       p[1] = static_cast<uint8_t>(ty * 4);
       p[2] = static_cast<uint8_t>((tx * 37 + ty * 11) & 0xFF);

@@ -45,7 +45,8 @@ Dib colour32(uint32_t width, const std::vector<Rgba>& bgraTopDown, bool hasAlpha
   for (size_t i = 0; i < bgraTopDown.size(); ++i) {
     const size_t y = i / width, x = i % width;
     std::copy(bgraTopDown[i].begin(), bgraTopDown[i].end(),
-              dib.bits.begin() + static_cast<std::ptrdiff_t>(((static_cast<size_t>(dib.height) - 1 - y) * width + x) * 4));
+              dib.bits.begin() +
+                  static_cast<std::ptrdiff_t>(((static_cast<size_t>(dib.height) - 1 - y) * width + x) * 4));
   }
   return dib;
 }
@@ -56,7 +57,8 @@ TEST(IconComposite, MaskGivesAlphaAndColourUnderItIsDropped) {
   colour.width = 4;
   colour.height = 2;
   colour.bitCount = 4;
-  colour.palette = {RgbQuad{0, 0, 0, 0}, RgbQuad{0, 0, 255, 0}, RgbQuad{255, 255, 255, 0}, RgbQuad{255, 0, 0, 0}};
+  colour.palette = {RgbQuad{0, 0, 0, 0}, RgbQuad{0, 0, 255, 0}, RgbQuad{255, 255, 255, 0},
+                    RgbQuad{255, 0, 0, 0}};
   colour.bits = {0x01, 0x23, 0, 0,   // bottom row
                  0x01, 0x23, 0, 0};  // top row
   IconImage icon{colour, maskOf({"0111", "0000"}), {}};

@@ -200,17 +200,23 @@ TEST(IconImageTest, RefusesBrokenHeaders) {
   };
   const Case cases[] = {
       {"header size 39", [](std::vector<uint8_t>& b) { storeU32le(b.data(), 39); }, ErrorCode::Malformed},
-      {"header size past end", [](std::vector<uint8_t>& b) { storeU32le(b.data(), 0xFFFFFFF0u); }, ErrorCode::Malformed},
+      {"header size past end", [](std::vector<uint8_t>& b) { storeU32le(b.data(), 0xFFFFFFF0u); },
+       ErrorCode::Malformed},
       {"width 0", [](std::vector<uint8_t>& b) { storeU32le(b.data() + 4, 0); }, ErrorCode::OverLimit},
-      {"width negative", [](std::vector<uint8_t>& b) { storeU32le(b.data() + 4, 0xFFFFFFFFu); }, ErrorCode::OverLimit},
+      {"width negative", [](std::vector<uint8_t>& b) { storeU32le(b.data() + 4, 0xFFFFFFFFu); },
+       ErrorCode::OverLimit},
       {"width 16385", [](std::vector<uint8_t>& b) { storeU32le(b.data() + 4, 16385); }, ErrorCode::OverLimit},
       {"height 1", [](std::vector<uint8_t>& b) { storeU32le(b.data() + 8, 1); }, ErrorCode::OverLimit},
-      {"height negative", [](std::vector<uint8_t>& b) { storeU32le(b.data() + 8, 0xFFFFFFF8u); }, ErrorCode::OverLimit},
-      {"height 2 * 16385", [](std::vector<uint8_t>& b) { storeU32le(b.data() + 8, 32770); }, ErrorCode::OverLimit},
+      {"height negative", [](std::vector<uint8_t>& b) { storeU32le(b.data() + 8, 0xFFFFFFF8u); },
+       ErrorCode::OverLimit},
+      {"height 2 * 16385", [](std::vector<uint8_t>& b) { storeU32le(b.data() + 8, 32770); },
+       ErrorCode::OverLimit},
       {"bit count 2", [](std::vector<uint8_t>& b) { storeU16le(b.data() + 14, 2); }, ErrorCode::Unsupported},
       {"RLE8", [](std::vector<uint8_t>& b) { storeU32le(b.data() + 16, BI_RLE8); }, ErrorCode::Unsupported},
-      {"PNG compression", [](std::vector<uint8_t>& b) { storeU32le(b.data() + 16, BI_PNG); }, ErrorCode::Unsupported},
-      {"bit fields at 8 bits", [](std::vector<uint8_t>& b) { storeU32le(b.data() + 16, BI_BITFIELDS); }, ErrorCode::Unsupported},
+      {"PNG compression", [](std::vector<uint8_t>& b) { storeU32le(b.data() + 16, BI_PNG); },
+       ErrorCode::Unsupported},
+      {"bit fields at 8 bits", [](std::vector<uint8_t>& b) { storeU32le(b.data() + 16, BI_BITFIELDS); },
+       ErrorCode::Unsupported},
   };
   const std::vector<uint8_t> good = buildIconImage(patternedIcon(8, 8, 8, 1));
   ASSERT_TRUE(decode(good).ok());

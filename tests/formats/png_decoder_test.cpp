@@ -27,10 +27,14 @@ constexpr unsigned kPaletteSize = 11;
 
 unsigned channelsOf(int colourType) {
   switch (colourType) {
-    case PNG_COLOR_TYPE_RGB: return 3;
-    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
-    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
-    default: return 1;
+    case PNG_COLOR_TYPE_RGB:
+      return 3;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+      return 2;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+      return 4;
+    default:
+      return 1;
   }
 }
 
@@ -88,7 +92,8 @@ std::vector<uint8_t> writePng(const PngFixture& fixture) {
           rows[y][bit / 8] = static_cast<png_byte>(v >> 8);
           rows[y][bit / 8 + 1] = static_cast<png_byte>(v);
         } else {
-          rows[y][bit / 8] = static_cast<png_byte>(rows[y][bit / 8] | (v << (8u - static_cast<unsigned>(fixture.bitDepth) - bit % 8u)));
+          rows[y][bit / 8] = static_cast<png_byte>(
+              rows[y][bit / 8] | (v << (8u - static_cast<unsigned>(fixture.bitDepth) - bit % 8u)));
         }
       }
     }
@@ -122,7 +127,8 @@ std::array<uint8_t, 4> expectedAt(const PngFixture& fixture, uint32_t x, uint32_
     case PNG_COLOR_TYPE_RGB: {
       const bool clear = fixture.transparency && s(0) == sampleAt(fixture, 0, 0, 0) &&
                          s(1) == sampleAt(fixture, 0, 0, 1) && s(2) == sampleAt(fixture, 0, 0, 2);
-      return {to8(fixture, s(2)), to8(fixture, s(1)), to8(fixture, s(0)), static_cast<uint8_t>(clear ? 0 : 255)};
+      return {to8(fixture, s(2)), to8(fixture, s(1)), to8(fixture, s(0)),
+              static_cast<uint8_t>(clear ? 0 : 255)};
     }
     default:
       return {to8(fixture, s(2)), to8(fixture, s(1)), to8(fixture, s(0)), to8(fixture, s(3))};
@@ -244,7 +250,8 @@ TEST(PngDecoderTest, RefusesBrokenStreamsAndKeepsSoundOnes) {
   ASSERT_TRUE(decode(good).ok());
   // Cut anywhere before the pixel data is complete: refused, never read past the end.
   for (size_t size = 0; size + 12 < good.size(); size += 7) {
-    EXPECT_FALSE(decode(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(size))).ok()) << size;
+    EXPECT_FALSE(decode(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(size))).ok())
+        << size;
   }
   // Without its closing IEND chunk the picture is still whole.
   EXPECT_TRUE(decode(std::vector<uint8_t>(good.begin(), good.end() - 12)).ok());

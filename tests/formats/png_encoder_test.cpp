@@ -40,31 +40,88 @@ struct Case {
 
 std::vector<Case> cases() {
   return {
-      {"two greys", make(9, 5, [](uint32_t x, uint32_t y) { return std::array<uint8_t, 4>{b((x + y) % 2 * 255), b((x + y) % 2 * 255), b((x + y) % 2 * 255), 255}; }),
+      {"two greys",
+       make(9, 5,
+            [](uint32_t x, uint32_t y) {
+              return std::array<uint8_t, 4>{b((x + y) % 2 * 255), b((x + y) % 2 * 255), b((x + y) % 2 * 255),
+                                            255};
+            }),
        PngColourType::Grey, 1, false},
-      {"four greys", make(7, 3, [](uint32_t x, uint32_t) { return std::array<uint8_t, 4>{b(x % 4 * 85), b(x % 4 * 85), b(x % 4 * 85), 255}; }),
+      {"four greys",
+       make(7, 3,
+            [](uint32_t x, uint32_t) {
+              return std::array<uint8_t, 4>{b(x % 4 * 85), b(x % 4 * 85), b(x % 4 * 85), 255};
+            }),
        PngColourType::Grey, 2, false},
-      {"a grey ramp", make(256, 2, [](uint32_t x, uint32_t) { return std::array<uint8_t, 4>{b(x), b(x), b(x), 255}; }),
+      {"a grey ramp",
+       make(256, 2,
+            [](uint32_t x, uint32_t) {
+              return std::array<uint8_t, 4>{b(x), b(x), b(x), 255};
+            }),
        PngColourType::Grey, 8, false},
-      {"two colours", make(10, 4, [](uint32_t x, uint32_t) { return x % 2 ? std::array<uint8_t, 4>{255, 0, 0, 255} : std::array<uint8_t, 4>{0, 0, 255, 255}; }),
+      {"two colours",
+       make(10, 4,
+            [](uint32_t x, uint32_t) {
+              return x % 2 ? std::array<uint8_t, 4>{255, 0, 0, 255} : std::array<uint8_t, 4>{0, 0, 255, 255};
+            }),
        PngColourType::Palette, 1, false},
-      {"a few colours and alpha", make(16, 16, [](uint32_t x, uint32_t y) { return std::array<uint8_t, 4>{b(x * 16), b(y % 2 * 200), 7, b(x < 4 ? 0 : x < 8 ? 100 : 255)}; }),
+      {"a few colours and alpha",
+       make(16, 16,
+            [](uint32_t x, uint32_t y) {
+              return std::array<uint8_t, 4>{b(x * 16), b(y % 2 * 200), 7, b(x < 4 ? 0 : x < 8 ? 100 : 255)};
+            }),
        PngColourType::Palette, 8, true},
-      {"greys with one clear colour", make(256, 2, [](uint32_t x, uint32_t) { return x == 0 ? std::array<uint8_t, 4>{0, 0, 0, 0} : std::array<uint8_t, 4>{b(x), b(x), b(x), 255}; }),
+      {"greys with one clear colour",
+       make(256, 2,
+            [](uint32_t x, uint32_t) {
+              return x == 0 ? std::array<uint8_t, 4>{0, 0, 0, 0}
+                            : std::array<uint8_t, 4>{b(x), b(x), b(x), 255};
+            }),
        PngColourType::Grey, 8, true},
-      {"many colours, one clear colour", make(40, 40, [](uint32_t x, uint32_t y) { return x + y == 0 ? std::array<uint8_t, 4>{0, 0, 0, 0} : std::array<uint8_t, 4>{b(x * 6), b(y * 6), b(x ^ y), 255}; }),
+      {"many colours, one clear colour",
+       make(40, 40,
+            [](uint32_t x, uint32_t y) {
+              return x + y == 0 ? std::array<uint8_t, 4>{0, 0, 0, 0}
+                                : std::array<uint8_t, 4>{b(x * 6), b(y * 6), b(x ^ y), 255};
+            }),
        PngColourType::Rgb, 8, true},
-      {"many colours, opaque", make(40, 40, [](uint32_t x, uint32_t y) { return std::array<uint8_t, 4>{b(x * 6), b(y * 6), b(x ^ y), 255}; }),
+      {"many colours, opaque",
+       make(40, 40,
+            [](uint32_t x, uint32_t y) {
+              return std::array<uint8_t, 4>{b(x * 6), b(y * 6), b(x ^ y), 255};
+            }),
        PngColourType::Rgb, 8, false},
-      {"clear pixels of two colours", make(40, 40, [](uint32_t x, uint32_t y) { return x < 2 ? std::array<uint8_t, 4>{b(y % 2), 0, 0, 0} : std::array<uint8_t, 4>{b(x * 6), b(y * 6), b(x ^ y), 255}; }),
+      {"clear pixels of two colours",
+       make(40, 40,
+            [](uint32_t x, uint32_t y) {
+              return x < 2 ? std::array<uint8_t, 4>{b(y % 2), 0, 0, 0}
+                           : std::array<uint8_t, 4>{b(x * 6), b(y * 6), b(x ^ y), 255};
+            }),
        PngColourType::Rgba, 8, false},
-      {"a clear colour that is also opaque", make(40, 40, [](uint32_t x, uint32_t y) { return x == 0 ? std::array<uint8_t, 4>{b(x * 6), b(y * 6), b(x ^ y), b(y % 2 * 255)} : std::array<uint8_t, 4>{b(x * 6), b(y * 6), b(x ^ y), 255}; }),
+      {"a clear colour that is also opaque",
+       make(40, 40,
+            [](uint32_t x, uint32_t y) {
+              return x == 0 ? std::array<uint8_t, 4>{b(x * 6), b(y * 6), b(x ^ y), b(y % 2 * 255)}
+                            : std::array<uint8_t, 4>{b(x * 6), b(y * 6), b(x ^ y), 255};
+            }),
        PngColourType::Rgba, 8, false},
-      {"greys with soft alpha", make(512, 2, [](uint32_t x, uint32_t) { return std::array<uint8_t, 4>{b(x), b(x), b(x), b(x / 2)}; }),
+      {"greys with soft alpha",
+       make(512, 2,
+            [](uint32_t x, uint32_t) {
+              return std::array<uint8_t, 4>{b(x), b(x), b(x), b(x / 2)};
+            }),
        PngColourType::GreyAlpha, 8, false},
-      {"soft alpha over colours", make(64, 64, [](uint32_t x, uint32_t y) { return std::array<uint8_t, 4>{b(x * 4), b(y * 4), b(x + y), b(x * y)}; }),
+      {"soft alpha over colours",
+       make(64, 64,
+            [](uint32_t x, uint32_t y) {
+              return std::array<uint8_t, 4>{b(x * 4), b(y * 4), b(x + y), b(x * y)};
+            }),
        PngColourType::Rgba, 8, false},
-      {"one pixel", make(1, 1, [](uint32_t, uint32_t) { return std::array<uint8_t, 4>{12, 34, 56, 78}; }),
+      {"one pixel",
+       make(1, 1,
+            [](uint32_t, uint32_t) {
+              return std::array<uint8_t, 4>{12, 34, 56, 78};
+            }),
        PngColourType::Palette, 1, true},
   };
 }

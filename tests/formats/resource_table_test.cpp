@@ -63,8 +63,8 @@ TEST(ResourceTable, PeReaderGivesEveryRecordInDirectoryOrderWithItsBytes) {
     EXPECT_EQ(r.type, std::get<uint16_t>(resources[i].type)) << i;
     EXPECT_EQ(r.language, resources[i].language) << i;
     ASSERT_TRUE(r.readable) << i;
-    EXPECT_EQ(std::vector<uint8_t>(r.payload.data(), r.payload.data() + r.payload.size()),
-              resources[i].data) << i;
+    EXPECT_EQ(std::vector<uint8_t>(r.payload.data(), r.payload.data() + r.payload.size()), resources[i].data)
+        << i;
   }
   EXPECT_EQ(records[1].name, ResourceName::Text("Name"));
   EXPECT_EQ(read->resources.problems.count(), 0u);

@@ -32,7 +32,9 @@ TEST(ImageItemListTest, FindStandardIcon) {
   };
   const Case cases[] = {
       {"first of equal greatest counts wins",
-       {square(16, 32, 1), square(32, 4, 2), square(32, 8, 3), square(32, 8, 4)}, 0, 2},
+       {square(16, 32, 1), square(32, 4, 2), square(32, 8, 3), square(32, 8, 4)},
+       0,
+       2},
       {"start equals count", {square(32, 8, 1)}, 1, -1},
       {"empty list", {}, 0, -1},
       {"no exact 32x32", {square(32, 32, 1, 16), square(48, 32, 2), square(16, 32, 3, 32)}, 0, -1},

@@ -13,7 +13,7 @@ TEST(ImageItemTest, BitCountFromColors) {
     int32_t colors;
     uint16_t bitCount;
   };
-  const Case cases[] = {{2, 1},  {16, 4}, {256, 8}, {0, 32},  {8, 32},
+  const Case cases[] = {{2, 1},  {16, 4},     {256, 8}, {0, 32},    {8, 32},
                         {4, 32}, {65536, 32}, {-1, 32}, {-256, 32}, {INT32_MIN, 32}};
   for (const Case& c : cases) {
     ImageItem item;

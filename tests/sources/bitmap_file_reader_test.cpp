@@ -18,7 +18,8 @@ class BitmapFileReaderTest : public wtest::WriterTest {
 };
 
 Bytes withField(Bytes bytes, size_t offset, uint32_t value, int count) {
-  for (int i = 0; i < count; ++i) bytes.at(offset + static_cast<size_t>(i)) = static_cast<uint8_t>(value >> (8 * i));
+  for (int i = 0; i < count; ++i)
+    bytes.at(offset + static_cast<size_t>(i)) = static_cast<uint8_t>(value >> (8 * i));
   return bytes;
 }
 
@@ -43,7 +44,9 @@ TEST_F(BitmapFileReaderTest, ReadsTheHeaderIntoTheItemAndLoadsThePicture) {
 
 TEST_F(BitmapFileReaderTest, RefusalsLeaveTheItemUntouched) {
   const Bytes good = goodFile();
-  auto changed = [&](size_t offset, uint32_t value, int bytes) { return withField(good, offset, value, bytes); };
+  auto changed = [&](size_t offset, uint32_t value, int bytes) {
+    return withField(good, offset, value, bytes);
+  };
   const uint32_t fileSize = static_cast<uint32_t>(good.size());
   const std::vector<std::pair<const char*, Bytes>> cases = {
       {"no BM", changed(0, 0x4D43, 2)},

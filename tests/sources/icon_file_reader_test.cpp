@@ -50,7 +50,8 @@ TEST_F(IconFileReaderTest, RefusesWhatIsNoIconDirectory) {
 TEST_F(IconFileReaderTest, EveryImageBecomesAnItemOfOneGroupAndTheBest32x32IsStandard) {
   IcoEntry empty = entry(48, 8);
   empty.bytesInRes = 0;
-  const std::string path = dir.write("three.ico", wtest::icoFile({entry(16, 4), empty, entry(32, 8), entry(32, 32)}));
+  const std::string path = dir.write("three.ico",
+                                     wtest::icoFile({entry(16, 4), empty, entry(32, 8), entry(32, 32)}));
   for (int i = 0; i < 7; ++i) icons.Append(ImageItem{});  // items of earlier files, no handles
   ASSERT_TRUE(ReadIconFile(path, icons, standard));
   ASSERT_EQ(icons.Count(), 10);

@@ -94,21 +94,27 @@ class ModuleExtractArchTest : public ModuleExtractTest, public ::testing::WithPa
 
 TEST_P(ModuleExtractArchTest, GroupsAndBitmapsByNumberAndByName) {
   ModuleBuilder builder(GetParam());
-  builder.iconFile(number(1), test::icoFile({test::dibIcon(16, 8), test::dibIcon(32, 4), test::dibIcon(32, 8)}))
+  builder
+      .iconFile(number(1), test::icoFile({test::dibIcon(16, 8), test::dibIcon(32, 4), test::dibIcon(32, 8)}))
       .iconFile(text("LARGE"), test::icoFile({test::dibIcon(48, 8), test::dibIcon(48, 32)}))
       .iconFile(number(3), test::icoFile({test::pngIcon(256), test::dibIcon(32, 32)}))
       .bitmapFile(number(7), test::bitmapFile({.width = 5, .height = 3, .bitCount = 8}))
       .bitmapFile(text("WIDE"), test::bitmapFile({.width = 300, .height = 2, .bitCount = 24}))
       .packedBitmap(text("TOPDOWN"), test::packedBitmap({.width = 6, .height = -4, .bitCount = 24}))
-      .packedBitmap(number(9), test::packedBitmap({.headerSize = 12, .width = 7, .height = 5, .bitCount = 4}));
+      .packedBitmap(number(9),
+                    test::packedBitmap({.headerSize = 12, .width = 7, .height = 5, .bitCount = 4}));
 
   ASSERT_NO_FATAL_FAILURE(extract(builder));
 
   // The directory holds named entries before numbered ones; groups are numbered in that order.
   expectShapes(icons, ImageKind::Icon,
-               {{48, 48, 8, 0}, {48, 48, 32, 0},                   // LARGE
-                {16, 16, 8, 1}, {32, 32, 4, 1}, {32, 32, 8, 1},   // 1
-                {256, 256, 32, 2}, {32, 32, 32, 2}});             // 3
+               {{48, 48, 8, 0},
+                {48, 48, 32, 0},  // LARGE
+                {16, 16, 8, 1},
+                {32, 32, 4, 1},
+                {32, 32, 8, 1},  // 1
+                {256, 256, 32, 2},
+                {32, 32, 32, 2}});  // 3
   expectShapes(standardIcons, ImageKind::Icon, {{32, 32, 8, 1}, {32, 32, 32, 2}});
   EXPECT_EQ(standardIcons.At(0).handle, icons.At(4).handle);  // shared, not a copy
   EXPECT_EQ(standardIcons.At(1).handle, icons.At(6).handle);
@@ -119,7 +125,9 @@ TEST_P(ModuleExtractArchTest, GroupsAndBitmapsByNumberAndByName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arch, ModuleExtractArchTest, ::testing::Values(ModuleArch::x86, ModuleArch::x64),
-                         [](const ::testing::TestParamInfo<ModuleArch>& param) { return param.param == ModuleArch::x86 ? "x86" : "x64"; });
+                         [](const ::testing::TestParamInfo<ModuleArch>& param) {
+                           return param.param == ModuleArch::x86 ? "x86" : "x64";
+                         });
 
 TEST_F(ModuleExtractTest, CollectsNumbersAndTextsInDirectoryOrder) {
   ModuleBuilder builder;
@@ -144,10 +152,10 @@ TEST_F(ModuleExtractTest, EmptyAndFailingGroupsUseUpTheirNumbers) {
   ModuleBuilder builder;
   builder.iconImage(100, image32)
       .iconGroup(number(1), {test::groupEntry(32, 32, 8, size32, 100)})
-      .iconGroup(number(2), {})                                           // no entries
-      .iconGroup(number(3), {test::groupEntry(32, 32, 8, size32, 99)})    // no such icon
-      .iconGroup(number(4), {test::groupEntry(32, 32, 8, 8, 100)})        // too short to decode
-      .raw(RT_GROUP_ICON, number(5), {0, 0, 1})                           // shorter than its header
+      .iconGroup(number(2), {})                                         // no entries
+      .iconGroup(number(3), {test::groupEntry(32, 32, 8, size32, 99)})  // no such icon
+      .iconGroup(number(4), {test::groupEntry(32, 32, 8, 8, 100)})      // too short to decode
+      .raw(RT_GROUP_ICON, number(5), {0, 0, 1})                         // shorter than its header
       .iconGroup(number(6), {test::groupEntry(32, 32, 8, size32, 100)});
   ASSERT_NO_FATAL_FAILURE(extract(builder));
   expectShapes(icons, ImageKind::Icon, {{32, 32, 8, 0}, {32, 32, 8, 5}});
@@ -186,8 +194,8 @@ TEST_F(ModuleExtractTest, GroupEntryFieldsBecomeItemFields) {
   // A stored bit count of 0 is the image's own depth (8 bits here), whatever the colour
   // count says; planes 0 is stored as 1; a stored side of 0 is the icon format's 256.
   const Case cases[] = {
-      {32, 0, 16, 1, 32, 8}, {32, 0, 0, 1, 32, 8}, {32, 0, 2, 1, 32, 8}, {32, 0, 255, 1, 32, 8},
-      {32, 8, 16, 0, 32, 8}, {0, 32, 0, 1, 256, 32},
+      {32, 0, 16, 1, 32, 8},  {32, 0, 0, 1, 32, 8},  {32, 0, 2, 1, 32, 8},
+      {32, 0, 255, 1, 32, 8}, {32, 8, 16, 0, 32, 8}, {0, 32, 0, 1, 256, 32},
   };
   ModuleBuilder builder;
   builder.iconImage(50, test::dibIconImage(32, 8)).iconImage(51, test::pngImage(256));
@@ -216,18 +224,20 @@ TEST_F(ModuleExtractTest, EntryLengthsAndCountsAreBoundedByTheResources) {
   const test::Bytes image = test::dibIconImage(16, 4);
   const auto size = static_cast<uint32_t>(image.size());
   const uint32_t colourRowsEnd = 40 + 16 * 4 + 16 * 8;  // header, palette, 16 rows of 8 bytes
-  test::Bytes truncatedGroup = test::groupIconDirectory(
-      {test::groupEntry(16, 16, 4, size, 60), test::groupEntry(16, 16, 4, size, 60), test::groupEntry(16, 16, 4, size, 60)});
+  test::Bytes truncatedGroup = test::groupIconDirectory({test::groupEntry(16, 16, 4, size, 60),
+                                                         test::groupEntry(16, 16, 4, size, 60),
+                                                         test::groupEntry(16, 16, 4, size, 60)});
   truncatedGroup.resize(6 + 14 * 2 + 13);  // the third entry lacks its last byte
   ModuleBuilder builder;
   builder.iconImage(60, image)
-      .iconGroup(number(1), {test::groupEntry(16, 16, 4, 0xFFFFFFFF, 60)})  // far past the resource
-      .iconGroup(number(2), {test::groupEntry(16, 16, 4, size + 1, 60)})    // one byte past
-      .iconGroup(number(3), {test::groupEntry(16, 16, 4, size, 60)})        // exactly the resource
+      .iconGroup(number(1), {test::groupEntry(16, 16, 4, 0xFFFFFFFF, 60)})         // far past the resource
+      .iconGroup(number(2), {test::groupEntry(16, 16, 4, size + 1, 60)})           // one byte past
+      .iconGroup(number(3), {test::groupEntry(16, 16, 4, size, 60)})               // exactly the resource
       .iconGroup(number(4), {test::groupEntry(16, 16, 4, colourRowsEnd - 1, 60)})  // cut: no icon
       .raw(RT_GROUP_ICON, number(5), truncatedGroup);
   ASSERT_NO_FATAL_FAILURE(extract(builder));
-  expectShapes(icons, ImageKind::Icon, {{16, 16, 4, 0}, {16, 16, 4, 1}, {16, 16, 4, 2}, {16, 16, 4, 4}, {16, 16, 4, 4}});
+  expectShapes(icons, ImageKind::Icon,
+               {{16, 16, 4, 0}, {16, 16, 4, 1}, {16, 16, 4, 2}, {16, 16, 4, 4}, {16, 16, 4, 4}});
   EXPECT_EQ(standardIcons.Count(), 0);
 }
 
@@ -249,7 +259,7 @@ TEST_F(ModuleExtractTest, BytesPastAnIconResourceAreNeverRead) {
   test::PeLayout layout;
   const std::vector<uint8_t> file = test::buildPe(resources, {}, &layout);
   ASSERT_EQ(layout.payloads[3], layout.payloads[2] + noMask.size());  // the filler follows icon 1
-  ASSERT_EQ(file.size(), layout.payloads[4] + noMask.size());        // icon 2 ends the file
+  ASSERT_EQ(file.size(), layout.payloads[4] + noMask.size());         // icon 2 ends the file
 
   const std::vector<uint8_t> heapCopy(file);  // its own allocation, exactly as long as the file
   const test::ModuleHandle module(LoadLibraryFromBytes(ByteView(heapCopy.data(), heapCopy.size())));
@@ -286,9 +296,9 @@ TEST_F(ModuleExtractTest, EntriesNamingOneImageShareItAndDistinctLengthsAreBound
   ASSERT_NO_FATAL_FAILURE(extract(build(repeated)));
   ASSERT_EQ(icons.Count(), 3 + 3000);
   for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(icons.At(i).groupIndex, i) << "shared image of group " << i + 1;
-  EXPECT_EQ(LiveImageBytes() - before,
-            iconImageDecodedBytes(ByteView(image.data(), image.size())) +
-                iconImageDecodedBytes(ByteView(test::dibIconImage(16, 4).data(), test::dibIconImage(16, 4).size())))
+  EXPECT_EQ(LiveImageBytes() - before, iconImageDecodedBytes(ByteView(image.data(), image.size())) +
+                                           iconImageDecodedBytes(ByteView(test::dibIconImage(16, 4).data(),
+                                                                          test::dibIconImage(16, 4).size())))
       << "3003 items, two decoded pictures";
   EXPECT_EQ(test::ReleaseAll(icons, bitmaps), 0);
   standardIcons.Clear();
@@ -317,7 +327,8 @@ TEST_F(ModuleExtractTest, BrokenBitmapsAreSkippedAndTheRestKept) {
       .packedBitmap(number(2), shortHeader)
       .packedBitmap(number(3), shortCore)
       .packedBitmap(number(4), {12, 0})
-      .packedBitmap(number(5), test::packedBitmap({.width = 4, .height = 4, .bitCount = 0, .colorsUsed = 256}))
+      .packedBitmap(number(5),
+                    test::packedBitmap({.width = 4, .height = 4, .bitCount = 0, .colorsUsed = 256}))
       .packedBitmap(number(6), test::packedBitmap({.width = 20000, .height = 1, .bitCount = 1}))
       .packedBitmap(number(7), test::packedBitmap({.width = 2, .height = 2, .bitCount = 1}));
   ASSERT_NO_FATAL_FAILURE(extract(builder));
@@ -348,7 +359,9 @@ TEST_F(ModuleExtractTest, NothingToFind) {
 
 TEST_F(ModuleExtractTest, LoadIconGroupReportsTheBestIcon) {
   ModuleBuilder builder;
-  builder.iconFile(number(1), test::icoFile({test::dibIcon(32, 4), test::dibIcon(32, 32), test::dibIcon(32, 32)}))
+  builder
+      .iconFile(number(1),
+                test::icoFile({test::dibIcon(32, 4), test::dibIcon(32, 32), test::dibIcon(32, 32)}))
       .iconFile(number(2), test::icoFile({test::dibIcon(48, 8)}));
   const test::ModuleHandle loaded(LoadLibraryA(builder.build(dir)));
   ASSERT_TRUE(loaded);

@@ -23,7 +23,8 @@ void appendPixels(Bytes& out, uint32_t width, uint32_t rows, uint16_t bitCount, 
       const uint32_t value = x + y;
       if (bitCount >= 8) {
         for (uint32_t b = 0; b < bitCount / 8u; ++b) {
-          row[x * (bitCount / 8u) + b] = static_cast<uint8_t>(bitCount == 8 ? value % paletteEntries : value * 37 + b * 91);
+          row[x * (bitCount / 8u) + b] = static_cast<uint8_t>(bitCount == 8 ? value % paletteEntries
+                                                                            : value * 37 + b * 91);
         }
       } else {
         const uint32_t index = value % paletteEntries;

@@ -31,9 +31,9 @@ Bytes icoFile(const std::vector<IcoImage>& images);
 struct BitmapSpec {
   uint32_t headerSize = 40;  // 12 (16-bit fields) or 40
   int32_t width = 1;
-  int32_t height = 1;        // negative: top-down rows
+  int32_t height = 1;  // negative: top-down rows
   uint16_t bitCount = 8;
-  uint32_t colorsUsed = 0;   // 0: the full palette of the depth
+  uint32_t colorsUsed = 0;  // 0: the full palette of the depth
 };
 // Header, palette and pixels, as RT_BITMAP resources store them.
 Bytes packedBitmap(const BitmapSpec& form);

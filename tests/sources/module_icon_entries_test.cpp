@@ -21,15 +21,18 @@ namespace {
 enum class Format { Pe, Ne };
 
 // One group of the given entries over icons 1..n.
-std::vector<uint8_t> moduleOf(Format format, const std::vector<Bytes>& images, const std::vector<GroupIconEntry>& entries) {
+std::vector<uint8_t> moduleOf(Format format, const std::vector<Bytes>& images,
+                              const std::vector<GroupIconEntry>& entries) {
   if (format == Format::Pe) {
     std::vector<PeResource> resources;
-    for (size_t i = 0; i < images.size(); ++i) resources.push_back({RT_ICON, static_cast<uint16_t>(i + 1), 0, images[i]});
+    for (size_t i = 0; i < images.size(); ++i)
+      resources.push_back({RT_ICON, static_cast<uint16_t>(i + 1), 0, images[i]});
     resources.push_back({RT_GROUP_ICON, uint16_t{1}, 0, groupIconDirectory(entries)});
     return buildPe(resources);
   }
   std::vector<NeResource> resources;
-  for (size_t i = 0; i < images.size(); ++i) resources.push_back({RT_ICON, static_cast<uint16_t>(i + 1), images[i]});
+  for (size_t i = 0; i < images.size(); ++i)
+    resources.push_back({RT_ICON, static_cast<uint16_t>(i + 1), images[i]});
   resources.push_back({RT_GROUP_ICON, uint16_t{1}, groupIconDirectory(entries)});
   return buildNe(resources);
 }
@@ -75,8 +78,9 @@ TEST_P(IconEntryTest, AnEntryLengthOfZeroOrPastTheResourceTakesTheResourcesBytes
   const Bytes a = dibIconImage(16, 8);
   const Bytes b = dibIconImage(32, 24);
   const Bytes c = pngImage(20);
-  load({a, b, c}, {groupEntry(16, 16, 8, 0, 1), groupEntry(32, 32, 24, static_cast<uint32_t>(b.size()) + 4096, 2),
-                   groupEntry(20, 20, 32, 0, 3)});
+  load({a, b, c},
+       {groupEntry(16, 16, 8, 0, 1), groupEntry(32, 32, 24, static_cast<uint32_t>(b.size()) + 4096, 2),
+        groupEntry(20, 20, 32, 0, 3)});
   ASSERT_EQ(icons.Count(), 3);
   const int sides[] = {16, 32, 20};
   for (int i = 0; i < 3; ++i) {

@@ -51,21 +51,23 @@ TEST_F(SampleModuleTest, HoldsTheProjectsArt) {
   ASSERT_TRUE(module);
   EXPECT_EQ(test::namesOf(module.get(), RT_GROUP_ICON),
             (std::vector<std::string>{"FOLDER", "GEAR", "#128", "#129", "#130"}));
-  EXPECT_EQ(test::namesOf(module.get(), RT_BITMAP), (std::vector<std::string>{"BANNER", "GRADIENT", "#200", "#201"}));
+  EXPECT_EQ(test::namesOf(module.get(), RT_BITMAP),
+            (std::vector<std::string>{"BANNER", "GRADIENT", "#200", "#201"}));
 
   ImageItemList icons, standardIcons, bitmaps;
   ASSERT_TRUE(LoadModuleIcons(module.get(), icons, standardIcons));
   ASSERT_TRUE(LoadModuleBitmaps(module.get(), bitmaps));
   expectPictures(icons, {
-      {16, 16, 32, 0}, {32, 32, 32, 0}, {48, 48, 32, 0},                   // FOLDER
-      {16, 16, 4, 1}, {32, 32, 4, 1}, {32, 32, 8, 1},                      // GEAR
-      {48, 48, 4, 2}, {48, 48, 8, 2}, {48, 48, 32, 2}, {32, 32, 4, 2},     // 128, the program's
-      {32, 32, 8, 2}, {32, 32, 32, 2}, {16, 16, 4, 2}, {16, 16, 8, 2},
-      {16, 16, 32, 2},
-      {16, 16, 32, 3}, {32, 32, 8, 3}, {32, 32, 32, 3}, {48, 48, 32, 3},   // 129, with a PNG
-      {256, 256, 32, 3},
-      {16, 16, 4, 4}, {16, 16, 8, 4}, {48, 48, 8, 4}, {48, 48, 32, 4},     // 130: no 32 pixels
-  });
+                            {16, 16, 32, 0},   {32, 32, 32, 0}, {48, 48, 32, 0},  // FOLDER
+                            {16, 16, 4, 1},    {32, 32, 4, 1},  {32, 32, 8, 1},   // GEAR
+                            {48, 48, 4, 2},    {48, 48, 8, 2},  {48, 48, 32, 2},
+                            {32, 32, 4, 2},  // 128, the program's
+                            {32, 32, 8, 2},    {32, 32, 32, 2}, {16, 16, 4, 2},
+                            {16, 16, 8, 2},    {16, 16, 32, 2}, {16, 16, 32, 3},
+                            {32, 32, 8, 3},    {32, 32, 32, 3}, {48, 48, 32, 3},  // 129, with a PNG
+                            {256, 256, 32, 3}, {16, 16, 4, 4},  {16, 16, 8, 4},
+                            {48, 48, 8, 4},    {48, 48, 32, 4},  // 130: no 32 pixels
+                        });
   expectPictures(standardIcons, {{32, 32, 32, 0}, {32, 32, 8, 1}, {32, 32, 32, 2}, {32, 32, 32, 3}});
   expectPictures(bitmaps, {{200, 60, 24, -1}, {128, 32, 8, -1}, {64, 32, 1, -1}, {48, 48, 4, -1}});
 

@@ -26,8 +26,8 @@
 namespace glyph {
 namespace {
 
-using test::ReferenceTool;
 using test::referenceDecode;
+using test::ReferenceTool;
 using test::RgbaImage;
 using wtest::Bytes;
 
@@ -59,7 +59,7 @@ class OddIconFiles : public wtest::WriterTest {
   ImageItemList bitmaps;
 };
 
-#define NEEDS_PILLOW()                                                   \
+#define NEEDS_PILLOW() \
   if (!test::referenceToolAvailable(ReferenceTool::Pillow)) GTEST_SKIP() << "Pillow is missing"
 
 void expectSamePixels(const RgbaImage& got, const RgbaImage& want) {
@@ -118,8 +118,9 @@ TEST_F(OddIconFiles, ADirectoryNamingOneImageOverAndOverListsItOnceWhenNamedAgai
   EXPECT_LE(static_cast<uint64_t>(icons.Count()), file.size() / 8);
   EXPECT_EQ(distinctPictures(icons), 1u);
   ASSERT_EQ(budget.notes().size(), 1u);
-  EXPECT_NE(budget.notes()[0].find("its icon groups name 655350000 entries, naming the same images again and "
-                                   "again through directories that several groups share; reading stopped after 75534"),
+  EXPECT_NE(budget.notes()[0].find(
+                "its icon groups name 655350000 entries, naming the same images again and "
+                "again through directories that several groups share; reading stopped after 75534"),
             std::string::npos)
       << budget.notes()[0];
 }
@@ -286,7 +287,8 @@ TEST_F(OddIconFiles, AFileThatIsNoIconFileSaysWhatItIs) {
   riff.resize(48);
   Bytes brokenPng = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
   const std::vector<std::pair<Bytes, std::string>> cases = {
-      {wtest::icoFile({wtest::entryFor(wtest::patternIcon(16, 16, 8, 1))}, 2), "a cursor file (type 2), not an icon file"},
+      {wtest::icoFile({wtest::entryFor(wtest::patternIcon(16, 16, 8, 1))}, 2),
+       "a cursor file (type 2), not an icon file"},
       {riff, "a RIFF file, not an icon file"},
       {{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}, "a GIF file, not an icon file"},
       {{0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F'}, "a JPEG file, not an icon file"},

@@ -44,7 +44,8 @@ TEST_F(PicturesFailed, AModuleCountsWhatItNamesButCannotMake) {
   builder.iconImage(100, png)
       .iconImage(101, truncated)
       .iconGroup(ResourceName::Number(1),
-                 {groupEntry(32, 32, 32, static_cast<uint32_t>(png.size()), 100), groupEntry(16, 16, 8, 300, 999),
+                 {groupEntry(32, 32, 32, static_cast<uint32_t>(png.size()), 100),
+                  groupEntry(16, 16, 8, 300, 999),
                   groupEntry(48, 48, 32, static_cast<uint32_t>(truncated.size()), 101),
                   groupEntry(48, 48, 32, static_cast<uint32_t>(truncated.size()), 101)})
       .packedBitmap(ResourceName::Number(1), packedBitmap({.width = 4, .height = 4, .bitCount = 8}))

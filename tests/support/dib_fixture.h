@@ -36,14 +36,21 @@ inline std::vector<uint8_t> dibHead(const DibSpec& s) {
     put16(out, s.planes);
     put16(out, s.bitCount);
   } else {
-    const uint32_t fields[] = {static_cast<uint32_t>(s.width), static_cast<uint32_t>(s.height),
-                               s.planes | (uint32_t{s.bitCount} << 16), s.compression, s.sizeImage,
-                               2835, 2835, s.clrUsed, 0};
+    const uint32_t fields[] = {static_cast<uint32_t>(s.width),
+                               static_cast<uint32_t>(s.height),
+                               s.planes | (uint32_t{s.bitCount} << 16),
+                               s.compression,
+                               s.sizeImage,
+                               2835,
+                               2835,
+                               s.clrUsed,
+                               0};
     for (uint32_t f : fields) {
       if (out.size() + 4 <= s.headerSize) put32(out, f);
     }
     size_t mask = 0;
-    while (out.size() + 4 <= s.headerSize && out.size() >= 40 && mask < s.masks.size()) put32(out, s.masks[mask++]);
+    while (out.size() + 4 <= s.headerSize && out.size() >= 40 && mask < s.masks.size())
+      put32(out, s.masks[mask++]);
     out.resize(s.headerSize, 0);
     for (; mask < s.masks.size(); ++mask) put32(out, s.masks[mask]);
   }

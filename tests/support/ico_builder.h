@@ -11,7 +11,7 @@ namespace glyph::test {
 // One entry and its image bytes. The directory fields default to what a writer would store.
 struct IcoEntry {
   std::vector<uint8_t> image;
-  uint8_t width = 0;   // 0 stands for 256
+  uint8_t width = 0;  // 0 stands for 256
   uint8_t height = 0;
   uint8_t colorCount = 0;
   uint16_t planes = 1;
@@ -24,7 +24,8 @@ struct IcoEntry {
 inline uint8_t icoSide(int side) { return static_cast<uint8_t>(side >= 256 ? 0 : side); }
 
 // type 1 is an icon file, 2 a cursor file; count < 0 states the number of entries given.
-inline std::vector<uint8_t> buildIcoFile(const std::vector<IcoEntry>& entries, uint16_t type = 1, int count = -1) {
+inline std::vector<uint8_t> buildIcoFile(const std::vector<IcoEntry>& entries, uint16_t type = 1,
+                                         int count = -1) {
   std::vector<uint8_t> out;
   put16(out, 0);
   put16(out, type);
@@ -34,7 +35,8 @@ inline std::vector<uint8_t> buildIcoFile(const std::vector<IcoEntry>& entries, u
     out.insert(out.end(), {e.width, e.height, e.colorCount, 0});
     put16(out, e.planes);
     put16(out, e.bitCount);
-    put32(out, e.bytesInRes < 0 ? static_cast<uint32_t>(e.image.size()) : static_cast<uint32_t>(e.bytesInRes));
+    put32(out,
+          e.bytesInRes < 0 ? static_cast<uint32_t>(e.image.size()) : static_cast<uint32_t>(e.bytesInRes));
     put32(out, e.imageOffset < 0 ? offset : static_cast<uint32_t>(e.imageOffset));
     offset += static_cast<uint32_t>(e.image.size());
   }

@@ -38,10 +38,10 @@ struct IconImageFixture {
   uint16_t bitCount = 0;
   uint32_t compression = 0;
   uint32_t clrUsed = 0;
-  std::vector<RgbQuad> palette;   // written as it stands
-  std::vector<uint32_t> masks;    // written right behind the header (bit fields)
-  std::vector<uint8_t> colour;    // the colour rows as stored
-  std::vector<uint8_t> mask;      // the AND rows as stored (may be short or empty)
+  std::vector<RgbQuad> palette;  // written as it stands
+  std::vector<uint32_t> masks;   // written right behind the header (bit fields)
+  std::vector<uint8_t> colour;   // the colour rows as stored
+  std::vector<uint8_t> mask;     // the AND rows as stored (may be short or empty)
 };
 
 inline std::vector<uint8_t> buildIconImage(const IconImageFixture& fixture) {
@@ -76,8 +76,8 @@ inline IconImageFixture patternedIcon(int32_t width, int32_t height, uint16_t bi
   const uint32_t stride = strideOf(bitCount, static_cast<uint32_t>(width));
   fixture.colour = patternBytes(static_cast<size_t>(stride) * static_cast<uint32_t>(height), seed);
   fixture.mask = patternBytes(static_cast<size_t>(strideOf(1, static_cast<uint32_t>(width))) *
-                               static_cast<uint32_t>(height),
-                           seed + 1);
+                                  static_cast<uint32_t>(height),
+                              seed + 1);
   return fixture;
 }
 

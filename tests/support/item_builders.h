@@ -27,8 +27,7 @@ ImageItem BitmapItemOf(HBITMAP bitmap, uint16_t bitCount);
 // "/made/in/memory.bmp", group 0.
 ImageItem MakeBitmapItem(int32_t width, int32_t height, uint8_t shade = 0x40);
 // A 24-bit icon item from "/made/in/memory.ico"; with transparentPixel one mask bit is set.
-ImageItem MakeIconItem(int32_t width, int32_t height, int32_t groupIndex = 0,
-                       bool transparentPixel = false);
+ImageItem MakeIconItem(int32_t width, int32_t height, int32_t groupIndex = 0, bool transparentPixel = false);
 // A monochrome icon item (no colour bitmap), which cannot become a bitmap.
 ImageItem MakeMonochromeIconItem(int32_t width, int32_t height, int32_t groupIndex = 0);
 

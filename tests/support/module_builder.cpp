@@ -43,10 +43,12 @@ void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
 // Runs a command in folder; the files that scripts name are found relative to it.
 void run(const std::filesystem::path& folder, const std::string& command) {
   const std::string log = (folder / "tools.log").string();
-  const std::string full = "cd " + shellQuote(folder.string()) + " && " + command + " > " + shellQuote(log) + " 2>&1";
+  const std::string full = "cd " + shellQuote(folder.string()) + " && " + command + " > " + shellQuote(log) +
+                           " 2>&1";
   if (std::system(full.c_str()) != 0) {
     const std::vector<unsigned char> output = readFile(log);
-    throw std::runtime_error("module build failed: " + command + "\n" + std::string(output.begin(), output.end()));
+    throw std::runtime_error("module build failed: " + command + "\n" +
+                             std::string(output.begin(), output.end()));
   }
 }
 
@@ -122,7 +124,8 @@ ModuleBuilder& ModuleBuilder::iconImage(uint16_t number, std::vector<uint8_t> im
   return raw(3, ResourceName::Number(number), std::move(image));
 }
 
-ModuleBuilder& ModuleBuilder::iconGroup(const ResourceName& name, const std::vector<GroupIconEntry>& entries) {
+ModuleBuilder& ModuleBuilder::iconGroup(const ResourceName& name,
+                                        const std::vector<GroupIconEntry>& entries) {
   return raw(14, name, groupIconDirectory(entries));
 }
 

@@ -32,7 +32,9 @@ class ModuleHandle {
   explicit ModuleHandle(HMODULE module) : module_(module) {}
   ModuleHandle(const ModuleHandle&) = delete;
   ModuleHandle& operator=(const ModuleHandle&) = delete;
-  ~ModuleHandle() { if (module_ != nullptr) FreeLibrary(module_); }
+  ~ModuleHandle() {
+    if (module_ != nullptr) FreeLibrary(module_);
+  }
   HMODULE get() const { return module_; }
   explicit operator bool() const { return module_ != nullptr; }
 

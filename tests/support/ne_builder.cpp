@@ -20,7 +20,8 @@ struct TypeGroup {
 
 }  // namespace
 
-std::vector<uint8_t> buildNe(const std::vector<NeResource>& resources, const NeOptions& options, NeLayout* layout) {
+std::vector<uint8_t> buildNe(const std::vector<NeResource>& resources, const NeOptions& options,
+                             NeLayout* layout) {
   NeLayout local;
   NeLayout& at = layout != nullptr ? *layout : local;
   at = NeLayout{};
@@ -42,17 +43,20 @@ std::vector<uint8_t> buildNe(const std::vector<NeResource>& resources, const NeO
   put16(out, 0, 0x5A4D);  // "MZ"
   put32(out, 0x3C, static_cast<uint32_t>(kNeHeaderAt));
   at.neHeader = kNeHeaderAt;
-  put16(out, kNeHeaderAt, 0x454E);  // "NE"
-  out[kNeHeaderAt + 2] = 5;         // linker version
-  put16(out, kNeHeaderAt + 0x0C, 0x8000);  // a library module
+  put16(out, kNeHeaderAt, 0x454E);                                       // "NE"
+  out[kNeHeaderAt + 2] = 5;                                              // linker version
+  put16(out, kNeHeaderAt + 0x0C, 0x8000);                                // a library module
   put16(out, kNeHeaderAt + 0x22, static_cast<uint32_t>(kNeHeaderSize));  // no segments
-  out[kNeHeaderAt + 0x36] = 2;  // Windows
-  put16(out, kNeHeaderAt + 0x3E, 0x030A);  // expected Windows version 3.10
+  out[kNeHeaderAt + 0x36] = 2;                                           // Windows
+  put16(out, kNeHeaderAt + 0x3E, 0x030A);                                // expected Windows version 3.10
 
   // The resource table: shift, type records with their name records, type 0, text names.
   at.resourceTable = out.size();
   put16(out, options.alignShift);
-  struct Fixup { size_t field; std::string text; };
+  struct Fixup {
+    size_t field;
+    std::string text;
+  };
   std::vector<Fixup> texts;
   for (const TypeGroup& t : types) {
     at.typeRecords.push_back(out.size());

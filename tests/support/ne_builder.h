@@ -33,10 +33,10 @@ struct NeOptions {
 
 // File offsets of every part.
 struct NeLayout {
-  size_t neHeader = 0;       // the "NE" signature (the value of e_lfanew)
-  size_t resourceTable = 0;  // the alignment shift; text-name offsets count from here
-  size_t terminator = 0;     // the closing type id 0
-  size_t residentNames = 0;  // the table that follows the resource table
+  size_t neHeader = 0;              // the "NE" signature (the value of e_lfanew)
+  size_t resourceTable = 0;         // the alignment shift; text-name offsets count from here
+  size_t terminator = 0;            // the closing type id 0
+  size_t residentNames = 0;         // the table that follows the resource table
   std::vector<size_t> typeRecords;  // one per distinct type, in order of appearance
   std::vector<size_t> nameRecords;  // one per resource as given
   std::vector<size_t> nameStrings;  // one per resource: its name's string, or 0

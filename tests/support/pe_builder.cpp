@@ -83,13 +83,22 @@ std::vector<uint8_t> buildPe(const std::vector<PeResource>& resources, const PeO
   std::vector<size_t> dataEntry(resources.size());
   for (const TypeNode& t : types) {
     for (const NameNode& n : t.names) {
-      for (size_t r : n.resources) { dataEntry[r] = at; at += 16; }
+      for (size_t r : n.resources) {
+        dataEntry[r] = at;
+        at += 16;
+      }
     }
   }
   for (TypeNode& t : types) {
-    if (isText(t.type)) { t.string = at; at += align(2 + 2 * std::get<std::u16string>(t.type).size(), 2); }
+    if (isText(t.type)) {
+      t.string = at;
+      at += align(2 + 2 * std::get<std::u16string>(t.type).size(), 2);
+    }
     for (NameNode& n : t.names) {
-      if (isText(n.name)) { n.string = at; at += align(2 + 2 * std::get<std::u16string>(n.name).size(), 2); }
+      if (isText(n.name)) {
+        n.string = at;
+        at += align(2 + 2 * std::get<std::u16string>(n.name).size(), 2);
+      }
     }
   }
   // The data: behind the tree, or at the start of a section of its own.
@@ -113,7 +122,8 @@ std::vector<uint8_t> buildPe(const std::vector<PeResource>& resources, const PeO
   layout.peHeader = kPeHeaderAt;
   layout.fileHeader = kPeHeaderAt + 4;
   layout.optionalHeader = layout.fileHeader + 20;
-  const uint16_t declaredOptionalSize = options.sizeOfOptionalHeader.value_or(static_cast<uint16_t>(optionalSize));
+  const uint16_t declaredOptionalSize =
+      options.sizeOfOptionalHeader.value_or(static_cast<uint16_t>(optionalSize));
   layout.sectionTable = layout.optionalHeader + declaredOptionalSize;
   layout.resourceBase = kSectionDataAt;
   layout.resourceRva = options.sectionRva;
@@ -135,7 +145,7 @@ std::vector<uint8_t> buildPe(const std::vector<PeResource>& resources, const PeO
   put32(out, o + 36, static_cast<uint32_t>(kFileAlignment));
   put32(out, o + 56, static_cast<uint32_t>(align(dataRva + dataSize, 0x1000)));  // SizeOfImage
   put32(out, o + 60, static_cast<uint32_t>(kSectionDataAt));                     // SizeOfHeaders
-  put16(out, o + 68, 2);       // Subsystem: GUI
+  put16(out, o + 68, 2);                                                         // Subsystem: GUI
   const size_t countAt = o + (options.is64 ? 108 : 92);
   put32(out, countAt, options.numberOfRvaAndSizes);
   layout.resourceDirectoryEntry = countAt + 4 + 2 * 8;
@@ -145,11 +155,11 @@ std::vector<uint8_t> buildPe(const std::vector<PeResource>& resources, const PeO
 
   auto putSection = [&](size_t s, const char* name, size_t size, uint32_t rva, size_t fileOffset) {
     for (size_t i = 0; i < 8 && name[i] != 0; ++i) out.at(s + i) = static_cast<uint8_t>(name[i]);
-    put32(out, s + 8, static_cast<uint32_t>(size));        // VirtualSize
-    put32(out, s + 12, rva);                               // VirtualAddress
-    put32(out, s + 16, static_cast<uint32_t>(size));       // SizeOfRawData
-    put32(out, s + 20, static_cast<uint32_t>(fileOffset)); // PointerToRawData
-    put32(out, s + 36, 0x40000040);                        // initialised data, readable
+    put32(out, s + 8, static_cast<uint32_t>(size));         // VirtualSize
+    put32(out, s + 12, rva);                                // VirtualAddress
+    put32(out, s + 16, static_cast<uint32_t>(size));        // SizeOfRawData
+    put32(out, s + 20, static_cast<uint32_t>(fileOffset));  // PointerToRawData
+    put32(out, s + 36, 0x40000040);                         // initialised data, readable
   };
   putSection(layout.sectionTable, ".rsrc", rsrcSize, options.sectionRva, kSectionDataAt);
   if (options.payloadsInOwnSection) {

@@ -26,9 +26,9 @@ struct PeResource {
 
 struct PeOptions {
   bool is64 = false;
-  uint16_t machine = 0;           // 0: i386 for PE32, x86-64 for PE32+
-  uint32_t sectionRva = 0x1000;   // virtual address of .rsrc
-  uint32_t resourceSize = ~0u;    // size in the data directory; ~0u: the tree's real size
+  uint16_t machine = 0;          // 0: i386 for PE32, x86-64 for PE32+
+  uint32_t sectionRva = 0x1000;  // virtual address of .rsrc
+  uint32_t resourceSize = ~0u;   // size in the data directory; ~0u: the tree's real size
   uint32_t numberOfRvaAndSizes = 16;
   // Put the resources' bytes in a section of their own (".rdata", after .rsrc), as some
   // linkers do; the data entries then point into that section.
@@ -40,13 +40,13 @@ struct PeOptions {
 
 // File offsets of every part, in the order the parts were written.
 struct PeLayout {
-  size_t peHeader = 0;          // the "PE\0\0" signature (the value of e_lfanew)
-  size_t fileHeader = 0;        // COFF header
+  size_t peHeader = 0;    // the "PE\0\0" signature (the value of e_lfanew)
+  size_t fileHeader = 0;  // COFF header
   size_t optionalHeader = 0;
   size_t resourceDirectoryEntry = 0;  // entry 2 of the data directory
-  size_t sectionTable = 0;       // 40 bytes per section: .rsrc, then .rdata if asked for
-  uint32_t payloadSectionRva = 0; // where the data lives when it has a section of its own
-  size_t resourceBase = 0;      // the root directory: tree offsets count from here
+  size_t sectionTable = 0;            // 40 bytes per section: .rsrc, then .rdata if asked for
+  uint32_t payloadSectionRva = 0;     // where the data lives when it has a section of its own
+  size_t resourceBase = 0;            // the root directory: tree offsets count from here
   uint32_t resourceRva = 0;
   size_t root = 0;
   std::vector<size_t> typeDirectories;      // one per distinct type, in order of appearance

@@ -54,7 +54,8 @@ std::optional<std::vector<uint8_t>> runCapture(const std::vector<std::string>& a
 // A PAM stream ("P7", WIDTH, HEIGHT, DEPTH, MAXVAL 255, TUPLTYPE, ENDHDR) as RGBA.
 std::optional<RgbaImage> fromPam(const std::vector<uint8_t>& pam) {
   const std::string endMarker = "ENDHDR\n";
-  const std::string text(pam.begin(), pam.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(pam.size(), 512)));
+  const std::string text(pam.begin(),
+                         pam.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(pam.size(), 512)));
   const size_t end = text.find(endMarker);
   if (text.rfind("P7\n", 0) != 0 || end == std::string::npos) return std::nullopt;
   std::istringstream header(text.substr(3, end - 3));
@@ -65,7 +66,10 @@ std::optional<RgbaImage> fromPam(const std::vector<uint8_t>& pam) {
     else if (key == "HEIGHT") header >> image.height;
     else if (key == "DEPTH") header >> depth;
     else if (key == "MAXVAL") header >> maxval;
-    else { std::string ignored; header >> ignored; }
+    else {
+      std::string ignored;
+      header >> ignored;
+    }
   }
   if (image.width <= 0 || image.height <= 0 || depth < 1 || depth > 4 || maxval != 255) return std::nullopt;
   const size_t pixels = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);

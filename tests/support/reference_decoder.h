@@ -27,8 +27,7 @@ enum class ReferenceTool {
 // is missing). frame picks an image of a multi-image file (ImageMagick; Pillow takes its
 // default image, the largest of an icon file). Pictures without alpha come back opaque.
 std::optional<RgbaImage> referenceDecode(const std::string& path,
-                                         ReferenceTool tool = ReferenceTool::ImageMagick,
-                                         int frame = 0);
+                                         ReferenceTool tool = ReferenceTool::ImageMagick, int frame = 0);
 
 bool referenceToolAvailable(ReferenceTool tool);
 

@@ -42,8 +42,9 @@ inline Message SampleMessage(MessageId id) {
       // What the load says of e.txt itself is its reason; the rest follows it.
       nothing.leftOut.notes = {"/in/e.txt: the file: out of memory", "/in/b.dll: bitmap #1: out of memory"};
       nothing.leftOut.noteCount = 2;
-      nothing.leftOut.picturesFailed = {{"/in/e.txt", 1, Error{ErrorCode::Malformed, "icon #1: broken header"}},
-                                        {"/in/d.dll", 2, Error{ErrorCode::Malformed, "icon #2: broken header"}}};
+      nothing.leftOut.picturesFailed = {
+          {"/in/e.txt", 1, Error{ErrorCode::Malformed, "icon #1: broken header"}},
+          {"/in/d.dll", 2, Error{ErrorCode::Malformed, "icon #2: broken header"}}};
       return nothing;
     }
   }

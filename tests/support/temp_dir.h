@@ -36,7 +36,7 @@ std::filesystem::path binaryDir();
 }  // namespace glyph::test
 
 // Skips the running test when the outside corpus is missing, naming the folder.
-#define GLYPHCRATE_NEEDS_CORPUS()                                                          \
-  if (!::glyph::test::corpusPresent())                                                     \
-  GTEST_SKIP() << "test corpus missing: " << ::glyph::test::sharedCorpus().string()        \
+#define GLYPHCRATE_NEEDS_CORPUS()                                                   \
+  if (!::glyph::test::corpusPresent())                                              \
+  GTEST_SKIP() << "test corpus missing: " << ::glyph::test::sharedCorpus().string() \
                << " (configure with -DGLYPHCRATE_CORPUS_DIR=...)"

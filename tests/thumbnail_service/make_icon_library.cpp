@@ -31,14 +31,16 @@ int main(int argc, char** argv) {
   std::vector<GroupIconEntry> group;
   for (uint16_t i = 0; i < dir->idCount; ++i) {
     auto entry = parseIconDirEntry(reader);
-    auto image = entry ? bytes.subview(entry->dwImageOffset, entry->dwBytesInRes, "icon image") : Result<ByteView>(entry.error());
+    auto image = entry ? bytes.subview(entry->dwImageOffset, entry->dwBytesInRes, "icon image")
+                       : Result<ByteView>(entry.error());
     if (!image) {
       std::fprintf(stderr, "make_icon_library: %s: image %u cannot be read\n", argv[1], i);
       return 1;
     }
     const auto id = static_cast<uint16_t>(i + 1);
     group.push_back(groupEntry(entry->bWidth, entry->bHeight, entry->wBitCount, entry->dwBytesInRes, id));
-    resources.push_back({uint16_t{RT_ICON}, id, std::vector<uint8_t>(image->data(), image->data() + image->size())});
+    resources.push_back({uint16_t{RT_ICON}, id,
+                         std::vector<uint8_t>(image->data(), image->data() + image->size())});
   }
   resources.push_back({uint16_t{RT_GROUP_ICON}, uint16_t{1}, groupIconDirectory(group)});
   const std::vector<uint8_t> ne = buildNe(resources);

@@ -34,7 +34,10 @@ TEST(ThumbnailChoice, SmallestAtLeastTheSizeThenDeepestElseLargest) {
     size_t chosen;
   };
   const std::vector<Case> cases = {
-      {"the smallest that is big enough", {{16, 16, 32}, {256, 256, 32}, {128, 128, 8}, {48, 48, 32}}, 128, 2},
+      {"the smallest that is big enough",
+       {{16, 16, 32}, {256, 256, 32}, {128, 128, 8}, {48, 48, 32}},
+       128,
+       2},
       {"the deepest of equal sizes", {{128, 128, 4}, {128, 128, 32}, {128, 128, 8}}, 128, 1},
       {"bigger than asked, the nearest", {{256, 256, 32}, {64, 64, 32}, {512, 512, 32}}, 100, 0},
       {"none big enough: the largest", {{16, 16, 32}, {48, 48, 8}, {32, 32, 32}}, 128, 1},
@@ -166,8 +169,8 @@ TEST_F(Thumbnailer, ModulesIconFilesAndBitmapsGiveThumbnails) {
   const std::vector<Case> cases = {
       {"/usr/share/nsis/Stubs/zlib-x86-unicode", {}, 128, 128},
       {"/usr/share/nsis/Stubs/lzma-amd64-unicode", {"-s", "16"}, 16, 16},
-      {corpus + "/ico/pillow.ico", {}, 128, 128},      // 256 PNG down to 128
-      {corpus + "/ico/python.ico", {"-s", "256"}, 240, 240},  // its largest, 48, up by 5
+      {corpus + "/ico/pillow.ico", {}, 128, 128},                       // 256 PNG down to 128
+      {corpus + "/ico/python.ico", {"-s", "256"}, 240, 240},            // its largest, 48, up by 5
       {corpus + "/bmpsuite/g/pal8nonsquare.bmp", {"-s", "32"}, 32, 8},  // 127 x 32
       {(test::binaryDir() / "data/SHELL32.dll").string(), {"-s", "48"}, 48, 48},
   };
@@ -283,11 +286,14 @@ TEST_F(Thumbnailer, ColourUnderTheMaskIsTransparent) {
 TEST_F(Thumbnailer, FilesWithoutIconsAreRefusedAndNothingIsWritten) {
   GLYPHCRATE_NEEDS_CORPUS();
   test::ModuleBuilder builder(test::ModuleArch::x64);
-  builder.bitmapFile(ResourceName::Number(1), test::readFile((test::sharedCorpus() / "bmpsuite/g/pal8.bmp").string()));
+  builder.bitmapFile(ResourceName::Number(1),
+                     test::readFile((test::sharedCorpus() / "bmpsuite/g/pal8.bmp").string()));
   const std::string bitmapsOnly = builder.build(dir, "bitmaps.dll");
   const std::string text = dir.write("notes.txt", {'h', 'e', 'l', 'l', 'o'});
-  const std::string brokenIco = dir.write("broken.ico", {0, 0, 1, 0, 1, 0, 16, 16, 0, 0, 1, 0, 32, 0, 0xFF, 0xFF, 0, 0, 22, 0, 0, 0});
-  for (const std::string& input : {bitmapsOnly, text, brokenIco, dir.file("missing.exe"), dir.path().string()}) {
+  const std::string brokenIco = dir.write("broken.ico", {0, 0,  1, 0,    1,    0, 16, 16, 0, 0, 1,
+                                                         0, 32, 0, 0xFF, 0xFF, 0, 0,  22, 0, 0, 0});
+  for (const std::string& input :
+       {bitmapsOnly, text, brokenIco, dir.file("missing.exe"), dir.path().string()}) {
     SCOPED_TRACE(input);
     const std::string out = dir.file("thumb.png");
     EXPECT_EQ(runThumbnailer({input, out}), 1);
@@ -313,7 +319,8 @@ TEST_F(Thumbnailer, FilesNamedIcoAgreeWithTheCommandLineTool) {
     uint32_t width, height;
   } cases[] = {
       {dir.write("png.ico", test::encodeRgbaPng(40, 24, rgba)), 0, "\tIcon\t40\t24\t1\t32\t", 40, 24},
-      {dir.write("bmp.ico", wtest::bmpFile(wtest::patternIcon(20, 12, 8, 1))), 0, "\tBitmap\t20\t12\t1\t8\t", 40, 24},  // up by 2
+      {dir.write("bmp.ico", wtest::bmpFile(wtest::patternIcon(20, 12, 8, 1))), 0, "\tBitmap\t20\t12\t1\t8\t",
+       40, 24},  // up by 2
       {dir.write("cursor.ico", wtest::icoFile({wtest::entryFor(wtest::patternIcon(16, 16, 8, 1))}, 2)), 1,
        "a cursor file (type 2), not an icon file", 0, 0},
       {dir.write("riff.ico", riff), 1, "a RIFF file, not an icon file", 0, 0},
@@ -342,9 +349,16 @@ TEST_F(Thumbnailer, FilesNamedIcoAgreeWithTheCommandLineTool) {
 TEST_F(Thumbnailer, UsageErrorsExitWithTwo) {
   const std::string input = "/usr/share/nsis/Stubs/zlib-x86-unicode";
   const std::string out = dir.file("t.png");
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {}, {input}, {"-s", input, out}, {"-s", "0", input, out}, {"-s", "12x", input, out},
-           {"-s", "5000", input, out}, {"--bogus", input, out}, {input, out, "extra"}, {"-s"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{},
+                                             {input},
+                                             {"-s", input, out},
+                                             {"-s", "0", input, out},
+                                             {"-s", "12x", input, out},
+                                             {"-s", "5000", input, out},
+                                             {"--bogus", input, out},
+                                             {input, out, "extra"},
+                                             {"-s"}}) {
     EXPECT_EQ(runThumbnailer(args), 2) << testing::PrintToString(args);
     EXPECT_FALSE(std::filesystem::exists(out));
   }

@@ -39,7 +39,8 @@ Dib maskDib(int width, const std::vector<bool>& rowsTopDown) {
   for (int y = 0; y < mask.height; ++y) {
     uint8_t* row = mask.bits.data() + static_cast<size_t>(mask.height - 1 - y) * mask.stride();
     for (int x = 0; x < width; ++x) {
-      if (rowsTopDown[static_cast<size_t>(y * width + x)]) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+      if (rowsTopDown[static_cast<size_t>(y * width + x)])
+        row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
     }
   }
   return mask;
@@ -71,10 +72,10 @@ class Drawing : public ViewTest {
 
 TEST_F(Drawing, IconThroughItsMask) {
   // Opaque colour; transparent (mask set, black); inverting (mask set, colour); opaque black.
-  const QImage shown = Show(iconOf({{0x10E020, 255, false}, {0x000000, 255, true},
-                                    {0xFFFFFF, 255, true}, {0x000000, 255, false}},
-                                   24, false),
-                            4, 1);
+  const QImage shown = Show(
+      iconOf({{0x10E020, 255, false}, {0x000000, 255, true}, {0xFFFFFF, 255, true}, {0x000000, 255, false}},
+             24, false),
+      4, 1);
   EXPECT_EQ(Rgb(shown, 8, 5), 0x10E020u);
   EXPECT_EQ(Rgb(shown, 9, 5), kGrey);
   EXPECT_EQ(Rgb(shown, 10, 5), 0x7F7F7Fu);  // 128 XOR 255
@@ -82,10 +83,10 @@ TEST_F(Drawing, IconThroughItsMask) {
 }
 
 TEST_F(Drawing, AlphaIconIsBlendedAndItsMaskIgnored) {
-  const QImage shown = Show(iconOf({{0xFF0000, 255, true}, {0xFF0000, 128, false},
-                                    {0x00FF00, 0, false}, {0x0000FF, 64, true}},
-                                   32, true),
-                            4, 1);
+  const QImage shown =
+      Show(iconOf({{0xFF0000, 255, true}, {0xFF0000, 128, false}, {0x00FF00, 0, false}, {0x0000FF, 64, true}},
+                  32, true),
+           4, 1);
   EXPECT_EQ(Rgb(shown, 8, 5), 0xFF0000u);
   const QRgb half = shown.pixel(9, 5);  // 255 * a + 128 * (1 - a), a = 128 / 255
   EXPECT_NEAR(qRed(half), 192, 1);
@@ -100,7 +101,7 @@ TEST_F(Drawing, AlphaIconIsBlendedAndItsMaskIgnored) {
 TEST_F(Drawing, MonochromeIconUsesAndAndXorHalves) {
   // AND row above, XOR row below: show black, show white, transparent, invert.
   IconImage icon;
-  icon.mask = maskDib(4, {false, false, true, true,  // AND
+  icon.mask = maskDib(4, {false, false, true, true,    // AND
                           false, true, false, true});  // XOR
   const QImage shown = Show(CreateIconHandle(std::move(icon)), 4, 1);
   EXPECT_EQ(Rgb(shown, 8, 5), 0x000000u);
@@ -117,7 +118,7 @@ TEST_F(Drawing, IconIsStretchedToItsRecordedSize) {
   colour.height = 2;
   colour.bitCount = 24;
   colour.bits.assign(static_cast<size_t>(colour.stride()) * 2, 0);
-  colour.bits[0 * colour.stride() + 2] = 0xFF;  // bottom-left red
+  colour.bits[0 * colour.stride() + 2] = 0xFF;      // bottom-left red
   colour.bits[1 * colour.stride() + 3 + 1] = 0xFF;  // top-right green
   icon.color = colour;
   icon.mask = maskDib(2, {false, false, false, false});

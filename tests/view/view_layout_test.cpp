@@ -21,8 +21,8 @@ TEST_F(GridLayout, EmptyDocumentShowsOnlyBackgroundAndReservesSectionSpace) {
     EXPECT_EQ(Rgb(shown, p.x(), p.y()), kGrey);
   }
   EXPECT_EQ(view->GetTotalSize(), QSize(308, 105));  // client width + 8 by 5 + 100
-  for (DisplayFilter f : {DisplayFilter::StandardIconsOnly, DisplayFilter::BitmapsOnly,
-                          DisplayFilter::IconsOnly}) {
+  for (DisplayFilter f :
+       {DisplayFilter::StandardIconsOnly, DisplayFilter::BitmapsOnly, DisplayFilter::IconsOnly}) {
     view->displayFilter = static_cast<int32_t>(f);
     view->UpdateLayout();
     EXPECT_EQ(view->GetTotalSize(), QSize(308, 5)) << static_cast<int>(f);
@@ -47,11 +47,11 @@ TEST_F(GridLayout, ThreeHundredPixelClientWrapsTheThirdOfThreeWidePictures) {
   EXPECT_EQ(Rgb(shown, 107, 36), kA);
   EXPECT_EQ(Rgb(shown, 7, 5), kGrey);
   EXPECT_EQ(Rgb(shown, 8, 4), kGrey);
-  EXPECT_EQ(Rgb(shown, 108, 5), kGrey);   // the 10-pixel gap
+  EXPECT_EQ(Rgb(shown, 108, 5), kGrey);  // the 10-pixel gap
   EXPECT_EQ(Rgb(shown, 117, 5), kGrey);
   EXPECT_EQ(Rgb(shown, 118, 5), kB);
   EXPECT_EQ(Rgb(shown, 218, 5), kGrey);
-  EXPECT_EQ(Rgb(shown, 8, 46), kGrey);    // the 10-pixel row gap
+  EXPECT_EQ(Rgb(shown, 8, 46), kGrey);  // the 10-pixel row gap
   EXPECT_EQ(Rgb(shown, 8, 47), kC);
   EXPECT_EQ(Rgb(shown, 107, 78), kC);
   EXPECT_EQ(Rgb(shown, 108, 47), kGrey);
@@ -127,8 +127,8 @@ TEST_F(GridLayout, PictureRecordedAsZeroByZeroAdvancesByTheGapAndDrawsAtItsOwnSi
   EXPECT_EQ(QPoint(doc->icons.At(0).drawX, doc->icons.At(0).drawY), QPoint(8, 5));
   EXPECT_EQ(QPoint(doc->icons.At(1).drawX, doc->icons.At(1).drawY), QPoint(18, 5));
   EXPECT_EQ(Rgb(shown, 8, 5), kA);
-  EXPECT_EQ(Rgb(shown, 18, 5), kB);    // the neighbour is drawn over it
-  EXPECT_EQ(Rgb(shown, 39, 36), kA);   // its own size reaches past the neighbour
+  EXPECT_EQ(Rgb(shown, 18, 5), kB);   // the neighbour is drawn over it
+  EXPECT_EQ(Rgb(shown, 39, 36), kA);  // its own size reaches past the neighbour
   EXPECT_EQ(Rgb(shown, 40, 36), kGrey);
 }
 

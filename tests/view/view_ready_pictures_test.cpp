@@ -16,10 +16,10 @@ TEST(ReadyBudget, CoversTheScreensAndAQuarterOfTheDecodedPixels) {
   };
   const Case cases[] = {
       {0, std::nullopt, kMinimumBudget},
-      {300 * 200, kMiB, kMinimumBudget},                    // small window, small document
-      {3840 * 2160, std::nullopt, 2 * 4 * 3840 * 2160},     // two screens' worth
-      {1280 * 938, 56 * kMiB, 14 * kMiB},                   // a quarter of the decoded pixels
-      {1280 * 938, 4000 * kMiB, kMaximumBudget},            // never more than the cap
+      {300 * 200, kMiB, kMinimumBudget},                 // small window, small document
+      {3840 * 2160, std::nullopt, 2 * 4 * 3840 * 2160},  // two screens' worth
+      {1280 * 938, 56 * kMiB, 14 * kMiB},                // a quarter of the decoded pixels
+      {1280 * 938, 4000 * kMiB, kMaximumBudget},         // never more than the cap
       {-5, std::nullopt, kMinimumBudget},
   };
   for (const Case& c : cases) {

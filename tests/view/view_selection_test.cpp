@@ -19,12 +19,11 @@ class Selection : public ViewTest {
     Update();
     Paint();  // records the positions clicks are tested against
   }
-  int SelectedIndex() const {
-    return doc->selected == nullptr ? -1 : doc->icons.IndexOf(doc->selected);
-  }
+  int SelectedIndex() const { return doc->selected == nullptr ? -1 : doc->icons.IndexOf(doc->selected); }
   void Click(QPoint client) {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(client), QPointF(view->viewport()->mapToGlobal(client)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(client),
+                      QPointF(view->viewport()->mapToGlobal(client)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(view->viewport(), &press);
   }
 };
@@ -95,7 +94,8 @@ TEST_F(Selection, WindowFollowsClicksAndScrolling) {
         .toImage();
   };
   QImage shown = onScreen();
-  if (shown.isNull() || Rgb(shown, 150, 150) != kGrey) GTEST_SKIP() << "the platform cannot read the window back";
+  if (shown.isNull() || Rgb(shown, 150, 150) != kGrey)
+    GTEST_SKIP() << "the platform cannot read the window back";
   Click({10, 60});
   shown = onScreen();
   EXPECT_EQ(Rgb(shown, 3, 75), kRed);
@@ -107,16 +107,16 @@ TEST_F(Selection, WindowFollowsClicksAndScrolling) {
 
   // Scrolling moves what is shown and paints the strip that comes into view.
   SetClient(300, 200);
-  doc->selected = nullptr;  // appending moves the items, as a load does
+  doc->selected = nullptr;                                 // appending moves the items, as a load does
   for (int i = 0; i < 8; ++i) AddIcon(100, 40, 0x5060F0);  // rows at y = 105, 155, 205 and 255
   Update();
   onScreen();
   view->ScrollToPosition({0, 30});
   shown = onScreen();
-  EXPECT_EQ(Rgb(shown, 8, 20), kGrey);        // logical (8, 50): the row gap
-  EXPECT_EQ(Rgb(shown, 8, 25), kA);           // logical (8, 55)
-  EXPECT_EQ(Rgb(shown, 8, 174), kGrey);       // logical (8, 204)
-  EXPECT_EQ(Rgb(shown, 8, 199), 0x5060F0u);   // logical (8, 229): came into view
+  EXPECT_EQ(Rgb(shown, 8, 20), kGrey);       // logical (8, 50): the row gap
+  EXPECT_EQ(Rgb(shown, 8, 25), kA);          // logical (8, 55)
+  EXPECT_EQ(Rgb(shown, 8, 174), kGrey);      // logical (8, 204)
+  EXPECT_EQ(Rgb(shown, 8, 199), 0x5060F0u);  // logical (8, 229): came into view
 }
 
 TEST_F(Selection, AfterScrollingTheSamePointSelectsAnotherPicture) {
@@ -139,9 +139,8 @@ TEST_F(Selection, ColourPaneReadsWhatIsShownAtThePointer) {
   };
   const Case unscrolled[] = {
       {{150, 50}, "RGB = (128 128 128)"},  // row gap
-      {{8, 5}, "RGB = (32 64 192)"},
-      {{118, 5}, "RGB = (48 160 80)"},
-      {{-1, 10}, "RGB = (255 255 255)"},   // no pixel there to read
+      {{8, 5}, "RGB = (32 64 192)"},      {{118, 5}, "RGB = (48 160 80)"},
+      {{-1, 10}, "RGB = (255 255 255)"},  // no pixel there to read
       {{300, 10}, "RGB = (255 255 255)"},
   };
   for (const Case& c : unscrolled) {

@@ -29,7 +29,9 @@ namespace fs = std::filesystem;
 class BmpSuiteTest : public testing::Test {
  protected:
   void SetUp() override { objectsBefore_ = LiveObjectCount(); }
-  void TearDown() override { EXPECT_EQ(LiveObjectCount(), objectsBefore_) << "an image object was not released"; }
+  void TearDown() override {
+    EXPECT_EQ(LiveObjectCount(), objectsBefore_) << "an image object was not released";
+  }
 
  private:
   size_t objectsBefore_ = 0;
@@ -73,7 +75,8 @@ std::vector<uint8_t> fetch32(HBITMAP bitmap, int32_t& width, int32_t& height) {
 
 TEST_F(BmpSuiteTest, GoodFilesShowTheReferencePixels) {
   GLYPHCRATE_NEEDS_CORPUS();
-  ASSERT_TRUE(test::referenceToolAvailable(test::ReferenceTool::ImageMagick)) << "/usr/bin/convert is missing";
+  ASSERT_TRUE(test::referenceToolAvailable(test::ReferenceTool::ImageMagick))
+      << "/usr/bin/convert is missing";
   const std::vector<fs::path> files = filesIn("g");
   ASSERT_GE(files.size(), 20u);
   for (const fs::path& path : files) {
@@ -100,7 +103,8 @@ TEST_F(BmpSuiteTest, GoodFilesShowTheReferencePixels) {
       for (int x = 0; x < width && mismatches < 5; ++x) {
         const uint8_t* bgra = row + x * 4;
         const uint8_t* rgba = reference->pixel(x, y);
-        const int diffs[] = {bgra[2] - rgba[0], bgra[1] - rgba[1], bgra[0] - rgba[2], hasAlpha ? bgra[3] - rgba[3] : 0};
+        const int diffs[] = {bgra[2] - rgba[0], bgra[1] - rgba[1], bgra[0] - rgba[2],
+                             hasAlpha ? bgra[3] - rgba[3] : 0};
         if (std::any_of(std::begin(diffs), std::end(diffs), [&](int d) { return std::abs(d) > tolerance; })) {
           ++mismatches;
           ADD_FAILURE() << "pixel (" << x << ", " << y << " from the top): ours BGRA " << int(bgra[0]) << ","
@@ -116,20 +120,19 @@ TEST_F(BmpSuiteTest, GoodFilesShowTheReferencePixels) {
 // the suite, or a change in what the decoder does with one, is noticed.
 const std::map<std::string, bool>& badFileOutcomes() {
   static const std::map<std::string, bool> loads = {
-      {"badbitcount.bmp", false},     // bit count 30000
-      {"badbitssize.bmp", true},      // biSizeImage is wrong; uncompressed pixels do not need it
-      {"baddens1.bmp", true},         // absurd pixels-per-metre values are not used
-      {"baddens2.bmp", true},
-      {"badfilesize.bmp", true},      // bfSize is not examined
-      {"badheadersize.bmp", false},   // header size 66 is none of the known ones
-      {"badpalettesize.bmp", true},   // biClrUsed far above 256: capped, and ends at the pixels
-      {"badplanes.bmp", false},       // planes 30000
-      {"badrle.bmp", true},           // runs past the row's end are cut at the row
-      {"badwidth.bmp", false},        // negative width
-      {"pal8badindex.bmp", true},     // indices past the 101-entry palette read as black
-      {"reallybig.bmp", false},       // 3,000,000 x 2,000,000 pixels: over the limits
-      {"rletopdown.bmp", false},      // RLE rows cannot be top-down
-      {"shortfile.bmp", false},       // the pixels are cut off
+      {"badbitcount.bmp", false},  // bit count 30000
+      {"badbitssize.bmp", true},   // biSizeImage is wrong; uncompressed pixels do not need it
+      {"baddens1.bmp", true},      // absurd pixels-per-metre values are not used
+      {"baddens2.bmp", true},       {"badfilesize.bmp", true},  // bfSize is not examined
+      {"badheadersize.bmp", false},                             // header size 66 is none of the known ones
+      {"badpalettesize.bmp", true},  // biClrUsed far above 256: capped, and ends at the pixels
+      {"badplanes.bmp", false},      // planes 30000
+      {"badrle.bmp", true},          // runs past the row's end are cut at the row
+      {"badwidth.bmp", false},       // negative width
+      {"pal8badindex.bmp", true},    // indices past the 101-entry palette read as black
+      {"reallybig.bmp", false},      // 3,000,000 x 2,000,000 pixels: over the limits
+      {"rletopdown.bmp", false},     // RLE rows cannot be top-down
+      {"shortfile.bmp", false},      // the pixels are cut off
   };
   return loads;
 }

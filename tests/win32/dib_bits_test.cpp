@@ -62,7 +62,8 @@ Fetched fetch(HBITMAP bitmap, uint16_t depth, uint32_t paletteRoom = 256) {
 // An independent reading of one pixel of fetched rows, in the plain layout of the depth.
 Colour pixelAt(const Fetched& f, uint32_t x, uint32_t y) {
   const uint16_t depth = f.header.biBitCount;
-  const uint8_t* row = f.bits.data() + static_cast<size_t>(y) * strideOf(depth, static_cast<uint32_t>(f.header.biWidth));
+  const uint8_t* row = f.bits.data() +
+                       static_cast<size_t>(y) * strideOf(depth, static_cast<uint32_t>(f.header.biWidth));
   if (depth <= 8) {
     const uint32_t bitOffset = x * depth;
     const unsigned index = (row[bitOffset / 8] >> (8 - depth - bitOffset % 8)) & ((1u << depth) - 1);
@@ -97,7 +98,8 @@ Dib pictureOf(const std::vector<Colour>& colours, const std::vector<std::vector<
   dib.bits.assign(static_cast<size_t>(dib.stride()) * pattern.size(), 0);
   if (depth <= 8) {
     for (const Colour& c : colours) {
-      dib.palette.push_back({static_cast<uint8_t>(c.blue), static_cast<uint8_t>(c.green), static_cast<uint8_t>(c.red), 0});
+      dib.palette.push_back({static_cast<uint8_t>(c.blue), static_cast<uint8_t>(c.green),
+                             static_cast<uint8_t>(c.red), 0});
     }
   }
   for (size_t y = 0; y < pattern.size(); ++y) {
@@ -106,13 +108,16 @@ Dib pictureOf(const std::vector<Colour>& colours, const std::vector<std::vector<
       const auto i = static_cast<unsigned>(pattern[y][x]);
       const Colour& c = colours[i];
       switch (depth) {
-        case 1: case 4: case 8: {
+        case 1:
+        case 4:
+        case 8: {
           const size_t bit = x * depth;
           row[bit / 8] = static_cast<uint8_t>(row[bit / 8] | (i << (8 - depth - bit % 8)));
           break;
         }
         case 16: {
-          const unsigned v = static_cast<unsigned>(((c.red >> 3) << 10) | ((c.green >> 3) << 5) | (c.blue >> 3));
+          const unsigned v = static_cast<unsigned>(((c.red >> 3) << 10) | ((c.green >> 3) << 5) |
+                                                   (c.blue >> 3));
           storeU16le(row + 2 * x, static_cast<uint16_t>(v));
           break;
         }
@@ -193,7 +198,8 @@ TEST_F(DibBitsTest, ConvertsBetweenAllDepths) {
     for (bool alpha : {false, true}) {
       if (alpha && from != 32) continue;
       for (uint16_t to : kDepths) {
-        SCOPED_TRACE(std::to_string(from) + (alpha ? " bits with alpha -> " : " bits -> ") + std::to_string(to));
+        SCOPED_TRACE(std::to_string(from) + (alpha ? " bits with alpha -> " : " bits -> ") +
+                     std::to_string(to));
         const HBITMAP bitmap = CreateBitmapHandle(pictureOf(colours, pattern, from, alpha));
         const Fetched f = fetch(bitmap, to);
         ASSERT_EQ(f.result, 3);
@@ -291,8 +297,10 @@ TEST_F(DibBitsTest, PalettedSourceKeepsItsPaletteOrder) {
   sparse.bits = {200, 100, 200, 200};
   const HBITMAP b = CreateBitmapHandle(sparse);
   const Fetched f1 = fetch(b, 1);
-  EXPECT_EQ(f1.palette[0], (RgbQuad{sparse.palette[100].blue, sparse.palette[100].green, sparse.palette[100].red, 0}));
-  EXPECT_EQ(f1.palette[1], (RgbQuad{sparse.palette[200].blue, sparse.palette[200].green, sparse.palette[200].red, 0}));
+  EXPECT_EQ(f1.palette[0],
+            (RgbQuad{sparse.palette[100].blue, sparse.palette[100].green, sparse.palette[100].red, 0}));
+  EXPECT_EQ(f1.palette[1],
+            (RgbQuad{sparse.palette[200].blue, sparse.palette[200].green, sparse.palette[200].red, 0}));
   EXPECT_EQ(f1.bits[0], 0xB0);  // 1 0 1 1
   EXPECT_TRUE(DeleteObject(a));
   EXPECT_TRUE(DeleteObject(b));

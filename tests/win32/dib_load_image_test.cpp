@@ -50,7 +50,9 @@ HBITMAP loadFile(const std::string& path) {
 TEST_F(LoadImageTest, LoadsBitmapFiles) {
   GLYPHCRATE_NEEDS_CORPUS();
   TempDir dir;
-  const test::DibSpec form{.width = 2, .height = -2, .bitCount = 24,
+  const test::DibSpec form{.width = 2,
+                           .height = -2,
+                           .bitCount = 24,
                            .pixels = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0}};
   const std::string path = dir.write("tiny.bmp", test::bitmapFile(form));
   for (const std::string& file : {path, corpusFile("g/pal8.bmp"), corpusFile("g/pal4rle.bmp")}) {
@@ -82,11 +84,15 @@ TEST_F(LoadImageTest, RefusesWhatItCannotLoad) {
       {"empty path", loadFile("")},
       {"empty file", loadFile(empty)},
       {"truncated bitmap", loadFile(broken)},
-      {"a number as the path", LoadImageA(nullptr, ResourceName::Number(1), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)},
+      {"a number as the path",
+       LoadImageA(nullptr, ResourceName::Number(1), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)},
       {"icon type", LoadImageA(nullptr, ResourceName::Text(good), 1, 0, 0, LR_LOADFROMFILE)},
-      {"a size to scale to", LoadImageA(nullptr, ResourceName::Text(good), IMAGE_BITMAP, 16, 16, LR_LOADFROMFILE)},
-      {"no module without LR_LOADFROMFILE", LoadImageA(nullptr, ResourceName::Text(good), IMAGE_BITMAP, 0, 0, 0)},
-      {"other flags", LoadImageA(nullptr, ResourceName::Text(good), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | 0x2000)},
+      {"a size to scale to",
+       LoadImageA(nullptr, ResourceName::Text(good), IMAGE_BITMAP, 16, 16, LR_LOADFROMFILE)},
+      {"no module without LR_LOADFROMFILE",
+       LoadImageA(nullptr, ResourceName::Text(good), IMAGE_BITMAP, 0, 0, 0)},
+      {"other flags",
+       LoadImageA(nullptr, ResourceName::Text(good), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | 0x2000)},
   };
   for (const Case& c : cases) EXPECT_EQ(c.handle, 0u) << c.name;
 }
@@ -127,8 +133,10 @@ TEST_F(LoadImageTest, LoadsModuleBitmapResources) {
     EXPECT_TRUE(DeleteObject(byNumber));
     EXPECT_TRUE(DeleteObject(byText));
 
-    EXPECT_EQ(LoadImageA(module.get(), ResourceName::Number(3), IMAGE_BITMAP, 0, 0, 0), 0u) << "truncated pixels";
-    EXPECT_EQ(LoadImageA(module.get(), ResourceName::Number(99), IMAGE_BITMAP, 0, 0, 0), 0u) << "no such resource";
+    EXPECT_EQ(LoadImageA(module.get(), ResourceName::Number(3), IMAGE_BITMAP, 0, 0, 0), 0u)
+        << "truncated pixels";
+    EXPECT_EQ(LoadImageA(module.get(), ResourceName::Number(99), IMAGE_BITMAP, 0, 0, 0), 0u)
+        << "no such resource";
     EXPECT_EQ(LoadImageA(module.get(), ResourceName::Number(1), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), 0u)
         << "a module with LR_LOADFROMFILE";
     EXPECT_EQ(LoadImageA(module.get(), ResourceName::Number(1), IMAGE_BITMAP, 32, 32, 0), 0u) << "a size";

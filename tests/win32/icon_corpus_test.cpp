@@ -101,13 +101,15 @@ Rows fetchAt(HBITMAP bitmap, uint16_t depth) {
   h.biBitCount = depth;
   storeBitmapInfoHeader(h, info.data());
   rows.bits.resize(strideOf(depth, static_cast<uint32_t>(h.biWidth)) * static_cast<uint32_t>(h.biHeight));
-  EXPECT_EQ(GetDIBits(dc, bitmap, 0, static_cast<uint32_t>(h.biHeight), rows.bits, info, DIB_RGB_COLORS), h.biHeight);
+  EXPECT_EQ(GetDIBits(dc, bitmap, 0, static_cast<uint32_t>(h.biHeight), rows.bits, info, DIB_RGB_COLORS),
+            h.biHeight);
   ReleaseDC(0, dc);
   return rows;
 }
 
 bool bitAt(const Rows& rows, uint32_t x, uint32_t rowFromBottom) {
-  const uint8_t* row = rows.bits.data() + static_cast<size_t>(rowFromBottom) * strideOf(1, static_cast<uint32_t>(rows.width));
+  const uint8_t* row = rows.bits.data() +
+                       static_cast<size_t>(rowFromBottom) * strideOf(1, static_cast<uint32_t>(rows.width));
   return (row[x / 8] >> (7 - x % 8)) & 1;
 }
 
@@ -132,7 +134,8 @@ std::vector<uint8_t> ourRgba(HICON icon, bool ownAlpha) {
     const auto h = static_cast<uint32_t>(colour.height);
     for (uint32_t y = 0; y < h; ++y) {
       for (uint32_t x = 0; x < static_cast<uint32_t>(colour.width); ++x) {
-        const uint8_t* p = colour.bits.data() + (static_cast<size_t>(h - 1 - y) * static_cast<uint32_t>(colour.width) + x) * 4;
+        const uint8_t* p = colour.bits.data() +
+                           (static_cast<size_t>(h - 1 - y) * static_cast<uint32_t>(colour.width) + x) * 4;
         const uint8_t alpha = ownAlpha ? p[3] : (bitAt(mask, x, h - 1 - y) ? 0 : 255);
         rgba.insert(rgba.end(), {p[2], p[1], p[0], alpha});
       }
@@ -145,7 +148,8 @@ std::vector<uint8_t> ourRgba(HICON icon, bool ownAlpha) {
 
 std::vector<std::filesystem::path> iconFiles() {
   std::vector<std::filesystem::path> files;
-  for (const auto& folder : {test::sharedCorpus() / "ico", std::filesystem::path("/usr/share/nsis/Contrib/Graphics/Icons")}) {
+  for (const auto& folder :
+       {test::sharedCorpus() / "ico", std::filesystem::path("/usr/share/nsis/Contrib/Graphics/Icons")}) {
     if (!std::filesystem::is_directory(folder)) continue;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
       if (entry.path().extension() == ".ico") files.push_back(entry.path());

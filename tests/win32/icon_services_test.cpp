@@ -28,8 +28,8 @@ HICON iconFrom(const std::vector<uint8_t>& bytes) {
 
 // A 3 x 2 RGBA PNG: one clear pixel, the others opaque or half.
 std::vector<uint8_t> smallPng() {
-  return test::encodeRgbaPng(3, 2, {255, 0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 128,  // top
-                                    1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255});
+  return test::encodeRgbaPng(3, 2, {255, 0, 0, 255, 0, 255, 0, 0,   0, 0, 255, 128,  // top
+                                    1,   2, 3, 255, 4, 5,   6, 255, 7, 8, 9,   255});
 }
 
 TEST_F(IconServicesTest, NoBitsGiveNoIcon) {
@@ -125,7 +125,8 @@ TEST_F(IconServicesTest, IconKeepsItsOwnSize) {
   // A cursor image: its hot spot comes first.
   std::vector<uint8_t> cursor = {4, 0, 5, 0};
   cursor.insert(cursor.end(), bytes.begin(), bytes.end());
-  const HICON fromCursor = CreateIconFromResource(cursor.data(), static_cast<uint32_t>(cursor.size()), false, 0x30000);
+  const HICON fromCursor = CreateIconFromResource(cursor.data(), static_cast<uint32_t>(cursor.size()), false,
+                                                  0x30000);
   ASSERT_NE(fromCursor, 0u);
   EXPECT_EQ(FindIcon(fromCursor)->color->width, 32);
   EXPECT_TRUE(DestroyIcon(fromCursor));
@@ -142,8 +143,8 @@ TEST_F(IconServicesTest, PngIconHasAlphaAndAMaskWhereAlphaIsZero) {
   EXPECT_EQ(image->color->bitCount, 32);
   EXPECT_TRUE(image->color->hasAlpha);
   // Bottom-up: the bottom row first, blue, green, red, alpha.
-  EXPECT_EQ(image->color->bits,
-            (std::vector<uint8_t>{3, 2, 1, 255, 6, 5, 4, 255, 9, 8, 7, 255, 0, 0, 255, 255, 0, 255, 0, 0, 255, 0, 0, 128}));
+  EXPECT_EQ(image->color->bits, (std::vector<uint8_t>{3, 2, 1,   255, 6, 5,   4, 255, 9,   8, 7, 255,
+                                                      0, 0, 255, 255, 0, 255, 0, 0,   255, 0, 0, 128}));
   EXPECT_EQ(image->mask.bits[0], 0x00);
   EXPECT_EQ(image->mask.bits[strideOf(1, 3)], 0x40);  // the clear pixel of the top row
 

@@ -79,10 +79,10 @@ std::vector<uint8_t> behindCode(const std::vector<PeResource>& resources, uint32
   const uint32_t rsrcAt = get32(file, rsrc + 20);
   put32(file, rsrc + 20, rsrcAt + codeBytes);  // PointerToRawData
   std::copy_n(".text", 5, file.begin() + static_cast<std::ptrdiff_t>(text));
-  put32(file, text + 8, codeBytes);   // VirtualSize
-  put32(file, text + 12, 0x1000);     // VirtualAddress
-  put32(file, text + 16, codeBytes);  // SizeOfRawData
-  put32(file, text + 20, rsrcAt);     // PointerToRawData
+  put32(file, text + 8, codeBytes);       // VirtualSize
+  put32(file, text + 12, 0x1000);         // VirtualAddress
+  put32(file, text + 16, codeBytes);      // SizeOfRawData
+  put32(file, text + 20, rsrcAt);         // PointerToRawData
   put16(file, layout.fileHeader + 2, 2);  // NumberOfSections
   file.insert(file.begin() + rsrcAt, codeBytes, 0xCC);
   return file;
@@ -100,10 +100,10 @@ TEST_F(ModuleFileReadTest, ImageReadsEachRangeOnceAndOnlyWhatIsAsked) {
   ASSERT_TRUE(image) << image.error().message;
   EXPECT_EQ(image->size(), bytes.size());
   ASSERT_TRUE(image->read(100, 50));
-  ASSERT_TRUE(image->read(120, 100));   // overlaps the first: 70 new bytes
+  ASSERT_TRUE(image->read(120, 100));  // overlaps the first: 70 new bytes
   ASSERT_TRUE(image->read(0, 10));
-  ASSERT_TRUE(image->read(10, 90));     // fills the gap and joins both neighbours
-  ASSERT_TRUE(image->read(0, 220));     // all read before
+  ASSERT_TRUE(image->read(10, 90));       // fills the gap and joins both neighbours
+  ASSERT_TRUE(image->read(0, 220));       // all read before
   ASSERT_TRUE(image->read(69000, 5000));  // cut at the end of the file
   ASSERT_TRUE(image->read(80000, 10));    // past the end: nothing
   EXPECT_EQ(image->bytesRead(), 220u + 1000u);

@@ -67,8 +67,16 @@ TEST_P(HostileModuleTest, SoundModuleLoadsThroughTheHandleServices) {
 // Cutting the file anywhere inside the headers refuses it; the error says which structure.
 TEST_P(HostileModuleTest, TruncatedHeadersAreRefused) {
   const auto file = build();
-  const size_t cuts[] = {0, 1, 2, 63, 64, layout_.peHeader + 3, layout_.fileHeader + 19,
-                         layout_.optionalHeader + 1, layout_.sectionTable - 1, layout_.sectionTable + 39};
+  const size_t cuts[] = {0,
+                         1,
+                         2,
+                         63,
+                         64,
+                         layout_.peHeader + 3,
+                         layout_.fileHeader + 19,
+                         layout_.optionalHeader + 1,
+                         layout_.sectionTable - 1,
+                         layout_.sectionTable + 39};
   for (size_t cut : cuts) {
     const std::vector<uint8_t> shorter(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut));
     auto module = open(shorter);
@@ -76,7 +84,9 @@ TEST_P(HostileModuleTest, TruncatedHeadersAreRefused) {
     EXPECT_EQ(LoadLibraryFromBytes(view(shorter)), nullptr) << "cut at " << cut;
   }
   // The section table ending exactly at the end of the file is whole.
-  const std::vector<uint8_t> headersOnly(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(layout_.sectionTable + 40));
+  const std::vector<uint8_t> headersOnly(file.begin(),
+                                         file.begin() +
+                                             static_cast<std::ptrdiff_t>(layout_.sectionTable + 40));
   auto module = open(headersOnly);
   ASSERT_TRUE(module.ok()) << module.error().message;
   EXPECT_EQ(module->resources().size(), 0u);  // the section's data is not in the file
@@ -85,10 +95,14 @@ TEST_P(HostileModuleTest, TruncatedHeadersAreRefused) {
 TEST_P(HostileModuleTest, NtHeaderOffsetBoundaries) {
   const auto file = build();
   const uint32_t size = static_cast<uint32_t>(file.size());
-  struct Case { uint32_t lfanew; bool ok; ErrorCode code; };
+  struct Case {
+    uint32_t lfanew;
+    bool ok;
+    ErrorCode code;
+  };
   const Case cases[] = {{0x80, true, {}},
-                        {size - 4, false, ErrorCode::Malformed},   // a signature fits, but not "PE\0\0"
-                        {size - 3, false, ErrorCode::Truncated},   // the signature runs past the end
+                        {size - 4, false, ErrorCode::Malformed},  // a signature fits, but not "PE\0\0"
+                        {size - 3, false, ErrorCode::Truncated},  // the signature runs past the end
                         {size, false, ErrorCode::Truncated},
                         {size + 1, false, ErrorCode::OutOfRange},  // past the end
                         {0xFFFFFFFCu, false, ErrorCode::OutOfRange},
@@ -106,10 +120,14 @@ TEST_P(HostileModuleTest, NtHeaderOffsetBoundaries) {
 
 TEST_P(HostileModuleTest, WrongSignaturesAndMagicAreRefused) {
   const auto file = build();
-  struct Case { size_t offset; uint16_t value; ErrorCode code; };
-  const Case cases[] = {{0, 0x5A4E, ErrorCode::Malformed},                          // no MZ
-                        {layout_.peHeader, 0x4551, ErrorCode::Malformed},           // no PE\0\0
-                        {layout_.optionalHeader, 0x107, ErrorCode::Unsupported},    // ROM image
+  struct Case {
+    size_t offset;
+    uint16_t value;
+    ErrorCode code;
+  };
+  const Case cases[] = {{0, 0x5A4E, ErrorCode::Malformed},                        // no MZ
+                        {layout_.peHeader, 0x4551, ErrorCode::Malformed},         // no PE\0\0
+                        {layout_.optionalHeader, 0x107, ErrorCode::Unsupported},  // ROM image
                         {layout_.optionalHeader, 0x10A, ErrorCode::Unsupported},
                         {layout_.optionalHeader, 0x000, ErrorCode::Unsupported}};
   for (const Case& c : cases) {
@@ -175,13 +193,20 @@ TEST_P(HostileModuleTest, OptionalHeaderCutByTheEndOfTheFile) {
   const size_t countAt = layout_.optionalHeader + (GetParam() ? 108 : 92);
   const std::string at = hexOffset(layout_.optionalHeader);
   const std::string fixed = std::to_string(countAt + 3 - layout_.optionalHeader);
-  struct Case { size_t end; bool ok; std::string message; bool resourceEntry; };
+  struct Case {
+    size_t end;
+    bool ok;
+    std::string message;
+    bool resourceEntry;
+  };
   const Case cases[] = {
-      {layout_.optionalHeader + 1, false, "optional header at " + at + ": the file ends before its magic", false},
-      {countAt + 3, false,
-       "optional header at " + at + ": the file ends " + fixed + " bytes into it, before the end of NumberOfRvaAndSizes",
+      {layout_.optionalHeader + 1, false, "optional header at " + at + ": the file ends before its magic",
        false},
-      {countAt + 4, true, "", false},                    // no room for a data directory
+      {countAt + 3, false,
+       "optional header at " + at + ": the file ends " + fixed +
+           " bytes into it, before the end of NumberOfRvaAndSizes",
+       false},
+      {countAt + 4, true, "", false},                         // no room for a data directory
       {layout_.resourceDirectoryEntry + 7, true, "", false},  // the resource entry cut short
       {layout_.resourceDirectoryEntry + 8, true, "", true},   // ... and whole
   };
@@ -205,15 +230,19 @@ TEST_P(HostileModuleTest, SectionPointerIsRoundedDownToWholeSectors) {
   const uint32_t size = get32(file, layout_.sectionTable + 16);
   ASSERT_EQ(layout_.resourceBase, 0x200u);
   ASSERT_LT(file.size(), 0x3FFu);
-  struct Case { uint32_t pointer; uint32_t fileAlignment; uint32_t rawSize; bool readable; };
+  struct Case {
+    uint32_t pointer;
+    uint32_t fileAlignment;
+    uint32_t rawSize;
+    bool readable;
+  };
   const Case cases[] = {
       {0x200, 0x200, size, true},        // already whole sectors
       {0x3FF, 0x200, size, true},        // past the end of the file, its sector is not
       {0x201, 0x1000, size, true},       // a larger alignment still rounds to 512
       {0x201, 0x200, 0x7FFFFFFF, true},  // the bytes read stay cut to the file
       {0x201, 0x100, size, false},       // a smaller alignment takes the pointer as it is
-      {0x201, 0, size, false},
-      {0x400, 0x200, size, false},       // a whole sector past the end: nothing
+      {0x201, 0, size, false},          {0x400, 0x200, size, false},  // a whole sector past the end: nothing
   };
   for (const Case& c : cases) {
     auto moved = file;
@@ -229,8 +258,12 @@ TEST_P(HostileModuleTest, SectionPointerIsRoundedDownToWholeSectors) {
 }
 
 TEST_P(HostileModuleTest, DataDirectoryCountIsClampedToTheTable) {
-  struct Case { uint32_t declared; bool hasResources; };
-  for (const Case c : {Case{0, false}, Case{2, false}, Case{3, true}, Case{16, true}, Case{0xFFFFFFFF, true}}) {
+  struct Case {
+    uint32_t declared;
+    bool hasResources;
+  };
+  for (const Case c :
+       {Case{0, false}, Case{2, false}, Case{3, true}, Case{16, true}, Case{0xFFFFFFFF, true}}) {
     PeOptions o = options();
     o.numberOfRvaAndSizes = c.declared;
     const auto file = buildPe(sample(), o);
@@ -349,7 +382,8 @@ TEST_P(HostileModuleTest, EntryCountBoundary) {
   const size_t sectionEnd = file.size();
   ASSERT_EQ((sectionEnd - last - 16) % 8, 0u);
   const auto exact = static_cast<uint16_t>((sectionEnd - last - 16) / 8);
-  for (const auto& [count, accepted] : {std::pair{exact, true}, std::pair{static_cast<uint16_t>(exact + 1), false}}) {
+  for (const auto& [count, accepted] :
+       {std::pair{exact, true}, std::pair{static_cast<uint16_t>(exact + 1), false}}) {
     auto broken = file;
     put16(broken, last + 14, count);
     auto module = open(broken);
@@ -367,10 +401,14 @@ TEST_P(HostileModuleTest, DataEntryBoundaries) {
   const size_t entry = layout_.dataEntries[2];  // the bitmap, the last payload in the file
   const uint32_t rva = get32(file, entry);
   const uint32_t toEnd = static_cast<uint32_t>(file.size() - layout_.payloads[2]);
-  struct Case { uint32_t rva; uint32_t size; bool accepted; };
+  struct Case {
+    uint32_t rva;
+    uint32_t size;
+    bool accepted;
+  };
   for (const Case c : {Case{rva, toEnd, true}, Case{rva, toEnd + 1, false}, Case{rva, 0xFFFFFFFF, false},
-                       Case{0xFFFFFFF0u, 0x20, false}, Case{rva + toEnd - 1, 1, true}, Case{rva + toEnd, 0, false},
-                       Case{0, 8, false}}) {
+                       Case{0xFFFFFFF0u, 0x20, false}, Case{rva + toEnd - 1, 1, true},
+                       Case{rva + toEnd, 0, false}, Case{0, 8, false}}) {
     auto broken = file;
     put32(broken, entry, c.rva);
     put32(broken, entry + 4, c.size);
@@ -393,7 +431,11 @@ TEST_P(HostileModuleTest, DataEntryItselfMustLieInTheSection) {
   put32(file, file.size() - 12, 16);
   put32(file, file.size() - 8, 0);
   put32(file, file.size() - 4, 0);
-  struct Case { uint32_t offset; bool accepted; ErrorCode code; };
+  struct Case {
+    uint32_t offset;
+    bool accepted;
+    ErrorCode code;
+  };
   const Case cases[] = {{sectionSize - 16, true, {}},
                         {sectionSize - 15, false, ErrorCode::Truncated},
                         {sectionSize, false, ErrorCode::Truncated},
@@ -420,8 +462,9 @@ TEST_P(HostileModuleTest, NameStringBoundaries) {
   const uint32_t sectionEnd = static_cast<uint32_t>(file.size() - layout_.resourceBase);
   const uint32_t nameAt = treeOffset(layout_, name);
   const auto exactUnits = static_cast<uint16_t>((sectionEnd - nameAt - 2) / 2);
-  for (const auto& [units, accepted] : {std::pair{exactUnits, true}, std::pair{static_cast<uint16_t>(exactUnits + 1), false},
-                                        std::pair{uint16_t{0xFFFF}, false}}) {
+  for (const auto& [units, accepted] :
+       {std::pair{exactUnits, true}, std::pair{static_cast<uint16_t>(exactUnits + 1), false},
+        std::pair{uint16_t{0xFFFF}, false}}) {
     auto broken = file;
     put16(broken, name, units);
     auto module = open(broken);
@@ -443,18 +486,21 @@ TEST_P(HostileModuleTest, NamesKeepTheFileOrderAndBecomeUtf8) {
   const std::u16string unpairedLow = {char16_t{0xDC00}};
   const std::u16string highAtEnd = {u'x', char16_t{0xDBFF}};
   const std::vector<PeResource> resources = {
-      {kRcData, uint16_t{5}, 0, bytes("5")},      {kRcData, u"Zed", 0, bytes("z")},
-      {kRcData, uint16_t{2}, 0, bytes("2")},      {kRcData, u"\u00e9t\u00e9", 0, bytes("e")},
+      {kRcData, uint16_t{5}, 0, bytes("5")},         {kRcData, u"Zed", 0, bytes("z")},
+      {kRcData, uint16_t{2}, 0, bytes("2")},         {kRcData, u"\u00e9t\u00e9", 0, bytes("e")},
       {kRcData, u"\u4e2d\U0001F600", 0, bytes("c")}, {kRcData, unpairedHigh, 0, bytes("h")},
-      {kRcData, unpairedLow, 0, bytes("l")},      {kRcData, highAtEnd, 0, bytes("x")},
-      {u"PNG", uint16_t{1}, 0, bytes("p")},       {RT_ICON, uint16_t{1}, 0, bytes("i")}};
+      {kRcData, unpairedLow, 0, bytes("l")},         {kRcData, highAtEnd, 0, bytes("x")},
+      {u"PNG", uint16_t{1}, 0, bytes("p")},          {RT_ICON, uint16_t{1}, 0, bytes("i")}};
   const auto file = buildPe(resources, options());
   ModuleHandle module(LoadLibraryFromBytes(view(file)));
   ASSERT_TRUE(module);
   EXPECT_EQ(namesOf(module.get(), kRcData),
             (std::vector<std::string>{"#5", "Zed", "#2", "\xC3\xA9t\xC3\xA9", "\xE4\xB8\xAD\xF0\x9F\x98\x80",
-                                      "a\xEF\xBF\xBD" "b", "\xEF\xBF\xBD", "x\xEF\xBF\xBD"}));
-  EXPECT_EQ(bytesOf(module.get(), ResourceName::Text("\xC3\xA9T\xC3\xA9"), kRcData), bytes("e"));  // ASCII folded only
+                                      "a\xEF\xBF\xBD"
+                                      "b",
+                                      "\xEF\xBF\xBD", "x\xEF\xBF\xBD"}));
+  EXPECT_EQ(bytesOf(module.get(), ResourceName::Text("\xC3\xA9T\xC3\xA9"), kRcData),
+            bytes("e"));  // ASCII folded only
   EXPECT_EQ(bytesOf(module.get(), ResourceName::Text("zED"), kRcData), bytes("z"));
   EXPECT_EQ(bytesOf(module.get(), ResourceName::Number(1), RT_ICON), bytes("i"));  // after the text type
 }
@@ -473,14 +519,17 @@ TEST_P(HostileModuleTest, LanguageChoiceAmongReadableEntries) {
   EXPECT_EQ(bytesOf(module.get(), ResourceName::Number(1), kRcData), bytes("en1"));
   EXPECT_EQ(bytesOf(module.get(), ResourceName::Number(2), kRcData), bytes("neutral2"));
   EXPECT_EQ(bytesOf(module.get(), ResourceName::Number(3), kRcData), bytes("de3"));
-  EXPECT_EQ(ResourceLanguage(module.get(), FindResourceA(module.get(), ResourceName::Number(3), kRcData)), 0x0407);
+  EXPECT_EQ(ResourceLanguage(module.get(), FindResourceA(module.get(), ResourceName::Number(3), kRcData)),
+            0x0407);
 }
 
 TEST_P(HostileModuleTest, RepeatedNamesAreListedOnceAndTheFirstIsKept) {
-  auto file = build({{kRcData, uint16_t{1}, 0, bytes("first")}, {kRcData, uint16_t{2}, 0, bytes("second")},
-                     {kRcData, u"abc", 0, bytes("third")}, {kRcData, u"ABD", 0, bytes("fourth")}});
+  auto file = build({{kRcData, uint16_t{1}, 0, bytes("first")},
+                     {kRcData, uint16_t{2}, 0, bytes("second")},
+                     {kRcData, u"abc", 0, bytes("third")},
+                     {kRcData, u"ABD", 0, bytes("fourth")}});
   const size_t names = layout_.typeDirectories[0] + 16;
-  put32(file, names + 8, 1);                      // #2 becomes a second #1
+  put32(file, names + 8, 1);                         // #2 becomes a second #1
   put16(file, layout_.nameStrings[3] + 2 + 4, 'C');  // "ABD" becomes "ABC"
   ModuleHandle module(LoadLibraryFromBytes(view(file)));
   ASSERT_TRUE(module);
@@ -508,7 +557,10 @@ INSTANTIATE_TEST_SUITE_P(Pe, HostileModuleTest, testing::Bool(),
                          [](const auto& param) { return param.param ? "pe32plus" : "pe32"; });
 
 TEST(Utf16Names, ConvertsAndReplacesUnpairedSurrogates) {
-  struct Case { std::vector<uint8_t> units; std::string utf8; };
+  struct Case {
+    std::vector<uint8_t> units;
+    std::string utf8;
+  };
   const Case cases[] = {
       {{}, ""},
       {{'A', 0, 'b', 0}, "Ab"},

@@ -94,7 +94,11 @@ TEST_F(NeModuleTest, PayloadBoundaries) {
   ASSERT_TRUE(module);
   EXPECT_EQ(bytesOf(module.get(), ResourceName::Number(7), RT_BITMAP), filled(1, 0x55));
 
-  struct Case { uint16_t offsetUnits; uint16_t lengthUnits; bool readable; };
+  struct Case {
+    uint16_t offsetUnits;
+    uint16_t lengthUnits;
+    bool readable;
+  };
   const auto lastUnit = static_cast<uint16_t>((file.size() - 1) >> 4);
   const Case cases[] = {{lastUnit, 1, true},  // the file ends inside the only unit
                         {lastUnit, 2, false},
@@ -166,22 +170,25 @@ TEST_F(NeModuleTest, HostileHeadersAreRefused) {
     put16(broken, offset, value);
     return broken;
   };
-  auto cut = [&](size_t size) { return std::vector<uint8_t>(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size)); };
+  auto cut = [&](size_t size) {
+    return std::vector<uint8_t>(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
+  };
   const Case cases[] = {
       {"NE header cut short", cut(ne + 40), ErrorCode::Truncated},
       {"table cut inside the first type record", cut(layout.typeRecords[0] + 3), ErrorCode::Truncated},
       {"table cut inside the first name record", cut(layout.nameRecords[0] + 5), ErrorCode::Malformed},
       {"table cut after its shift", cut(layout.typeRecords[0]), ErrorCode::Truncated},
       {"resident names cut the table before its first record",
-       with16(ne + ne_field::kResTab, static_cast<uint32_t>(layout.typeRecords[0] + 4 - ne)), ErrorCode::Truncated},
+       with16(ne + ne_field::kResTab, static_cast<uint32_t>(layout.typeRecords[0] + 4 - ne)),
+       ErrorCode::Truncated},
       {"table past the end of the file", with16(ne + ne_field::kRsrcTab, 0xFFF0), ErrorCode::OutOfRange},
       {"table right at the end of the file",
        with16(ne + ne_field::kRsrcTab, static_cast<uint32_t>(file.size() - ne)), ErrorCode::OutOfRange},
-      {"table with no room for its shift",
-       with16(ne + ne_field::kResTab, tableAt + 1), ErrorCode::Truncated},
+      {"table with no room for its shift", with16(ne + ne_field::kResTab, tableAt + 1), ErrorCode::Truncated},
       {"shift 16", with16(layout.resourceTable, 16), ErrorCode::Malformed},
       {"shift 0xFFFF", with16(layout.resourceTable, 0xFFFF), ErrorCode::Malformed},
-      {"count beyond the table", with16(layout.typeRecords[0] + ne_field::kTypeCount, 0xFFFF), ErrorCode::Malformed},
+      {"count beyond the table", with16(layout.typeRecords[0] + ne_field::kTypeCount, 0xFFFF),
+       ErrorCode::Malformed},
       {"count one record beyond the table",
        with16(layout.typeRecords[0] + ne_field::kTypeCount,
               static_cast<uint32_t>((layout.residentNames - layout.typeRecords[0] - 8) / 12 + 1)),
@@ -207,7 +214,9 @@ TEST_F(NeModuleTest, DamageAfterTheFirstRecordsEndsTheTableThere) {
     put16(broken, offset, value);
     return broken;
   };
-  auto cut = [&](size_t size) { return std::vector<uint8_t>(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size)); };
+  auto cut = [&](size_t size) {
+    return std::vector<uint8_t>(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
+  };
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -215,16 +224,22 @@ TEST_F(NeModuleTest, DamageAfterTheFirstRecordsEndsTheTableThere) {
     std::string reason;
   };
   const Case cases[] = {
-      {"count beyond the table in the last type", with16(layout.typeRecords[2] + ne_field::kTypeCount, 0x7FFF),
-       {"3:#1", "3:MAIN", "2:LOGO", "2:#7"}, "type record claims 32767 resources, more than the table holds"},
+      {"count beyond the table in the last type",
+       with16(layout.typeRecords[2] + ne_field::kTypeCount, 0x7FFF),
+       {"3:#1", "3:MAIN", "2:LOGO", "2:#7"},
+       "type record claims 32767 resources, more than the table holds"},
       {"count one record beyond the table",
        with16(layout.typeRecords[1] + ne_field::kTypeCount,
               static_cast<uint32_t>((layout.residentNames - layout.typeRecords[1] - 8) / 12 + 1)),
-       {"3:#1", "3:MAIN"}, "more than the table holds"},
+       {"3:#1", "3:MAIN"},
+       "more than the table holds"},
       {"resident names cut the table before its type 0",
        with16(ne + ne_field::kResTab, static_cast<uint32_t>(layout.terminator - ne)),
-       {"3:#1", "2:#7"}, "the table ends without its closing type 0"},
-      {"file cut inside a type record", cut(layout.typeRecords[1] + 3), {"3:#1"},
+       {"3:#1", "2:#7"},
+       "the table ends without its closing type 0"},
+      {"file cut inside a type record",
+       cut(layout.typeRecords[1] + 3),
+       {"3:#1"},
        "type record runs past the end of the table"},
   };
   for (const Case& c : cases) {
@@ -240,7 +255,8 @@ TEST_F(NeModuleTest, DamageAfterTheFirstRecordsEndsTheTableThere) {
     EXPECT_EQ(kept, c.kept);
     EXPECT_TRUE(table.walkStopped());
     ASSERT_FALSE(table.problems().empty());
-    EXPECT_NE(table.problems().back().message.find(c.reason), std::string::npos) << table.problems().back().message;
+    EXPECT_NE(table.problems().back().message.find(c.reason), std::string::npos)
+        << table.problems().back().message;
   }
 }
 
@@ -268,7 +284,8 @@ TEST_F(NeModuleTest, EveryCutIsRefusedOrReadWithinTheFile) {
     for (size_t i = 0; i < module->resources().size(); ++i) {
       const ResourceRecord& r = module->resources().record(static_cast<uint32_t>(i));
       if (!r.readable) continue;
-      EXPECT_TRUE(view(shorter).contains(static_cast<uint64_t>(r.payload.data() - shorter.data()), r.payload.size()));
+      EXPECT_TRUE(view(shorter).contains(static_cast<uint64_t>(r.payload.data() - shorter.data()),
+                                         r.payload.size()));
     }
   }
 }
@@ -282,7 +299,11 @@ TEST_F(NeModuleTest, ReasonsNameWhatTheFileIs) {
   put32(pastEnd, 0x3C, 0xFFFFFF00u);
   auto linear = ne;
   put16(linear, 0x40, 0x454C);  // "LE"
-  struct Case { const char* what; std::vector<uint8_t> bytes; std::string message; };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    std::string message;
+  };
   const Case cases[] = {{"empty", {}, "not a PE or NE module"},
                         {"text", {'h', 'e', 'l', 'l', 'o'}, "not a PE or NE module"},
                         {"MZ alone", {'M', 'Z'}, "a DOS program without a Windows header"},
@@ -301,7 +322,8 @@ TEST_F(NeModuleTest, TheReaderAloneGivesRecordsInTableOrder) {
   auto records = readNeResources(view(file));
   ASSERT_TRUE(records.ok()) << records.error().message;
   std::vector<std::string> order;
-  for (const ResourceRecord& r : records->records) order.push_back(std::to_string(r.type) + ":" + r.name.describe());
+  for (const ResourceRecord& r : records->records)
+    order.push_back(std::to_string(r.type) + ":" + r.name.describe());
   EXPECT_EQ(order, (std::vector<std::string>{"3:#1", "3:MAIN", "2:LOGO", "2:#7"}));
   // A PE file is not read as NE.
   EXPECT_FALSE(readNeResources(ByteView()).ok());

@@ -64,9 +64,9 @@ TEST_F(ModulePathTest, WhatIsNoModuleGivesNoHandle) {
   dir.write("empty.dll", {});
   dir.write("text.dll", {'M', 'Z', 'h', 'i'});
   std::filesystem::create_directory(dir.path() / "folder.dll");
-  for (const std::string& path : {dir.file("empty.dll"), dir.file("text.dll"), dir.file("folder.dll"),
-                                  dir.file("missing.dll"), dir.file("nofolder/a.dll"), std::string(),
-                                  std::string("/dev/null")}) {
+  for (const std::string& path :
+       {dir.file("empty.dll"), dir.file("text.dll"), dir.file("folder.dll"), dir.file("missing.dll"),
+        dir.file("nofolder/a.dll"), std::string(), std::string("/dev/null")}) {
     EXPECT_EQ(LoadLibraryA(path), nullptr) << path;
   }
 }

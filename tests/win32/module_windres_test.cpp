@@ -50,7 +50,8 @@ TEST_P(WindresModuleTest, NamesComeInDirectoryOrderWithTheirBytes) {
 }
 
 TEST_P(WindresModuleTest, TextNamesMatchWithoutRegardToAsciiCase) {
-  ModuleHandle module(LoadLibraryA(build(builder().raw(kRcData, ResourceName::Text("MainIcon"), bytes("x")))));
+  ModuleHandle module(LoadLibraryA(build(builder().raw(kRcData, ResourceName::Text("MainIcon"),
+                                                       bytes("x")))));
   ASSERT_TRUE(module);
   for (const char* text : {"MAINICON", "mainicon", "MainIcon", "mAiNiCoN"}) {
     EXPECT_NE(FindResourceA(module.get(), ResourceName::Text(text), kRcData), nullptr) << text;
@@ -84,7 +85,9 @@ TEST_P(WindresModuleTest, IconAndBitmapFilesBecomeGroupsIconsAndPackedBitmaps) {
   const auto bmp = readFile("/usr/share/nsis/Contrib/Graphics/Header/nsis.bmp");
   if (ico.empty() || bmp.empty()) GTEST_SKIP() << "nsis-common is not installed";
   ModuleBuilder b = builder();
-  b.iconFile(ResourceName::Number(1), ico).iconFile(ResourceName::Text("Second"), ico).bitmapFile(ResourceName::Number(3), bmp);
+  b.iconFile(ResourceName::Number(1), ico)
+      .iconFile(ResourceName::Text("Second"), ico)
+      .bitmapFile(ResourceName::Number(3), bmp);
   ModuleHandle module(LoadLibraryA(build(b)));
   ASSERT_TRUE(module);
   EXPECT_EQ(namesOf(module.get(), RT_GROUP_ICON), (std::vector<std::string>{"SECOND", "#1"}));
@@ -96,7 +99,8 @@ TEST_P(WindresModuleTest, IconAndBitmapFilesBecomeGroupsIconsAndPackedBitmaps) {
   const uint16_t lastIcon = static_cast<uint16_t>(group[group.size() - 2] | (group[group.size() - 1] << 8));
   EXPECT_NE(FindResourceA(module.get(), ResourceName::Number(lastIcon), RT_ICON), nullptr);
   // The bitmap resource is the file without its 14-byte file header.
-  EXPECT_EQ(bytesOf(module.get(), ResourceName::Number(3), RT_BITMAP), std::vector<uint8_t>(bmp.begin() + 14, bmp.end()));
+  EXPECT_EQ(bytesOf(module.get(), ResourceName::Number(3), RT_BITMAP),
+            std::vector<uint8_t>(bmp.begin() + 14, bmp.end()));
 }
 
 TEST_P(WindresModuleTest, ModuleWithoutResourcesLoadsAndHasNone) {
@@ -119,8 +123,10 @@ TEST_P(WindresModuleTest, EnumerationStopsWhenTheCallbackSaysSo) {
 }
 
 TEST_P(WindresModuleTest, HandlesOfOneModuleAreRefusedByAnother) {
-  ModuleHandle first(LoadLibraryA(build(builder().raw(kRcData, ResourceName::Number(1), bytes("a")), "a.dll")));
-  ModuleHandle second(LoadLibraryA(build(builder().raw(kRcData, ResourceName::Number(1), bytes("b")), "b.dll")));
+  ModuleHandle first(LoadLibraryA(build(builder().raw(kRcData, ResourceName::Number(1), bytes("a")),
+                                        "a.dll")));
+  ModuleHandle second(LoadLibraryA(build(builder().raw(kRcData, ResourceName::Number(1), bytes("b")),
+                                         "b.dll")));
   ASSERT_TRUE(first);
   ASSERT_TRUE(second);
   HRSRC inFirst = FindResourceA(first.get(), ResourceName::Number(1), kRcData);

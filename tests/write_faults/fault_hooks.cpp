@@ -22,7 +22,7 @@ namespace glyph::faults {
 namespace {
 
 std::optional<Fault> armed;
-uint64_t passed = 0;  // bytes let through while a write fault is armed
+uint64_t passed = 0;             // bytes let through while a write fault is armed
 std::atomic<uint64_t> calls{0};  // calls of the armed kind so far; flushes run side by side
 
 [[noreturn]] void Freeze(int notifyFd) {

@@ -249,7 +249,8 @@ TEST_F(WriteFaultsTest, BatchKilledBeforeItsRenamesLeavesOnlyTemporaries) {
 // finishes leaves the complete new file. Never a part of one.
 TEST_F(WriteFaultsTest, KilledWriterLeavesTheOldFileOrTheCompleteNewOne) {
   ImageItemList list;
-  for (const uint16_t depth : {uint16_t{32}, uint16_t{8}, uint16_t{4}}) list.Append(wtest::IconItemOf(icon.get(), depth));
+  for (const uint16_t depth : {uint16_t{32}, uint16_t{8}, uint16_t{4}})
+    list.Append(wtest::IconItemOf(icon.get(), depth));
   const std::string reference = dir.file("reference.ico");
   ASSERT_TRUE(WriteMultiIconFile(list, reference));
   const Bytes complete = readFile(reference);

@@ -13,8 +13,8 @@
 namespace glyph {
 namespace {
 
-using test::ReferenceTool;
 using test::referenceDecode;
+using test::ReferenceTool;
 using wtest::Bytes;
 using wtest::IconPicture;
 using wtest::OwnedIcon;

@@ -154,21 +154,27 @@ TEST_F(ConversionsTest, BitmapCompatibleExactlyWhenNoPixelIsTransparent) {
   const std::vector<CompatibleCase> cases = {
       {"opaque", wtest::patternIcon(32, 32, 8, 1, true), 32, true},
       {"one transparent pixel", withMaskBit(wtest::patternIcon(32, 32, 8, 1, true), 31, 31), 32, false},
-      {"transparent pixel at the origin", withMaskBit(wtest::patternIcon(16, 16, 4, 1, true), 0, 0), 16, false},
+      {"transparent pixel at the origin", withMaskBit(wtest::patternIcon(16, 16, 4, 1, true), 0, 0), 16,
+       false},
       {"recorded height 0", withMaskBit(wtest::patternIcon(16, 16, 4, 1, true), 0, 0), 0, true},
       {"filler bits set", withPaddingBitsSet(wtest::patternIcon(20, 20, 24, 1, true)), 20, true},
-      {"recorded taller than the mask", withMaskBit(wtest::patternIcon(16, 16, 8, 1, true), 3, 15), 200, false},
-      {"opaque monochrome", [] {
+      {"recorded taller than the mask", withMaskBit(wtest::patternIcon(16, 16, 8, 1, true), 3, 15), 200,
+       false},
+      {"opaque monochrome",
+       [] {
          IconPicture p = wtest::monochromeIcon(16, 16, 2);
          p.mask.assign(p.mask.size(), 0);
          return p;
-       }(), 16, true},
-      {"monochrome with a transparent pixel", [] {
+       }(),
+       16, true},
+      {"monochrome with a transparent pixel",
+       [] {
          IconPicture p = wtest::monochromeIcon(16, 16, 2);
          p.mask.assign(p.mask.size(), 0);
          wtest::setMaskBit(p, 5, 0);
          return p;
-       }(), 16, false},
+       }(),
+       16, false},
   };
   for (const CompatibleCase& c : cases) {
     OwnedIcon icon(c.picture);

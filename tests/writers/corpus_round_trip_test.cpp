@@ -15,16 +15,16 @@
 namespace glyph {
 namespace {
 
+using test::referenceDecode;
+using wtest::behindHeader;
 using wtest::Bytes;
 using wtest::differences;
+using wtest::expectSameStoredBitmap;
+using wtest::filesIn;
 using wtest::get16;
 using wtest::get32;
 using wtest::readFile;
 using wtest::ReferenceTool;
-using test::referenceDecode;
-using wtest::behindHeader;
-using wtest::expectSameStoredBitmap;
-using wtest::filesIn;
 using wtest::storedAsWeWriteIt;
 
 using CorpusRoundTripTest = wtest::ReferenceRoundTripTest;
@@ -61,8 +61,9 @@ TEST_F(CorpusRoundTripTest, EveryIconOfEveryIconFileKeepsItsPixels) {
       ASSERT_TRUE(expected && actual);
       EXPECT_EQ(differences(*expected, *actual), "");
       // Pillow takes an icon file's largest image: give it the source image alone.
-      const std::string alone = dir.write("source.ico", wtest::singleImageIco(sourceImage, source[6 + 16 * static_cast<size_t>(i)],
-                                                                              source[7 + 16 * static_cast<size_t>(i)], item.bitCount));
+      const std::string alone = dir.write(
+          "source.ico", wtest::singleImageIco(sourceImage, source[6 + 16 * static_cast<size_t>(i)],
+                                              source[7 + 16 * static_cast<size_t>(i)], item.bitCount));
       const auto pillowExpected = referenceDecode(alone, ReferenceTool::Pillow);
       const auto pillowActual = referenceDecode(written, ReferenceTool::Pillow);
       ASSERT_TRUE(pillowExpected && pillowActual) << "Pillow opens both";
@@ -116,7 +117,8 @@ TEST_F(CorpusRoundTripTest, EveryGoodBitmapKeepsItsPixels) {
       const auto actual = referenceDecode(written, tool);
       ASSERT_TRUE(actual) << "the written file opens";
       if (!expected) continue;  // Pillow refuses some forms (RLE4) of the source
-      EXPECT_EQ(differences(*expected, *actual, tolerance), "") << (tool == ReferenceTool::Pillow ? "Pillow" : "ImageMagick");
+      EXPECT_EQ(differences(*expected, *actual, tolerance), "")
+          << (tool == ReferenceTool::Pillow ? "Pillow" : "ImageMagick");
     }
     DeleteObject(item.handle);
     ++bitmaps;

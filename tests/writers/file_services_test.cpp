@@ -72,7 +72,8 @@ TEST_F(FileServicesTest, OtherDispositions) {
   ASSERT_NE(made, INVALID_HANDLE_VALUE);
   ASSERT_TRUE(CloseHandle(made));
   EXPECT_EQ(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, 0), INVALID_HANDLE_VALUE);
-  const HANDLE32 reading = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+  const HANDLE32 reading = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                       0);
   ASSERT_NE(reading, INVALID_HANDLE_VALUE);
   EXPECT_FALSE(WriteFile(reading, Bytes{1}, nullptr)) << "opened for reading only";
   EXPECT_TRUE(CloseHandle(reading));

@@ -86,11 +86,12 @@ TEST_P(IconLayoutTest, OneImageAtItsOwnDepthKeepsEveryByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(IconDepths, IconLayoutTest,
-                         testing::Values(IconCase{32, 4, 744}, IconCase{48, 8, 3752},
-                                         IconCase{16, 32, 1128}, IconCase{32, 1, 304},
-                                         IconCase{16, 24, 872}, IconCase{20, 16, 40 + 40 * 20 + 4 * 20}),
+                         testing::Values(IconCase{32, 4, 744}, IconCase{48, 8, 3752}, IconCase{16, 32, 1128},
+                                         IconCase{32, 1, 304}, IconCase{16, 24, 872},
+                                         IconCase{20, 16, 40 + 40 * 20 + 4 * 20}),
                          [](const testing::TestParamInfo<IconCase>& param) {
-                           return std::to_string(param.param.side) + "px" + std::to_string(param.param.bitCount) + "bit";
+                           return std::to_string(param.param.side) + "px" +
+                                  std::to_string(param.param.bitCount) + "bit";
                          });
 
 TEST_F(ImageFileWriterTest, Icon256IsStoredAsZeroWithHeader256By512) {
@@ -201,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(BitmapDepths, BitmapLayoutTest,
                                          BitmapCase{7, 4, 8, 1078, 8}, BitmapCase{9, 2, 4, 118, 8},
                                          BitmapCase{33, 2, 1, 62, 8}, BitmapCase{3, 3, 16, 54, 8}),
                          [](const testing::TestParamInfo<BitmapCase>& param) {
-                           return std::to_string(param.param.width) + "px" + std::to_string(param.param.bitCount) + "bit";
+                           return std::to_string(param.param.width) + "px" +
+                                  std::to_string(param.param.bitCount) + "bit";
                          });
 
 // A source whose palette entries carry something in their fourth byte: every writer stores

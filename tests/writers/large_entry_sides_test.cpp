@@ -14,8 +14,8 @@
 namespace glyph {
 namespace {
 
-using test::ReferenceTool;
 using test::referenceDecode;
+using test::ReferenceTool;
 using wtest::Bytes;
 using wtest::get16;
 using wtest::OwnedIcon;

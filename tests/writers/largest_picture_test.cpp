@@ -29,11 +29,12 @@ class LargestPictureTest : public wtest::WriterTest {
     const uint64_t colour = uint64_t{side} * side * bitCount / 8;
     const uint64_t mask = uint64_t{(side + 31) / 32 * 4} * side;
     EXPECT_EQ(colour, limits::kMaxColourBytes) << "exactly at the readers' limit";
-    EXPECT_EQ(std::filesystem::file_size(path), 22 + 40 + 4 * (bitCount <= 8 ? 1u << bitCount : 0) + colour + mask);
+    EXPECT_EQ(std::filesystem::file_size(path),
+              22 + 40 + 4 * (bitCount <= 8 ? 1u << bitCount : 0) + colour + mask);
     Bytes head(62);
     std::ifstream in(path, std::ios::binary);
     in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    EXPECT_EQ(get16(head, 4), 1);       // one image
+    EXPECT_EQ(get16(head, 4), 1);  // one image
     EXPECT_EQ(get16(head, 12), bitCount);
     EXPECT_EQ(get32(head, 14), 40 + 4 * (bitCount <= 8 ? 1u << bitCount : 0) + colour + mask);
     EXPECT_EQ(get32(head, 22 + 4), side);
@@ -87,8 +88,8 @@ TEST_F(LargestPictureTest, TheLargestBitmapThatLoadsIsSavedAndConvertedAndSaved)
   put32(bmp, 0);
   put32(bmp, 2);
   put32(bmp, 0);
-  put32(bmp, 0x00000000);  // black
-  put32(bmp, 0x00FFFFFF);  // white
+  put32(bmp, 0x00000000);         // black
+  put32(bmp, 0x00FFFFFF);         // white
   bmp.insert(bmp.end(), {0, 1});  // end of bitmap: every pixel is colour 0
   bmp[2] = static_cast<uint8_t>(bmp.size());
 

@@ -13,13 +13,13 @@
 namespace glyph {
 namespace {
 
+using test::referenceDecode;
 using wtest::Bytes;
 using wtest::differences;
 using wtest::get16;
 using wtest::get32;
 using wtest::readFile;
 using wtest::ReferenceTool;
-using test::referenceDecode;
 
 const std::string kNsisIcons = "/usr/share/nsis/Contrib/Graphics/Icons/";
 
@@ -61,7 +61,8 @@ class ModuleRoundTripTest : public wtest::ReferenceRoundTripTest {
         EXPECT_EQ(wtest::behindHeader(image), wtest::behindHeader(sourceImage));
       }
     }
-    const std::string source = dir.write("source.ico", wtest::singleImageIco(sourceImage, width, height, item.bitCount));
+    const std::string source = dir.write("source.ico",
+                                         wtest::singleImageIco(sourceImage, width, height, item.bitCount));
     // ImageMagick reads no 16-bit icon images; Pillow does.
     const ReferenceTool tool = item.bitCount == 16 ? ReferenceTool::Pillow : ReferenceTool::ImageMagick;
     const auto expected = referenceDecode(source, tool);
@@ -87,19 +88,21 @@ class ModuleRoundTripTest : public wtest::ReferenceRoundTripTest {
   ImageItemList bitmaps;
 };
 
-class WindresRoundTripTest : public ModuleRoundTripTest, public testing::WithParamInterface<test::ModuleArch> {};
+class WindresRoundTripTest : public ModuleRoundTripTest,
+                             public testing::WithParamInterface<test::ModuleArch> {};
 
 TEST_P(WindresRoundTripTest, EveryIconAndBitmapOfTheModuleIsWrittenAsStored) {
   GLYPHCRATE_NEEDS_CORPUS();
   const std::string corpus = wtest::sharedCorpus().string();
-  std::vector<std::string> iconFiles = {corpus + "/ico/black_and_white.ico", corpus + "/ico/hopper.ico",
-                                        corpus + "/ico/python.ico", corpus + "/ico/pillow.ico",
-                                        corpus + "/ico/hopper_draw.ico", kNsisIcons + "modern-install.ico",
-                                        kNsisIcons + "llama-blue.ico", kNsisIcons + "orange-install.ico"};
-  const std::vector<std::string> bitmapNames = {"pal1.bmp",   "pal1bg.bmp",  "pal4.bmp",       "pal4rle.bmp",
-                                                "pal8-0.bmp", "pal8os2.bmp", "pal8rle.bmp",    "pal8topdown.bmp",
-                                                "rgb16.bmp",  "rgb24.bmp",   "rgb32.bmp",      "rgb32bf.bmp",
-                                                "pal8v5.bmp", "pal8w126.bmp", "rgb16-565.bmp"};
+  std::vector<std::string> iconFiles = {
+      corpus + "/ico/black_and_white.ico", corpus + "/ico/hopper.ico",
+      corpus + "/ico/python.ico",          corpus + "/ico/pillow.ico",
+      corpus + "/ico/hopper_draw.ico",     kNsisIcons + "modern-install.ico",
+      kNsisIcons + "llama-blue.ico",       kNsisIcons + "orange-install.ico"};
+  const std::vector<std::string> bitmapNames = {
+      "pal1.bmp",    "pal1bg.bmp",  "pal4.bmp",        "pal4rle.bmp",  "pal8-0.bmp",
+      "pal8os2.bmp", "pal8rle.bmp", "pal8topdown.bmp", "rgb16.bmp",    "rgb24.bmp",
+      "rgb32.bmp",   "rgb32bf.bmp", "pal8v5.bmp",      "pal8w126.bmp", "rgb16-565.bmp"};
   // Made here: depths that the files above lack.
   const Bytes madeIcons = wtest::icoFile({wtest::entryFor(wtest::patternIcon(32, 32, 4, 1)),
                                           wtest::entryFor(wtest::patternIcon(24, 24, 24, 2)),
@@ -142,7 +145,8 @@ TEST_P(WindresRoundTripTest, EveryIconAndBitmapOfTheModuleIsWrittenAsStored) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Archs, WindresRoundTripTest, testing::Values(test::ModuleArch::x86, test::ModuleArch::x64),
+INSTANTIATE_TEST_SUITE_P(Archs, WindresRoundTripTest,
+                         testing::Values(test::ModuleArch::x86, test::ModuleArch::x64),
                          [](const testing::TestParamInfo<test::ModuleArch>& param) {
                            return param.param == test::ModuleArch::x86 ? "x86" : "x64";
                          });
@@ -180,7 +184,8 @@ TEST_F(ModuleRoundTripTest, InstallerStubsKeepTheirIconAndBitmap) {
     ASSERT_EQ(icons.Count(), 1);
     ASSERT_EQ(bitmaps.Count(), 1);
     const Bytes icon = firstGroupIcon(module);
-    expectIconKept(icons.At(0), icon, static_cast<uint8_t>(get32(icon, 4)), static_cast<uint8_t>(get32(icon, 8) / 2));
+    expectIconKept(icons.At(0), icon, static_cast<uint8_t>(get32(icon, 4)),
+                   static_cast<uint8_t>(get32(icon, 8) / 2));
     expectBitmapKept(bitmaps.At(0), wtest::bitmapFileFromPacked(firstBitmap(module)));
     releaseAll();
     ++stubs;

@@ -111,8 +111,8 @@ TEST_F(OutputFormatTest, WritesWhatTheFormatsWriterWrites) {
     const std::string written = dir.file(std::string(c.name) + ".out");
     const std::string expected = dir.file(std::string(c.name) + ".expected");
     ASSERT_TRUE(WriteItemAs(c.asked, *c.item, written, c.options)) << c.name;
-    const WriteResult direct =
-        c.png ? WritePngFile(*c.item, expected) : WriteImageFile(*c.item, expected, c.options);
+    const WriteResult direct = c.png ? WritePngFile(*c.item, expected)
+                                     : WriteImageFile(*c.item, expected, c.options);
     ASSERT_TRUE(direct) << c.name;
     EXPECT_EQ(readFile(written), readFile(expected)) << c.name;
   }

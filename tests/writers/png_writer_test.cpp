@@ -75,7 +75,8 @@ std::vector<std::pair<int, int>> strokePixels(HICON handle) {
 void blankOut(RgbaImage& image, const std::vector<std::pair<int, int>>& pixels) {
   for (const auto& [x, y] : pixels) {
     if (x >= image.width || y >= image.height) continue;
-    uint8_t* p = image.rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
+    uint8_t* p = image.rgba.data() +
+                 (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
     p[0] = p[1] = p[2] = p[3] = 7;
   }
 }
@@ -98,7 +99,8 @@ class PngWriterTest : public wtest::ReferenceRoundTripTest {
     EXPECT_TRUE(isPngData(ByteView(bytes.data(), bytes.size())));
     const std::string ico = dir.file("icon.ico");
     ASSERT_TRUE(WriteImageFile(item, ico));
-    auto expected = referenceDecode(ico, item.bitCount == 16 ? ReferenceTool::Pillow : ReferenceTool::ImageMagick);
+    auto expected = referenceDecode(ico,
+                                    item.bitCount == 16 ? ReferenceTool::Pillow : ReferenceTool::ImageMagick);
     auto actual = referenceDecode(png, ReferenceTool::Pillow);
     ASSERT_TRUE(expected && actual);
     const auto strokes = strokePixels(item.handle);
@@ -322,18 +324,42 @@ TEST_F(PngWriterTest, MaskedPixelsAreTransparentAndOneBitStrokesStayBlack) {
   };
   const std::vector<Case> cases = {
       // Leftover colour under the mask, as in real 8-bit file-type icons, and opaque black.
-      {"8-bit, colour under the mask", 8, {black, grey251, red, white},
-       {"0123", "1230", "2222"}, {"1111", "0110", "0000"}, {"tttt", "cttc", "cccc"}, false},
-      {"4-bit, white under the mask", 4, {black, white, red},
-       {"1111", "0120"}, {"1111", "0000"}, {"tttt", "cccc"}, false},
-      {"monochrome, black and white", 1, {black, white},
-       {"0101", "0011"}, {"0011", "1010"}, {"cctk", "tckc"}, true},
-      {"monochrome, white first", 1, {white, black},
-       {"0101", "0011"}, {"0011", "1010"}, {"cckt", "kctc"}, true},
-      {"1-bit colour, navy and white", 1, {navy, white},
-       {"0101", "0011"}, {"0011", "1010"}, {"cctk", "tckc"}, false},
-      {"1-bit colour without white", 1, {red, yellow},
-       {"0101"}, {"1111"}, {"tttt"}, false},
+      {"8-bit, colour under the mask",
+       8,
+       {black, grey251, red, white},
+       {"0123", "1230", "2222"},
+       {"1111", "0110", "0000"},
+       {"tttt", "cttc", "cccc"},
+       false},
+      {"4-bit, white under the mask",
+       4,
+       {black, white, red},
+       {"1111", "0120"},
+       {"1111", "0000"},
+       {"tttt", "cccc"},
+       false},
+      {"monochrome, black and white",
+       1,
+       {black, white},
+       {"0101", "0011"},
+       {"0011", "1010"},
+       {"cctk", "tckc"},
+       true},
+      {"monochrome, white first",
+       1,
+       {white, black},
+       {"0101", "0011"},
+       {"0011", "1010"},
+       {"cckt", "kctc"},
+       true},
+      {"1-bit colour, navy and white",
+       1,
+       {navy, white},
+       {"0101", "0011"},
+       {"0011", "1010"},
+       {"cctk", "tckc"},
+       false},
+      {"1-bit colour without white", 1, {red, yellow}, {"0101"}, {"1111"}, {"tttt"}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -355,9 +381,15 @@ TEST_F(PngWriterTest, MaskedPixelsAreTransparentAndOneBitStrokesStayBlack) {
         const RgbQuad& own = c.palette[std::stoul(std::string(1, c.pixels[row][column]), nullptr, 16)];
         std::vector<int> want;
         switch (c.expected[row][column]) {
-          case 'c': want = {own.red, own.green, own.blue, 255}; break;
-          case 'k': want = {0, 0, 0, 255}; break;
-          default: want = {0, 0, 0, 0}; break;
+          case 'c':
+            want = {own.red, own.green, own.blue, 255};
+            break;
+          case 'k':
+            want = {0, 0, 0, 255};
+            break;
+          default:
+            want = {0, 0, 0, 0};
+            break;
         }
         const uint8_t* p = seen->pixel(x, y);
         EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), want) << x << "," << y;
@@ -423,8 +455,10 @@ class PngIconsTest : public PngWriterTest {
         EXPECT_EQ(get16(b, entry + 6), 32);
       } else {
         EXPECT_EQ(image, wtest::imageOfEntry(a, i));
-        EXPECT_EQ(Bytes(b.begin() + static_cast<std::ptrdiff_t>(entry), b.begin() + static_cast<std::ptrdiff_t>(entry + 8)),
-                  Bytes(a.begin() + static_cast<std::ptrdiff_t>(entry), a.begin() + static_cast<std::ptrdiff_t>(entry + 8)));
+        EXPECT_EQ(Bytes(b.begin() + static_cast<std::ptrdiff_t>(entry),
+                        b.begin() + static_cast<std::ptrdiff_t>(entry + 8)),
+                  Bytes(a.begin() + static_cast<std::ptrdiff_t>(entry),
+                        a.begin() + static_cast<std::ptrdiff_t>(entry + 8)));
       }
     }
     EXPECT_EQ(end, b.size()) << "the file ends with the last image";
@@ -433,7 +467,8 @@ class PngIconsTest : public PngWriterTest {
     const auto packedFrames = frames(packed, icons.Count());
     ASSERT_EQ(plainFrames.size(), packedFrames.size());
     for (size_t i = 0; i < plainFrames.size(); ++i) {
-      EXPECT_EQ(differences(plainFrames[i], packedFrames[i], {.colourWhereClear = false}), "") << "ImageMagick, image " << i;
+      EXPECT_EQ(differences(plainFrames[i], packedFrames[i], {.colourWhereClear = false}), "")
+          << "ImageMagick, image " << i;
     }
     // Pillow reads an icon file's largest image.
     const auto pillowPlain = referenceDecode(plain, ReferenceTool::Pillow);
@@ -475,14 +510,16 @@ TEST_F(PngIconsTest, AModuleWithA256PixelIconShrinksAndSmallerIconsStayAsTheyAre
   test::ModuleBuilder builder(test::ModuleArch::x64);
   builder.iconFile(ResourceName::Number(1), readFile((wtest::sharedCorpus() / "ico/pillow.ico").string()));
   // A large image that was never a PNG, beside a small one.
-  builder.iconFile(ResourceName::Number(2), wtest::icoFile({wtest::entryFor(wtest::patternIcon(256, 256, 8, 3)),
-                                                            wtest::entryFor(wtest::patternIcon(48, 48, 32, 4))}));
+  builder.iconFile(ResourceName::Number(2),
+                   wtest::icoFile({wtest::entryFor(wtest::patternIcon(256, 256, 8, 3)),
+                                   wtest::entryFor(wtest::patternIcon(48, 48, 32, 4))}));
   HMODULE module = LoadLibraryA(builder.build(dir));
   ASSERT_NE(module, nullptr);
   ImageItemList icons, standard;
   ASSERT_TRUE(LoadModuleIcons(module, icons, standard));
   ImageItemList first, second;
-  for (const ImageItem& item : icons) (item.groupIndex == icons.At(0).groupIndex ? first : second).Append(item);
+  for (const ImageItem& item : icons)
+    (item.groupIndex == icons.At(0).groupIndex ? first : second).Append(item);
   expectSmallerAndSame(first);
   // The patterned picture does not shrink as PNG; its pixels must still agree.
   const std::string packed = dir.file("second.ico");

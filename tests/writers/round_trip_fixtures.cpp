@@ -37,7 +37,8 @@ std::string differences(const RgbaImage& expected, const RgbaImage& actual, Pixe
 
 std::vector<std::string> filesIn(const std::filesystem::path& folder) {
   std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().string());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files.push_back(entry.path().string());
   std::sort(files.begin(), files.end());
   return files;
 }

@@ -13,8 +13,8 @@ using test::ReferenceTool;
 using test::RgbaImage;
 
 struct PixelTolerance {
-  int colour = 0;           // largest difference allowed in red, green or blue
-  bool alpha = true;        // compare alpha too
+  int colour = 0;                // largest difference allowed in red, green or blue
+  bool alpha = true;             // compare alpha too
   bool colourWhereClear = true;  // compare the colour of fully transparent pixels too
 };
 

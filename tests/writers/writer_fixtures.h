@@ -44,8 +44,7 @@ struct IconPicture {
 
 // A picture with distinct neighbouring pixels, a palette of distinct colours and, unless
 // opaque, a patterned mask. 32 bits: alpha follows the mask (0 where transparent).
-IconPicture patternIcon(int32_t width, int32_t height, uint16_t bitCount, uint32_t seed,
-                        bool opaque = false);
+IconPicture patternIcon(int32_t width, int32_t height, uint16_t bitCount, uint32_t seed, bool opaque = false);
 // A 1-bit picture with palette black, white (a monochrome icon once made).
 IconPicture monochromeIcon(int32_t width, int32_t height, uint32_t seed);
 // Sets the mask bit of pixel (x, y), y counted from the bottom row.
@@ -66,7 +65,9 @@ class OwnedIcon {
  public:
   explicit OwnedIcon(HICON icon = 0) : icon_(icon) {}
   explicit OwnedIcon(const IconPicture& picture);
-  ~OwnedIcon() { if (icon_ != 0) DestroyIcon(icon_); }
+  ~OwnedIcon() {
+    if (icon_ != 0) DestroyIcon(icon_);
+  }
   OwnedIcon(const OwnedIcon&) = delete;
   OwnedIcon& operator=(const OwnedIcon&) = delete;
   HICON get() const { return icon_; }
@@ -78,7 +79,9 @@ class OwnedIcon {
 class OwnedBitmap {
  public:
   explicit OwnedBitmap(HBITMAP bitmap = 0) : bitmap_(bitmap) {}
-  ~OwnedBitmap() { if (bitmap_ != 0) DeleteObject(bitmap_); }
+  ~OwnedBitmap() {
+    if (bitmap_ != 0) DeleteObject(bitmap_);
+  }
   OwnedBitmap(const OwnedBitmap&) = delete;
   OwnedBitmap& operator=(const OwnedBitmap&) = delete;
   HBITMAP get() const { return bitmap_; }

@@ -49,9 +49,7 @@ std::vector<uint32_t> SidesNamed(std::string_view text) {
   }
 }
 
-bool TakesFolder(Command command) {
-  return command == Command::SaveAll || command == Command::SaveGrouped;
-}
+bool TakesFolder(Command command) { return command == Command::SaveAll || command == Command::SaveGrouped; }
 
 ParseResult Refuse(std::string why) {
   ParseResult result;

@@ -23,12 +23,12 @@ struct Options {
   std::optional<std::string> output;
   bool bitmapsToIcons = false;
   OutputFormat format = kDefaultOutputFormat;  // save-all --format
-  bool pngIcons = false;  // --png-icons: large icon images stored as PNG in icon files
-  bool json = false;                          // list: JSON Lines instead of tab-separated lines
-  BatchNames names = BatchNames::Numbers;     // save-all, save-grouped: how files are named
-  bool quiet = false;                         // the save commands: errors only, no notes, no progress
-  Selection selection;                        // which pictures every command works on
-  std::vector<uint32_t> iconSetSides;         // save-one-file --sizes: an icon set of each picture
+  bool pngIcons = false;                       // --png-icons: large icon images stored as PNG in icon files
+  bool json = false;                           // list: JSON Lines instead of tab-separated lines
+  BatchNames names = BatchNames::Numbers;      // save-all, save-grouped: how files are named
+  bool quiet = false;                          // the save commands: errors only, no notes, no progress
+  Selection selection;                         // which pictures every command works on
+  std::vector<uint32_t> iconSetSides;          // save-one-file --sizes: an icon set of each picture
 };
 
 struct ParseResult {

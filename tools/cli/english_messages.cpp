@@ -22,7 +22,8 @@ std::string InEnglish(const Message& message) {
           [](const msg::FolderMissing& m) -> std::string {
             if (m.emptyName) return m.folder + ": the folder name is empty once its final '/' is removed";
             if (m.errnoValue == ENOTDIR) return m.folder + ": is not a folder";
-            if (m.errnoValue != ENOENT && m.errnoValue != 0) return m.folder + ": " + std::strerror(m.errnoValue);
+            if (m.errnoValue != ENOENT && m.errnoValue != 0)
+              return m.folder + ": " + std::strerror(m.errnoValue);
             return m.folder + ": folder does not exist (--create makes its last level)";
           },
           [](const msg::CreateFolderFailed& m) {
@@ -47,11 +48,12 @@ std::string InEnglish(const Message& message) {
           [](const msg::NothingLoaded& m) {
             std::string english = m.path + ": no picture could be loaded: " + m.reason;
             if (m.moreFiles > 0) {
-              english += "; " + std::to_string(m.moreFiles) + (m.moreFiles == 1 ? " more file" : " more files") +
-                         " gave none either";
+              english += "; " + std::to_string(m.moreFiles) +
+                         (m.moreFiles == 1 ? " more file" : " more files") + " gave none either";
             }
             const msg::PicturesLeftOut besides = BesidesTheFile(m);
-            if (!besides.empty()) english += "; some pictures could not be loaded: " + LeftOutSummary(besides);
+            if (!besides.empty())
+              english += "; some pictures could not be loaded: " + LeftOutSummary(besides);
             return english;
           },
       },

@@ -84,11 +84,13 @@ constexpr std::array<OptionHelp, 21> kOptions{{
 )"},
     {Bit(Command::SaveOneFile), R"(  --output PATH       the icon file that save-one-file writes
 )"},
-    {Bit(Command::SaveOneFile), R"(  --sizes LIST        save-one-file: from each picture, 32-bit icons of the sides listed
+    {Bit(Command::SaveOneFile),
+     R"(  --sizes LIST        save-one-file: from each picture, 32-bit icons of the sides listed
                       (16,24,32,48,64,256; up to 256), scaled down by area averaging, up
                       only by whole factors, else centred; 256 stored as PNG
 )"},
-    {Bit(Command::SaveAll), R"(  --format ico|png    save-all: icon and bitmap files (ico, the default), or PNG files
+    {Bit(Command::SaveAll),
+     R"(  --format ico|png    save-all: icon and bitmap files (ico, the default), or PNG files
                       (png): straight RGBA at the picture's own size, alpha from the icon's
                       mask where it has no alpha of its own
 )"},

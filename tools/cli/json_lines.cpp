@@ -40,13 +40,27 @@ std::string JsonString(std::string_view text) {
     }
     ++at;
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20 || c == 0x7F) {
           out += "\\u00";
@@ -72,8 +86,8 @@ void WriteJsonLine(std::ostream& out, const char* list, int32_t index, const cha
       << ",\"resourceType\":" << (inModule ? std::to_string(origin.resourceType) : "null")
       << ",\"resourceName\":" << Resource(origin.name)
       << ",\"language\":" << (inModule ? std::to_string(origin.language) : "null")
-      << ",\"group\":" << Resource(origin.group) << ",\"indexInGroup\":"
-      << (origin.indexInGroup >= 0 ? std::to_string(origin.indexInGroup) : "null")
+      << ",\"group\":" << Resource(origin.group)
+      << ",\"indexInGroup\":" << (origin.indexInGroup >= 0 ? std::to_string(origin.indexInGroup) : "null")
       << ",\"png\":" << (origin.storedAsPng ? "true" : "false") << "}\n";
 }
 

@@ -52,8 +52,8 @@ void ListOne(const CGlyphcrateDoc& doc, ImageListId id, const ListChoice& choice
       continue;
     }
     out << ListName(id) << '\t' << i << '\t' << KindName(item.kind) << '\t' << item.width << '\t'
-        << item.height << '\t' << item.planes << '\t' << item.bitCount << '\t' << item.groupIndex
-        << '\t' << item.SourcePath() << '\n';
+        << item.height << '\t' << item.planes << '\t' << item.bitCount << '\t' << item.groupIndex << '\t'
+        << item.SourcePath() << '\n';
   }
 }
 

@@ -20,7 +20,8 @@ void ProgressLine::Update() {
   const Clock::time_point now = Clock::now();
   if (now - start_ < kQuietStart) return;
   if (shown_ && now - drawn_ < kInterval) return;
-  std::string text = "glyphcrate-cli: read " + std::to_string(read_) + " of " + std::to_string(files_) + " files";
+  std::string text = "glyphcrate-cli: read " + std::to_string(read_) + " of " + std::to_string(files_) +
+                     " files";
   if (written_ > 0) text += ", " + std::to_string(written_) + " written";
   terminal_ << kClearLine << text << std::flush;
   shown_ = true;

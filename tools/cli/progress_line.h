@@ -20,8 +20,14 @@ class ProgressLine {
     on_ = true;
     files_ = files;
   }
-  void FileRead() { ++read_; Update(); }
-  void FileWritten() { ++written_; Update(); }
+  void FileRead() {
+    ++read_;
+    Update();
+  }
+  void FileWritten() {
+    ++written_;
+    Update();
+  }
   // Takes the line away, so that a message can be written in its place; the next step
   // draws it again.
   void StepAside();

@@ -52,7 +52,8 @@ Error Refusal(const std::string& what, int error) {
 
 Result<StandardInputCopy> StandardInputCopy::Make() {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/glyphcrate-stdin-XXXXXX";
+  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+                        "/glyphcrate-stdin-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) return Refusal("cannot make a folder for standard input", errno);
   std::string folder = pattern + '/';
 
@@ -72,7 +73,8 @@ Result<StandardInputCopy> StandardInputCopy::Make() {
   if (!file.valid()) return Refusal("cannot copy standard input", errno);
   while (got > 0) {
     const auto bytes = std::span<const uint8_t>(block.data(), static_cast<size_t>(got));
-    if (writeAll(file.get(), bytes) != bytes.size()) return Refusal("cannot copy standard input", errno != 0 ? errno : ENOSPC);
+    if (writeAll(file.get(), bytes) != bytes.size())
+      return Refusal("cannot copy standard input", errno != 0 ? errno : ENOSPC);
     if (static_cast<size_t>(got) < block.size()) break;  // the input has ended
     got = ReadBlock(STDIN_FILENO, block);
     if (got < 0) return Refusal("cannot read standard input", errno);

@@ -24,7 +24,8 @@ class StandardInputCopy {
   const std::string& name() const { return name_; }
 
  private:
-  StandardInputCopy(std::string folder, std::string name) : folder_(std::move(folder)), name_(std::move(name)) {}
+  StandardInputCopy(std::string folder, std::string name)
+      : folder_(std::move(folder)), name_(std::move(name)) {}
 
   std::string folder_;
   std::string name_;

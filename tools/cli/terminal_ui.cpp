@@ -41,7 +41,8 @@ MessageAnswer TerminalUi::ShowMessage(const MessageRequest& request) {
   // Each file that gave nothing was named as it was loaded; only what else the load left
   // out remains to be said.
   if (const auto* nothing = std::get_if<msg::NothingLoaded>(&request.message)) {
-    if (!nothing->leftOut.empty()) std::cerr << "glyphcrate-cli: " << Shown(InEnglish(nothing->leftOut)) << '\n';
+    if (!nothing->leftOut.empty())
+      std::cerr << "glyphcrate-cli: " << Shown(InEnglish(nothing->leftOut)) << '\n';
     return MessageAnswer::Ok;
   }
   const std::string text = InEnglish(request.message);
@@ -76,8 +77,7 @@ bool TerminalUi::RunSaveImagesDialog(CSaveImagesDlg& dialog) {
 
 void TerminalUi::SetMessageText(const Message& message) { Note(InEnglish(message)); }
 
-void TerminalUi::FileLoaded(const std::string& path, bool result, int32_t added,
-                            const std::string& reason) {
+void TerminalUi::FileLoaded(const std::string& path, bool result, int32_t added, const std::string& reason) {
   // The reader's reason, when it gave one, after the message.
   progress_.FileRead();
   const std::string because = reason.empty() ? "" : ": " + reason;

@@ -43,12 +43,14 @@ class TerminalUi : public DocumentUi {
   // Marks the run as failed and names the reason on standard error.
   void Fail(const std::string& message);
   // Messages name path as shown instead (standard input's copy as "-").
-  void ShowPathAs(std::string path, std::string shown) { aliases_.emplace_back(std::move(path), std::move(shown)); }
+  void ShowPathAs(std::string path, std::string shown) {
+    aliases_.emplace_back(std::move(path), std::move(shown));
+  }
   bool failed() const { return failed_; }
 
   MessageAnswer ShowMessage(const MessageRequest& request) override;
-  std::optional<OpenDialogResult> RunOpenFileDialog(
-      const std::string& filter, const std::optional<std::string>& initialFolder) override;
+  std::optional<OpenDialogResult> RunOpenFileDialog(const std::string& filter,
+                                                    const std::optional<std::string>& initialFolder) override;
   std::optional<SaveDialogResult> RunSaveFileDialog(const std::string& filter,
                                                     const std::string& defaultExtension,
                                                     const SaveNameCompletion& completeName) override;
@@ -60,8 +62,7 @@ class TerminalUi : public DocumentUi {
   void SetPathName(const std::string& /*path*/) override {}
   std::optional<DisplayFilter> ActiveViewFilter() const override { return filter_; }
   void UpdateAllViews() override {}
-  void FileLoaded(const std::string& path, bool result, int32_t added,
-                  const std::string& reason) override;
+  void FileLoaded(const std::string& path, bool result, int32_t added, const std::string& reason) override;
   // Reported as failed; the command's other files still load.
   bool GoOnAfterOpenError(const std::string& path, const std::string& reason) override;
   void FileReadInstead(const std::string& path, const std::string& actual) override;

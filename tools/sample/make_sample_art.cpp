@@ -59,8 +59,8 @@ Rgba crate(float u, float v) {
   if (inRoundRect(u, v, 0.06f, 0.10f, 0.94f, 0.94f, 0.07f)) {
     pixel = hex(0x6B3F1D);  // frame
     if (inRoundRect(u, v, 0.15f, 0.19f, 0.85f, 0.85f, 0.02f)) {
-      pixel = hex(0xC8893F);  // boards
-      if (std::fmod(v - 0.19f, 0.165f) < 0.022f) pixel = hex(0x8E5A28);  // seams
+      pixel = hex(0xC8893F);                                                    // boards
+      if (std::fmod(v - 0.19f, 0.165f) < 0.022f) pixel = hex(0x8E5A28);         // seams
       if (std::fabs((u - 0.15f) - (v - 0.19f)) < 0.05f) pixel = hex(0xA86F31);  // brace
     }
     if (v < 0.16f) pixel = hex(0x8A5529);  // lid edge catches less light
@@ -121,7 +121,7 @@ Rgba folder(float u, float v) {
   Rgba pixel;
   if (inRoundRect(u, v, 0.06f, 0.18f, 0.42f, 0.32f, 0.03f)) pixel = hex(0xD99A1E);  // tab
   if (inRoundRect(u, v, 0.06f, 0.26f, 0.94f, 0.86f, 0.04f)) pixel = hex(0xD99A1E);  // back
-  if (v > 0.30f && v < 0.60f && u > 0.16f && u < 0.84f) pixel = hex(0xFFFFFF);  // paper
+  if (v > 0.30f && v < 0.60f && u > 0.16f && u < 0.84f) pixel = hex(0xFFFFFF);      // paper
   const float slant = 0.10f * (0.86f - v) / 0.44f;
   if (v > 0.42f && v < 0.86f && u > 0.06f + slant && u < 0.94f - slant * 0.2f) {
     pixel = lerp(hex(0xFFC845), hex(0xF2A81D), (v - 0.42f) / 0.44f);  // front flap
@@ -145,8 +145,10 @@ Image render(const Art& art, int width, int height) {
       Rgba sum;
       for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
-          const Rgba s = art((static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / static_cast<float>(width),
-                             (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / static_cast<float>(height));
+          const Rgba s = art((static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) /
+                                 static_cast<float>(width),
+                             (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) /
+                                 static_cast<float>(height));
           sum.r += s.r * s.a;
           sum.g += s.g * s.a;
           sum.b += s.b * s.a;
@@ -160,7 +162,9 @@ Image render(const Art& art, int width, int height) {
   return image;
 }
 
-uint8_t byteOf(float channel) { return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+uint8_t byteOf(float channel) {
+  return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
 
 struct Color {
   uint8_t r, g, b;
@@ -168,10 +172,10 @@ struct Color {
 
 // Sixteen colours chosen for this art, so that the 4-bit images still look like it.
 const std::vector<Color>& palette16() {
-  static const std::vector<Color> colors = {
-      {0, 0, 0},       {255, 255, 255}, {107, 63, 29},  {200, 137, 63}, {142, 90, 40},  {47, 111, 214},
-      {126, 200, 242}, {255, 210, 63},  {76, 154, 58},  {47, 110, 42},  {80, 90, 102},  {140, 152, 164},
-      {60, 70, 80},    {217, 154, 30},  {184, 134, 11}, {192, 192, 192}};
+  static const std::vector<Color> colors = {{0, 0, 0},     {255, 255, 255}, {107, 63, 29},   {200, 137, 63},
+                                            {142, 90, 40}, {47, 111, 214},  {126, 200, 242}, {255, 210, 63},
+                                            {76, 154, 58}, {47, 110, 42},   {80, 90, 102},   {140, 152, 164},
+                                            {60, 70, 80},  {217, 154, 30},  {184, 134, 11},  {192, 192, 192}};
   return colors;
 }
 
@@ -181,8 +185,12 @@ const std::vector<Color>& palette256() {
     std::vector<Color> c;
     for (int r = 0; r < 6; ++r)
       for (int g = 0; g < 6; ++g)
-        for (int b = 0; b < 6; ++b) c.push_back({static_cast<uint8_t>(r * 51), static_cast<uint8_t>(g * 51), static_cast<uint8_t>(b * 51)});
-    for (int i = 0; i < 40; ++i) c.push_back({static_cast<uint8_t>(3 + i * 6), static_cast<uint8_t>(3 + i * 6), static_cast<uint8_t>(3 + i * 6)});
+        for (int b = 0; b < 6; ++b)
+          c.push_back({static_cast<uint8_t>(r * 51), static_cast<uint8_t>(g * 51),
+                       static_cast<uint8_t>(b * 51)});
+    for (int i = 0; i < 40; ++i)
+      c.push_back({static_cast<uint8_t>(3 + i * 6), static_cast<uint8_t>(3 + i * 6),
+                   static_cast<uint8_t>(3 + i * 6)});
     return c;
   }();
   return colors;
@@ -210,10 +218,14 @@ uint8_t nearest(const std::vector<Color>& palette, Rgba pixel) {
 
 const std::vector<Color>* paletteFor(int bitCount) {
   switch (bitCount) {
-    case 1: return &paletteMono();
-    case 4: return &palette16();
-    case 8: return &palette256();
-    default: return nullptr;
+    case 1:
+      return &paletteMono();
+    case 4:
+      return &palette16();
+    case 8:
+      return &palette256();
+    default:
+      return nullptr;
   }
 }
 
@@ -271,7 +283,9 @@ Bytes packedDib(const Image& image, int bitCount, int heightFactor, Rgba backgro
         continue;
       }
       // An icon's transparent pixels stay index 0 (black), as the mask expects.
-      const uint8_t index = (heightFactor == 2 && pixel.a < 0.5f) ? 0 : nearest(*palette, heightFactor == 2 ? pixel : flat);
+      const uint8_t index = (heightFactor == 2 && pixel.a < 0.5f)
+                                ? 0
+                                : nearest(*palette, heightFactor == 2 ? pixel : flat);
       const size_t bit = ux * static_cast<size_t>(bitCount);
       const int shift = 8 - bitCount - static_cast<int>(bit % 8);
       row[bit / 8] = static_cast<uint8_t>(row[bit / 8] | (index << shift));
@@ -310,7 +324,8 @@ Bytes pngImage(const Image& image) {
   }
   png_set_write_fn(png, &out, appendPng, nullptr);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   std::vector<uint8_t> row(static_cast<size_t>(image.width) * 4);
   for (int y = 0; y < image.height; ++y) {
@@ -366,7 +381,8 @@ Bytes iconFile(const Art& art, const std::vector<IconSpec>& specs) {
 Bytes bitmapFile(const Art& art, int width, int height, int bitCount, Rgba background) {
   const Bytes dib = packedDib(render(art, width, height), bitCount, 1, background);
   const std::vector<Color>* palette = paletteFor(bitCount);
-  const uint32_t pixelOffset = 14 + 40 + (palette != nullptr ? static_cast<uint32_t>(palette->size()) * 4 : 0);
+  const uint32_t pixelOffset = 14 + 40 +
+                               (palette != nullptr ? static_cast<uint32_t>(palette->size()) * 4 : 0);
   Bytes out = {'B', 'M'};
   put32(out, static_cast<uint32_t>(14 + dib.size()));
   put32(out, 0);
@@ -420,8 +436,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path outDir = argv[1];
   std::filesystem::create_directories(outDir);
 
-  const std::vector<IconSpec> every = {{48, 4}, {48, 8}, {48, 32}, {32, 4}, {32, 8}, {32, 32},
-                                       {16, 4}, {16, 8}, {16, 32}};
+  const std::vector<IconSpec> every = {{48, 4},  {48, 8}, {48, 32}, {32, 4}, {32, 8},
+                                       {32, 32}, {16, 4}, {16, 8},  {16, 32}};
   const Rgba white = hex(0xFFFFFF);
   const struct {
     const char* name;

@@ -42,7 +42,8 @@ int usageError(const std::string& why) {
 bool parseSize(const std::string& text, uint32_t& size) {
   uint32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value == 0 || value > kMaxSize) return false;
+  if (error != std::errc() || end != text.data() + text.size() || value == 0 || value > kMaxSize)
+    return false;
   size = value;
   return true;
 }
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (!optionsEnded && arg == "--version") {
-      std::cout << "glyphcrate-thumbnailer " << GLYPHCRATE_VERSION << "\nlibpng " << glyph::LibpngVersion() << '\n';
+      std::cout << "glyphcrate-thumbnailer " << GLYPHCRATE_VERSION << "\nlibpng " << glyph::LibpngVersion()
+                << '\n';
       return 0;
     }
     if (!optionsEnded && arg == "--") {
@@ -90,7 +92,8 @@ int main(int argc, char** argv) {
   // over the name would never reach. "-" is standard output.
   glyph::OutputFile output(paths[1], glyph::RegularFileWrite::InPlace);
   if (!output.created()) {
-    std::cerr << "glyphcrate-thumbnailer: cannot create " << paths[1] << ": " << output.Finish().reason << '\n';
+    std::cerr << "glyphcrate-thumbnailer: cannot create " << paths[1] << ": " << output.Finish().reason
+              << '\n';
     return 1;
   }
   output.Write(*png);

@@ -92,7 +92,8 @@ Result<RgbaPixels> modulePicture(SparseFileImage file, uint32_t size, ImageTrial
         // As the module's icon lists: an entry whose length is 0 or more than the resource
         // holds has the resource's own bytes.
         const ByteView bytes = image->payload;
-        if (entry.dwBytesInRes != 0 && entry.dwBytesInRes <= bytes.size()) return bytes.clamp(0, entry.dwBytesInRes);
+        if (entry.dwBytesInRes != 0 && entry.dwBytesInRes <= bytes.size())
+          return bytes.clamp(0, entry.dwBytesInRes);
         return bytes;
       });
     }
@@ -145,7 +146,8 @@ std::vector<size_t> PreferenceOrder(const std::vector<IconCandidate>& candidates
     const bool xBig = longerSide(x) >= size;
     const bool yBig = longerSide(y) >= size;
     if (xBig != yBig) return xBig;
-    if (longerSide(x) != longerSide(y)) return xBig ? longerSide(x) < longerSide(y) : longerSide(x) > longerSide(y);
+    if (longerSide(x) != longerSide(y))
+      return xBig ? longerSide(x) < longerSide(y) : longerSide(x) > longerSide(y);
     return x.bitCount > y.bitCount;
   });
   return order;

@@ -12,8 +12,8 @@ std::string hexOffset(uint64_t offset) {
 
 Result<ByteView> ByteView::subview(uint64_t offset, uint64_t length, const char* what) const {
   if (!contains(offset, length)) {
-    return Error{ErrorCode::OutOfRange, std::string(what) + ": " + std::to_string(length) +
-                                            " bytes at " + hexOffset(offset) + " run past end of data (" +
+    return Error{ErrorCode::OutOfRange, std::string(what) + ": " + std::to_string(length) + " bytes at " +
+                                            hexOffset(offset) + " run past end of data (" +
                                             std::to_string(size_) + " bytes)"};
   }
   return ByteView(data_ + offset, static_cast<size_t>(length));
@@ -21,8 +21,8 @@ Result<ByteView> ByteView::subview(uint64_t offset, uint64_t length, const char*
 
 Result<ByteView> ByteView::tail(uint64_t offset, const char* what) const {
   if (offset > size_) {
-    return Error{ErrorCode::OutOfRange, std::string(what) + ": offset " + hexOffset(offset) +
-                                            " lies past end of data"};
+    return Error{ErrorCode::OutOfRange,
+                 std::string(what) + ": offset " + hexOffset(offset) + " lies past end of data"};
   }
   return ByteView(data_ + offset, size_ - static_cast<size_t>(offset));
 }

@@ -8,14 +8,14 @@
 namespace glyph {
 
 template <class T>
-  requires std::is_unsigned_v<T>
+requires std::is_unsigned_v<T>
 constexpr std::optional<T> checkedAdd(T a, T b) {
   if (a > std::numeric_limits<T>::max() - b) return std::nullopt;
   return static_cast<T>(a + b);
 }
 
 template <class T>
-  requires std::is_unsigned_v<T>
+requires std::is_unsigned_v<T>
 constexpr std::optional<T> checkedMul(T a, T b) {
   if (a != 0 && b > std::numeric_limits<T>::max() / a) return std::nullopt;
   return static_cast<T>(a * b);

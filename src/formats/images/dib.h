@@ -22,9 +22,9 @@ struct ChannelMasks {
 };
 
 struct Dib {
-  int32_t width = 0;      // 1 .. kMaxImageSide
-  int32_t height = 0;     // 1 .. kMaxImageSide (rows are always held bottom-up)
-  uint16_t bitCount = 0;  // 1, 4, 8, 16, 24 or 32
+  int32_t width = 0;             // 1 .. kMaxImageSide
+  int32_t height = 0;            // 1 .. kMaxImageSide (rows are always held bottom-up)
+  uint16_t bitCount = 0;         // 1, 4, 8, 16, 24 or 32
   std::vector<RgbQuad> palette;  // depths up to 8; may hold fewer than 2^bitCount entries
   ChannelMasks masks;            // 16 and 32 bits only
   bool hasAlpha = false;         // 32 bits: the fourth byte (or the alpha mask) carries alpha
@@ -32,9 +32,7 @@ struct Dib {
   // uninitialised: whoever sizes it writes every byte, row padding included.
   PixelBytes bits;
 
-  uint32_t stride() const {
-    return ((static_cast<uint32_t>(width) * bitCount + 31u) / 32u) * 4u;
-  }
+  uint32_t stride() const { return ((static_cast<uint32_t>(width) * bitCount + 31u) / 32u) * 4u; }
 };
 
 // An icon: a colour bitmap and a 1-bit mask of the same size. A monochrome icon has no

@@ -24,9 +24,12 @@ bool isWellFormed(const Dib& dib);
 // the high bits of a byte).
 inline uint8_t paletteIndexAt(const uint8_t* row, uint32_t x, uint16_t bitCount) {
   switch (bitCount) {
-    case 1: return static_cast<uint8_t>((row[x >> 3] >> (7 - (x & 7))) & 1);
-    case 4: return static_cast<uint8_t>((x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4);
-    default: return row[x];
+    case 1:
+      return static_cast<uint8_t>((row[x >> 3] >> (7 - (x & 7))) & 1);
+    case 4:
+      return static_cast<uint8_t>((x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4);
+    default:
+      return row[x];
   }
 }
 

@@ -50,8 +50,7 @@ void copyRows(ByteView pixels, const DibFormat& format, Dib& dib) {
 
 // The pixels, once checkHeader has passed. palette holds the entries that are kept (depths
 // up to 8), pixels everything from the first pixel byte to the end.
-Dib decodeBody(const DibFormat& format, const DibPlan& plan, std::vector<RgbQuad> palette,
-               ByteView pixels) {
+Dib decodeBody(const DibFormat& format, const DibPlan& plan, std::vector<RgbQuad> palette, ByteView pixels) {
   Dib dib;
   dib.width = format.width;
   dib.height = static_cast<int32_t>(format.height);
@@ -62,8 +61,8 @@ Dib decodeBody(const DibFormat& format, const DibPlan& plan, std::vector<RgbQuad
     dib.bits.assign(static_cast<size_t>(plan.pixelBytes), 0);
     // biSizeImage bounds the stream when it is set; a stream cut short keeps what it holds.
     const uint64_t length = format.sizeImage != 0 ? format.sizeImage : pixels.size();
-    const RleTarget target{static_cast<uint32_t>(dib.width), static_cast<uint32_t>(dib.height),
-                           plan.stride, dib.bits};
+    const RleTarget target{static_cast<uint32_t>(dib.width), static_cast<uint32_t>(dib.height), plan.stride,
+                           dib.bits};
     (void)expandRle(pixels.clamp(0, length), format.bitCount, target);
   } else {
     dib.bits.resize(static_cast<size_t>(plan.pixelBytes));
@@ -85,9 +84,7 @@ uint64_t plannedBytes(ByteView packed) {
 
 }  // namespace
 
-uint64_t decodedBytes(const Dib& dib) {
-  return dib.bits.size() + dib.palette.size() * sizeof(RgbQuad);
-}
+uint64_t decodedBytes(const Dib& dib) { return dib.bits.size() + dib.palette.size() * sizeof(RgbQuad); }
 
 uint64_t packedDibDecodedBytes(ByteView data) { return plannedBytes(data); }
 
@@ -109,7 +106,8 @@ Result<Dib> decodePackedDib(ByteView data) {
   if (!plan) return plan.error();
   if (!tableFits) {
     return Error{ErrorCode::Truncated, "packed bitmap: colour table of " + std::to_string(entries) +
-                                           " entries at " + hexOffset(paletteOffset) + " runs past end of data"};
+                                           " entries at " + hexOffset(paletteOffset) +
+                                           " runs past end of data"};
   }
   std::vector<RgbQuad> palette;
   if (format->bitCount <= 8) {
@@ -124,7 +122,8 @@ Result<Dib> decodeBitmapFile(ByteView data) {
   ByteReader reader(data);
   auto signature = reader.u16le();
   if (!signature || data.size() < kFileHeaderSize) {
-    return Error{ErrorCode::Truncated, "bitmap file header: file holds " + std::to_string(data.size()) + " bytes"};
+    return Error{ErrorCode::Truncated,
+                 "bitmap file header: file holds " + std::to_string(data.size()) + " bytes"};
   }
   if (*signature != kFileSignature) return Error{ErrorCode::Malformed, "bitmap file header: no BM signature"};
   (void)reader.seek(10);
@@ -132,7 +131,8 @@ Result<Dib> decodeBitmapFile(ByteView data) {
 
   auto format = parseDibFormat(data.clamp(kFileHeaderSize, data.size()));
   if (!format) return format.error();
-  const uint64_t paletteOffset = uint64_t{kFileHeaderSize} + format->headerSize + format->maskBytesAfterHeader;
+  const uint64_t paletteOffset = uint64_t{kFileHeaderSize} + format->headerSize +
+                                 format->maskBytesAfterHeader;
   const bool offsetFits = offBits >= paletteOffset && offBits <= data.size();
   const ByteView pixels = offsetFits ? data.clamp(offBits, data.size()) : ByteView();
   auto plan = checkHeader(*format, offsetFits ? pixels.size() : UINT64_MAX);

@@ -20,9 +20,7 @@ bool isBitFields(uint32_t compression) {
   return compression == BI_BITFIELDS || compression == BI_ALPHABITFIELDS;
 }
 
-Error headerError(ErrorCode code, const std::string& what) {
-  return Error{code, "bitmap header: " + what};
-}
+Error headerError(ErrorCode code, const std::string& what) { return Error{code, "bitmap header: " + what}; }
 
 // A field of an OS/2 2.x header that is shorter than 40 bytes reads as 0.
 uint32_t optionalU32(ByteView header, uint32_t offset) {
@@ -32,8 +30,7 @@ uint32_t optionalU32(ByteView header, uint32_t offset) {
 Status readMasks(ByteView data, DibFormat& format) {
   // The masks continue the header at offset 40: red, green, blue, then alpha for the
   // alpha form. Headers of 52 bytes and more hold them; a 40-byte header is followed by them.
-  const uint32_t maskEnd =
-      (format.compression == BI_ALPHABITFIELDS || format.headerSize >= 56) ? 56 : 52;
+  const uint32_t maskEnd = (format.compression == BI_ALPHABITFIELDS || format.headerSize >= 56) ? 56 : 52;
   if (format.headerSize < maskEnd) format.maskBytesAfterHeader = maskEnd - format.headerSize;
   auto masks = readBitFieldMasks(data, 40, maskEnd == 56);
   if (!masks) return masks.error();
@@ -55,8 +52,9 @@ Status checkMasks(const DibFormat& format) {
   uint32_t seen = 0;
   for (uint32_t mask : all) {
     if (!isContiguous(mask) || (mask & ~depthBits) != 0 || (mask & seen) != 0) {
-      return headerError(ErrorCode::Malformed, "bit-field masks are not disjoint runs of bits "
-                                               "inside the pixel");
+      return headerError(ErrorCode::Malformed,
+                         "bit-field masks are not disjoint runs of bits "
+                         "inside the pixel");
     }
     seen |= mask;
   }
@@ -72,7 +70,8 @@ Status checkDepthAndCompression(const DibFormat& f) {
     return headerError(ErrorCode::Unsupported, "JPEG and PNG compressed bitmaps are not read");
   }
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-    return headerError(ErrorCode::Malformed, "bit count " + std::to_string(bits) + " is not 1, 4, 8, 16, 24 or 32");
+    return headerError(ErrorCode::Malformed,
+                       "bit count " + std::to_string(bits) + " is not 1, 4, 8, 16, 24 or 32");
   }
   switch (f.compression) {
     case BI_RGB:
@@ -81,7 +80,8 @@ Status checkDepthAndCompression(const DibFormat& f) {
     case BI_RLE4: {
       const uint16_t want = f.compression == BI_RLE8 ? 8 : 4;
       if (bits != want) {
-        return headerError(ErrorCode::Malformed, "RLE" + std::to_string(want) + " with bit count " + std::to_string(bits));
+        return headerError(ErrorCode::Malformed,
+                           "RLE" + std::to_string(want) + " with bit count " + std::to_string(bits));
       }
       if (f.topDown) return headerError(ErrorCode::Malformed, "RLE rows cannot be top-down");
       return Ok();
@@ -108,7 +108,8 @@ Result<DibFormat> parseDibFormat(ByteView data) {
   const bool known = f.headerSize == kCoreHeaderSize || (f.headerSize >= 16 && f.headerSize <= 64) ||
                      f.headerSize == kV4HeaderSize || f.headerSize == kV5HeaderSize;
   if (!known) {
-    return headerError(ErrorCode::Unsupported, "header size " + std::to_string(f.headerSize) + " is not a known one");
+    return headerError(ErrorCode::Unsupported,
+                       "header size " + std::to_string(f.headerSize) + " is not a known one");
   }
   auto header = data.subview(0, f.headerSize, "bitmap header");
   if (!header) return Error{ErrorCode::Truncated, header.error().message};
@@ -150,21 +151,27 @@ bool isRle(const DibFormat& f) { return f.compression == BI_RLE8 || f.compressio
 
 Result<DibPlan> checkHeader(const DibFormat& f, uint64_t pixelDataBytes) {
   if (f.width <= 0 || f.height == 0) {
-    return headerError(ErrorCode::Malformed, "size " + std::to_string(f.width) + " x " + std::to_string(f.height) + " is empty or negative");
+    return headerError(ErrorCode::Malformed, "size " + std::to_string(f.width) + " x " +
+                                                 std::to_string(f.height) + " is empty or negative");
   }
   if (static_cast<uint32_t>(f.width) > limits::kMaxImageSide || f.height > limits::kMaxImageSide) {
-    return headerError(ErrorCode::OverLimit, "size " + std::to_string(f.width) + " x " + std::to_string(f.height) + " exceeds " + std::to_string(limits::kMaxImageSide) + " pixels per side");
+    return headerError(ErrorCode::OverLimit, "size " + std::to_string(f.width) + " x " +
+                                                 std::to_string(f.height) + " exceeds " +
+                                                 std::to_string(limits::kMaxImageSide) + " pixels per side");
   }
-  if (f.planes > 1) return headerError(ErrorCode::Malformed, "planes " + std::to_string(f.planes) + " is not 1");
+  if (f.planes > 1)
+    return headerError(ErrorCode::Malformed, "planes " + std::to_string(f.planes) + " is not 1");
   if (auto s = checkDepthAndCompression(f); !s) return s.error();
 
   auto stride = checkedStride(f.bitCount, static_cast<uint64_t>(f.width));
   auto total = stride ? checkedMul<uint64_t>(*stride, f.height) : std::nullopt;
   if (!total || *total > limits::kMaxColourBytes) {
-    return headerError(ErrorCode::OverLimit, "pixel buffer exceeds " + std::to_string(limits::kMaxColourBytes) + " bytes");
+    return headerError(ErrorCode::OverLimit,
+                       "pixel buffer exceeds " + std::to_string(limits::kMaxColourBytes) + " bytes");
   }
   if (!isRle(f) && *total > pixelDataBytes) {
-    return headerError(ErrorCode::Truncated, "pixels need " + std::to_string(*total) + " bytes, data has " + std::to_string(pixelDataBytes));
+    return headerError(ErrorCode::Truncated, "pixels need " + std::to_string(*total) + " bytes, data has " +
+                                                 std::to_string(pixelDataBytes));
   }
   return DibPlan{static_cast<uint32_t>(*stride), *total};
 }

@@ -15,17 +15,17 @@ inline constexpr uint32_t kV5HeaderSize = 124;
 
 struct DibFormat {
   uint32_t headerSize = 0;
-  int32_t width = 0;       // as stored; checkHeader refuses anything outside 1..kMaxImageSide
-  uint32_t height = 0;     // number of rows (the magnitude of the stored height)
-  bool topDown = false;    // the stored height was negative: first row on top
+  int32_t width = 0;     // as stored; checkHeader refuses anything outside 1..kMaxImageSide
+  uint32_t height = 0;   // number of rows (the magnitude of the stored height)
+  bool topDown = false;  // the stored height was negative: first row on top
   uint16_t planes = 0;
   uint16_t bitCount = 0;
   uint32_t compression = 0;
   uint32_t sizeImage = 0;
   uint32_t colorsUsed = 0;
-  uint32_t paletteEntrySize = 4;       // 3 for the OS/2 core header
-  uint32_t maskBytesAfterHeader = 0;   // bit-field masks stored behind the header (12 or 16)
-  ChannelMasks masks;                  // as stored; only for the bit-field compressions
+  uint32_t paletteEntrySize = 4;      // 3 for the OS/2 core header
+  uint32_t maskBytesAfterHeader = 0;  // bit-field masks stored behind the header (12 or 16)
+  ChannelMasks masks;                 // as stored; only for the bit-field compressions
 };
 
 // Reads the header at the start of data and, for the bit-field compressions, the masks

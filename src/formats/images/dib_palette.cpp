@@ -215,16 +215,18 @@ uint8_t ColourIndexTable::find(uint32_t rgb) const {
 
 uint8_t PaletteMapping::mapColour(uint8_t blue, uint8_t green, uint8_t red) const {
   switch (kind) {
-    case Kind::ExactColour: return exact.find(rgbKey(blue, green, red));
-    case Kind::Buckets: return bucketMap[bucketOf(blue, green, red)];
-    case Kind::SourceIndex: break;
+    case Kind::ExactColour:
+      return exact.find(rgbKey(blue, green, red));
+    case Kind::Buckets:
+      return bucketMap[bucketOf(blue, green, red)];
+    case Kind::SourceIndex:
+      break;
   }
   return 0;
 }
 
 PaletteMapping buildPaletteMapping(const Dib& source, unsigned maxEntries) {
-  return source.bitCount <= 8 ? fromPalettedSource(source, maxEntries)
-                              : fromDirectSource(source, maxEntries);
+  return source.bitCount <= 8 ? fromPalettedSource(source, maxEntries) : fromDirectSource(source, maxEntries);
 }
 
 }  // namespace glyph

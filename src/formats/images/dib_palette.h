@@ -37,10 +37,10 @@ class ColourIndexTable {
 struct PaletteMapping {
   enum class Kind { SourceIndex, ExactColour, Buckets };
   Kind kind = Kind::SourceIndex;
-  std::vector<RgbQuad> palette;            // at most maxEntries
-  std::array<uint8_t, 256> indexMap{};     // SourceIndex: source index -> new index
-  ColourIndexTable exact;                  // ExactColour: 0xRRGGBB -> new index
-  std::vector<uint8_t> bucketMap;          // Buckets: 5-5-5 bucket -> new index
+  std::vector<RgbQuad> palette;         // at most maxEntries
+  std::array<uint8_t, 256> indexMap{};  // SourceIndex: source index -> new index
+  ColourIndexTable exact;               // ExactColour: 0xRRGGBB -> new index
+  std::vector<uint8_t> bucketMap;       // Buckets: 5-5-5 bucket -> new index
 
   // For a direct-colour source pixel.
   uint8_t mapColour(uint8_t blue, uint8_t green, uint8_t red) const;

@@ -11,8 +11,8 @@ namespace {
 
 Result<RgbaPixels> blankPicture(uint32_t width, uint32_t height) {
   if (width == 0 || height == 0 || width > limits::kMaxImageSide || height > limits::kMaxImageSide) {
-    return Error{ErrorCode::Malformed, "picture of " + std::to_string(width) + " x " +
-                                           std::to_string(height) + " pixels"};
+    return Error{ErrorCode::Malformed,
+                 "picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels"};
   }
   auto bytes = checkedMul<uint64_t>(uint64_t{width} * height, 4);
   if (!bytes || *bytes > limits::kMaxBufferBytes) {

@@ -24,8 +24,8 @@ struct IconLayout {
   ChannelMasks masks;
   std::vector<RgbQuad> palette;  // left empty above 1 bit when only the size is wanted
   uint64_t paletteEntries = 0;   // the entries kept
-  ByteView colour;  // exactly stride * height bytes
-  ByteView mask;    // up to maskStride * height bytes; shorter when the data ends early
+  ByteView colour;               // exactly stride * height bytes
+  ByteView mask;                 // up to maskStride * height bytes; shorter when the data ends early
   uint32_t maskStride = 0;
 };
 
@@ -59,8 +59,8 @@ Result<IconLayout> planLayout(ByteView data, bool sizeOnly = false) {
   }
   if (h.biWidth < 1 || static_cast<uint32_t>(h.biWidth) > limits::kMaxImageSide || h.biHeight < 2 ||
       static_cast<uint32_t>(h.biHeight / 2) > limits::kMaxImageSide) {
-    return fail(ErrorCode::OverLimit, "size " + std::to_string(h.biWidth) + " x " +
-                                          std::to_string(h.biHeight) + "/2");
+    return fail(ErrorCode::OverLimit,
+                "size " + std::to_string(h.biWidth) + " x " + std::to_string(h.biHeight) + "/2");
   }
   layout.width = static_cast<uint32_t>(h.biWidth);
   layout.height = static_cast<uint32_t>(h.biHeight / 2);
@@ -248,7 +248,8 @@ uint64_t iconImageDecodedBytes(ByteView data) {
   if (isPngData(data)) return pngDecodedBytes(data);
   auto layout = planLayout(data, true);
   if (!layout) return 0;
-  if (isMonochrome(*layout)) return maskRowsBytes(layout->width, uint64_t{layout->height} * 2) + kMaskPaletteBytes;
+  if (isMonochrome(*layout))
+    return maskRowsBytes(layout->width, uint64_t{layout->height} * 2) + kMaskPaletteBytes;
   return layout->colour.size() + layout->paletteEntries * sizeof(RgbQuad) +
          maskRowsBytes(layout->width, layout->height) + kMaskPaletteBytes;
 }

@@ -93,8 +93,8 @@ Status writeIconImage(const IconImage& icon, const IconImageLayout& layout, std:
                 size_t{layout.colour.rowsSize} + layout.maskSize);
     return Ok();
   }
-  const Status colour =
-      writePackedDib(*icon.color, layout.colour, headerHeight, out.first(layout.colour.packedSize()));
+  const Status colour = writePackedDib(*icon.color, layout.colour, headerHeight,
+                                       out.first(layout.colour.packedSize()));
   if (!colour) return colour;
   if (layout.bitCount() == 32) {
     alphaFromMaskWhereNone(out.subspan(layout.colour.headerSize(), layout.colour.rowsSize), icon.mask,

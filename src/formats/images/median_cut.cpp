@@ -56,8 +56,9 @@ std::vector<RgbQuad> medianCut(const std::vector<WeightedColour>& colours, unsig
   for (const WeightedColour& c : colours) {
     if (c.count == 0) continue;
     const double n = static_cast<double>(c.count);
-    items.push_back({c, {static_cast<double>(c.sumBlue) / n, static_cast<double>(c.sumGreen) / n,
-                         static_cast<double>(c.sumRed) / n}});
+    items.push_back({c,
+                     {static_cast<double>(c.sumBlue) / n, static_cast<double>(c.sumGreen) / n,
+                      static_cast<double>(c.sumRed) / n}});
   }
   std::vector<Box> boxes;
   if (!items.empty()) boxes.push_back(measure(items, 0, items.size()));
@@ -119,10 +120,10 @@ NearestEntryFinder::NearestEntryFinder(const std::vector<RgbQuad>& palette) {
 
 uint8_t NearestEntryFinder::find(uint8_t blue, uint8_t green, uint8_t red) const {
   if (byGreen_.empty()) return 0;
-  const auto start = static_cast<size_t>(
-      std::lower_bound(byGreen_.begin(), byGreen_.end(), static_cast<int>(green),
-                       [](const Entry& e, int g) { return e.green < g; }) -
-      byGreen_.begin());
+  const auto start = static_cast<size_t>(std::lower_bound(byGreen_.begin(), byGreen_.end(),
+                                                          static_cast<int>(green),
+                                                          [](const Entry& e, int g) { return e.green < g; }) -
+                                         byGreen_.begin());
   int bestDistance = -1;
   uint8_t best = 0;
   auto consider = [&](const Entry& e) {
@@ -136,7 +137,7 @@ uint8_t NearestEntryFinder::find(uint8_t blue, uint8_t green, uint8_t red) const
   // Walk outwards from the entries of the same green; stop on a side once its green
   // distance alone exceeds the best distance.
   size_t up = start, down = start;
-  bool upOpen = up < byGreen_.size(), downOpen = down > 0;
+  bool upOpen = up<byGreen_.size(), downOpen = down> 0;
   while (upOpen || downOpen) {
     if (upOpen) {
       const Entry& e = byGreen_[up];

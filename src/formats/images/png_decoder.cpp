@@ -96,8 +96,7 @@ struct Target {
 // Red and blue trade places in every pixel of a row, a 4-byte word at a time so that the
 // compiler can make vector code of it; green and alpha keep their bytes.
 void swapRedBlue(uint8_t* pixels, uint32_t width) {
-  static_assert(std::endian::native == std::endian::little ||
-                std::endian::native == std::endian::big);
+  static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
   constexpr uint32_t kKept = std::endian::native == std::endian::little ? 0xFF00FF00u : 0x00FF00FFu;
   for (uint8_t *p = pixels, *end = pixels + size_t{4} * width; p != end; p += 4) {
     uint32_t v;
@@ -223,10 +222,17 @@ class PngReader {
 uint64_t storedPixelBytes(const Header& header) {
   uint64_t channels = 1;
   switch (header.colourType) {
-    case PNG_COLOR_TYPE_RGB: channels = 3; break;
-    case PNG_COLOR_TYPE_GRAY_ALPHA: channels = 2; break;
-    case PNG_COLOR_TYPE_RGB_ALPHA: channels = 4; break;
-    default: break;
+    case PNG_COLOR_TYPE_RGB:
+      channels = 3;
+      break;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+      channels = 2;
+      break;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+      channels = 4;
+      break;
+    default:
+      break;
   }
   const uint64_t bitsPerPixel = channels * static_cast<uint64_t>(header.bitDepth);
   const uint64_t rowBytes = (bitsPerPixel * header.width + 7) / 8;
@@ -245,17 +251,15 @@ Status checkHeader(const Header& header, ByteView data) {
   }
   if (storedPixelBytes(header) > data.size() * kMaxInflateRatio) {
     return Error{ErrorCode::Truncated, "PNG header: " + std::to_string(header.width) + " x " +
-                                           std::to_string(header.height) +
-                                           " pixels cannot come from " +
+                                           std::to_string(header.height) + " pixels cannot come from " +
                                            std::to_string(data.size()) + " bytes"};
   }
   return Ok();
 }
 
 void skipAncillaryChunks(png_structp png) {
-  static const png_byte kSkipped[] = {'i', 'C', 'C', 'P', 0, 't', 'E', 'X', 't', 0,
-                                      'z', 'T', 'X', 't', 0, 'i', 'T', 'X', 't', 0,
-                                      's', 'P', 'L', 'T', 0, 'e', 'X', 'I', 'f', 0};
+  static const png_byte kSkipped[] = {'i', 'C', 'C', 'P', 0, 't', 'E', 'X', 't', 0, 'z', 'T', 'X', 't', 0,
+                                      'i', 'T', 'X', 't', 0, 's', 'P', 'L', 'T', 0, 'e', 'X', 'I', 'f', 0};
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkipped, 6);
 }
 

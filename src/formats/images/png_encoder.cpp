@@ -121,7 +121,9 @@ PngLayout layoutFor(const Census& c) {
   if (!c.opaque && c.keyPossible) candidates.push_back({{PngColourType::Rgb, 8, true}, 24});
   candidates.push_back({{PngColourType::Rgba, 8, false}, 32});
   const auto best = std::min_element(candidates.begin(), candidates.end(),
-                                     [](const Candidate& a, const Candidate& b) { return a.bitsPerPixel < b.bitsPerPixel; });
+                                     [](const Candidate& a, const Candidate& b) {
+                                       return a.bitsPerPixel < b.bitsPerPixel;
+                                     });
   return best->layout;
 }
 
@@ -157,11 +159,21 @@ PackedRows packRows(const RgbaPixels& picture, const PngLayout& layout, const Ce
   const uint32_t w = picture.width;
   unsigned channels = 1;
   switch (layout.colourType) {
-    case PngColourType::Grey: channels = 1; break;
-    case PngColourType::Palette: channels = 1; break;
-    case PngColourType::GreyAlpha: channels = 2; break;
-    case PngColourType::Rgb: channels = 3; break;
-    case PngColourType::Rgba: channels = 4; break;
+    case PngColourType::Grey:
+      channels = 1;
+      break;
+    case PngColourType::Palette:
+      channels = 1;
+      break;
+    case PngColourType::GreyAlpha:
+      channels = 2;
+      break;
+    case PngColourType::Rgb:
+      channels = 3;
+      break;
+    case PngColourType::Rgba:
+      channels = 4;
+      break;
   }
   out.stride = (size_t{w} * channels * layout.bitDepth + 7) / 8;
   out.bytes.assign(out.stride * picture.height, 0);
@@ -313,8 +325,9 @@ Result<std::vector<uint8_t>> encodePng(const RgbaPixels& picture, PngForm form) 
     PngWriter writer(&sink);
     if (!writer.ok()) return Error{ErrorCode::Io, "libpng cannot start a PNG stream"};
     png_set_write_fn(writer.png(), &sink, onWrite, onFlush);
-    const WriteJob job{picture.width, picture.height, layout.bitDepth, static_cast<int>(layout.colourType),
-                       &rows, pointers.data(), layout.transparencyChunk};
+    const WriteJob job{
+        picture.width, picture.height,  layout.bitDepth,         static_cast<int>(layout.colourType),
+        &rows,         pointers.data(), layout.transparencyChunk};
     if (!writeAll(writer.png(), writer.info(), &job)) {
       return Error{sink.outOfMemory ? ErrorCode::OverLimit : ErrorCode::Malformed,
                    std::string("PNG stream: ") + sink.error.message};

@@ -45,13 +45,15 @@ std::string latin1ToUtf8(ByteView bytes) {
 
 class NeTableWalk {
  public:
-  NeTableWalk(ByteView file, ByteView table, uint64_t tableAt) : file_(file), table_(table), tableAt_(tableAt) {}
+  NeTableWalk(ByteView file, ByteView table, uint64_t tableAt)
+      : file_(file), table_(table), tableAt_(tableAt) {}
 
   Result<ResourceList> run() {
     ByteReader reader(table_);
     auto shift = reader.u16le();
     if (!shift) return Error{ErrorCode::Truncated, where(0) + "no room for the alignment shift"};
-    if (*shift > kMaxAlignShift) return malformed(where(0) + "alignment shift " + std::to_string(*shift) + " is 16 or more");
+    if (*shift > kMaxAlignShift)
+      return malformed(where(0) + "alignment shift " + std::to_string(*shift) + " is 16 or more");
     shift_ = *shift;
 
     ResourceList list;
@@ -65,10 +67,12 @@ class NeTableWalk {
     for (;;) {
       const uint64_t at = reader.position();
       auto typeId = reader.u16le();
-      if (!typeId) return endAt(Error{ErrorCode::Truncated, where(at) + "the table ends without its closing type 0"});
+      if (!typeId)
+        return endAt(Error{ErrorCode::Truncated, where(at) + "the table ends without its closing type 0"});
       if (*typeId == 0) return list;
       auto type = ne::parseTypeInfoRest(reader, *typeId);
-      if (!type) return endAt(Error{ErrorCode::Truncated, where(at) + "type record runs past the end of the table"});
+      if (!type)
+        return endAt(Error{ErrorCode::Truncated, where(at) + "type record runs past the end of the table"});
       const uint64_t claimed = uint64_t{type->rtResourceCount} * sizeof(ne::NAMEINFO);
       if (claimed > reader.remaining()) {
         return endAt(malformed(where(at) + "type record claims " + std::to_string(type->rtResourceCount) +
@@ -87,8 +91,8 @@ class NeTableWalk {
         }
         ResourceRecord r = record(static_cast<uint16_t>(*typeId & ~ne::kIntegerId), std::move(*name), *info);
         if (!r.readable) {
-          list.problems.note(Error{ErrorCode::OutOfRange, where(at) + "resource " + r.name.describe() +
-                                                              " lies outside the file"});
+          list.problems.note(Error{ErrorCode::OutOfRange,
+                                   where(at) + "resource " + r.name.describe() + " lies outside the file"});
         }
         list.records.push_back(std::move(r));
       }
@@ -96,12 +100,15 @@ class NeTableWalk {
   }
 
  private:
-  std::string where(uint64_t offset) const { return "NE resource table at " + hexOffset(tableAt_ + offset) + ": "; }
+  std::string where(uint64_t offset) const {
+    return "NE resource table at " + hexOffset(tableAt_ + offset) + ": ";
+  }
 
   // A number, or a length-prefixed text at an offset from the table's start.
   Result<ResourceName> nameOf(uint16_t id) const {
     if ((id & ne::kIntegerId) != 0) return ResourceName::Number(static_cast<uint16_t>(id & ~ne::kIntegerId));
-    if (!table_.contains(id, 1)) return Error{ErrorCode::OutOfRange, where(id) + "name lies outside the table"};
+    if (!table_.contains(id, 1))
+      return Error{ErrorCode::OutOfRange, where(id) + "name lies outside the table"};
     const uint8_t length = table_.data()[id];
     auto text = table_.subview(uint64_t{id} + 1, length, "resource name");
     if (!text) return text.error();
@@ -141,7 +148,8 @@ Result<ResourceList> readNeResources(ByteView file) {
   if (dos->e_magic != pe::kDosSignature) return malformed(kNotAModule);
   const uint64_t headerAt = dos->e_lfanew;
   if (!reader.seek(headerAt)) {
-    return Error{ErrorCode::OutOfRange, "DOS header: e_lfanew " + hexOffset(headerAt) + " lies past end of file"};
+    return Error{ErrorCode::OutOfRange,
+                 "DOS header: e_lfanew " + hexOffset(headerAt) + " lies past end of file"};
   }
   auto header = ne::parseOs2Header(reader);
   if (!header) return header.error();
@@ -151,10 +159,12 @@ Result<ResourceList> readNeResources(ByteView file) {
   if (header->ne_rsrctab == 0 || header->ne_rsrctab == header->ne_restab) return ResourceList{};
   const uint64_t tableAt = headerAt + header->ne_rsrctab;
   if (tableAt >= file.size()) {
-    return Error{ErrorCode::OutOfRange, "NE resource table at " + hexOffset(tableAt) + " lies past end of file"};
+    return Error{ErrorCode::OutOfRange,
+                 "NE resource table at " + hexOffset(tableAt) + " lies past end of file"};
   }
   uint64_t tableEnd = std::min<uint64_t>(file.size(), tableAt + kMaxTableBytes);
-  if (header->ne_restab > header->ne_rsrctab) tableEnd = std::min<uint64_t>(tableEnd, headerAt + header->ne_restab);
+  if (header->ne_restab > header->ne_rsrctab)
+    tableEnd = std::min<uint64_t>(tableEnd, headerAt + header->ne_restab);
   return NeTableWalk(file, file.clamp(tableAt, tableEnd - tableAt), tableAt).run();
 }
 

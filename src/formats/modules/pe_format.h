@@ -9,13 +9,13 @@
 
 namespace glyph::pe {
 
-inline constexpr uint16_t kDosSignature = 0x5A4D;        // "MZ"
-inline constexpr uint32_t kNtSignature = 0x00004550;     // "PE\0\0"
+inline constexpr uint16_t kDosSignature = 0x5A4D;     // "MZ"
+inline constexpr uint32_t kNtSignature = 0x00004550;  // "PE\0\0"
 inline constexpr uint16_t kPe32Magic = 0x10B;
 inline constexpr uint16_t kPe32PlusMagic = 0x20B;
-inline constexpr uint32_t kResourceDirectoryIndex = 2;   // entry 2 of the data directory
+inline constexpr uint32_t kResourceDirectoryIndex = 2;  // entry 2 of the data directory
 inline constexpr uint32_t kMaxDataDirectories = 16;
-inline constexpr uint32_t kHighBit = 0x80000000u;        // name is a string / entry is a directory
+inline constexpr uint32_t kHighBit = 0x80000000u;  // name is a string / entry is a directory
 
 // Where NumberOfRvaAndSizes stands in the optional header; the data directory follows it.
 inline constexpr uint32_t kPe32RvaCountOffset = 92;

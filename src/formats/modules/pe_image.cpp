@@ -24,7 +24,9 @@ Result<PeImage> PeImage::parse(ByteView file) {
                  "DOS header: e_lfanew " + hexOffset(dos->e_lfanew) + " lies past end of file"};
   }
   auto signature = reader.u32le();
-  if (!signature) return Error{ErrorCode::Truncated, "PE signature at " + hexOffset(dos->e_lfanew) + " runs past end of file"};
+  if (!signature)
+    return Error{ErrorCode::Truncated,
+                 "PE signature at " + hexOffset(dos->e_lfanew) + " runs past end of file"};
   if (*signature != pe::kNtSignature) return malformed("no PE signature at " + hexOffset(dos->e_lfanew));
 
   auto header = pe::parseFileHeader(reader);
@@ -38,7 +40,8 @@ Result<PeImage> PeImage::parse(ByteView file) {
   ByteReader magicField(file.clamp(optionalAt, 2));
   auto magic = magicField.u16le();
   if (!magic) {
-    return Error{ErrorCode::Truncated, "optional header at " + hexOffset(optionalAt) + ": the file ends before its magic"};
+    return Error{ErrorCode::Truncated,
+                 "optional header at " + hexOffset(optionalAt) + ": the file ends before its magic"};
   }
   if (*magic != pe::kPe32Magic && *magic != pe::kPe32PlusMagic) {
     return Error{ErrorCode::Unsupported, "optional header: unknown magic " + hexOffset(*magic)};
@@ -46,8 +49,8 @@ Result<PeImage> PeImage::parse(ByteView file) {
 
   PeImage image;
   image.is64_ = *magic == pe::kPe32PlusMagic;
-  const ByteView optional =
-      file.clamp(optionalAt, image.is64_ ? pe::kPe32PlusOptionalHeaderSize : pe::kPe32OptionalHeaderSize);
+  const ByteView optional = file.clamp(optionalAt, image.is64_ ? pe::kPe32PlusOptionalHeaderSize
+                                                               : pe::kPe32OptionalHeaderSize);
 
   // Its fixed fields must be in the file, up to NumberOfRvaAndSizes; the data directory is
   // clamped to the entries that the header and the file have room for.
@@ -91,7 +94,8 @@ Result<PeImage> PeImage::parse(ByteView file) {
     const uint64_t virtualSize = std::min<uint64_t>(declaredSize, (uint64_t{1} << 32) - start);
     // Bytes past SizeOfRawData exist only in memory, as zeros; they hold no resources.
     const uint64_t inFile = std::min<uint64_t>(s->SizeOfRawData, virtualSize);
-    image.sections_.push_back(Section{start, virtualSize, file.clamp(s->PointerToRawData & pointerMask, inFile)});
+    image.sections_.push_back(Section{start, virtualSize,
+                                      file.clamp(s->PointerToRawData & pointerMask, inFile)});
   }
   std::stable_sort(image.sections_.begin(), image.sections_.end(),
                    [](const Section& a, const Section& b) { return a.virtualAddress < b.virtualAddress; });
@@ -112,12 +116,14 @@ const PeImage::Section* PeImage::sectionFor(uint32_t rva) const {
 Result<ByteView> PeImage::map(uint32_t rva, uint32_t size, const char* what) const {
   const Section* s = sectionFor(rva);
   if (s == nullptr) {
-    return Error{ErrorCode::OutOfRange, std::string(what) + ": RVA " + hexOffset(rva) + " lies in no section"};
+    return Error{ErrorCode::OutOfRange,
+                 std::string(what) + ": RVA " + hexOffset(rva) + " lies in no section"};
   }
   const uint64_t offset = rva - s->virtualAddress;
   if (!s->data.contains(offset, size)) {
     return Error{ErrorCode::OutOfRange, std::string(what) + ": " + std::to_string(size) + " bytes at RVA " +
-                                            hexOffset(rva) + " run past the end of its section's data in the file"};
+                                            hexOffset(rva) +
+                                            " run past the end of its section's data in the file"};
   }
   return s->data.subview(offset, size, what);
 }
@@ -125,7 +131,8 @@ Result<ByteView> PeImage::map(uint32_t rva, uint32_t size, const char* what) con
 Result<ByteView> PeImage::mapToSectionEnd(uint32_t rva, const char* what) const {
   const Section* s = sectionFor(rva);
   if (s == nullptr) {
-    return Error{ErrorCode::OutOfRange, std::string(what) + ": RVA " + hexOffset(rva) + " lies in no section"};
+    return Error{ErrorCode::OutOfRange,
+                 std::string(what) + ": RVA " + hexOffset(rva) + " lies in no section"};
   }
   return s->data.tail(rva - s->virtualAddress, what);
 }

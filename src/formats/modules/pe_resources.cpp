@@ -26,7 +26,10 @@ class ResourceWalk {
     if (!root) return;
     for (uint32_t i = 0; i < root->entryCount && !exhausted_; ++i) {
       auto entry = readDirectoryEntry(*root, i);
-      if (!entry) { out_.problems.note(entry.error()); continue; }
+      if (!entry) {
+        out_.problems.note(entry.error());
+        continue;
+      }
       // Types named by text are never asked for: only numbered types are read.
       if (entry->nameIsString()) continue;
       if (!entry->isDirectory()) {
@@ -46,7 +49,8 @@ class ResourceWalk {
     if (bytes > budget_) {
       exhausted_ = true;
       out_.problems.stopWalk();
-      out_.problems.note(Error{ErrorCode::OverLimit, "resource tree claims more bytes than its section holds"});
+      out_.problems.note(Error{ErrorCode::OverLimit,
+                               "resource tree claims more bytes than its section holds"});
       return false;
     }
     budget_ -= bytes;
@@ -75,27 +79,37 @@ class ResourceWalk {
     auto text = readNameString(region_, entry.nameOffset(), &units);
     if (!text) return text.error();
     if (!charge(2 + 2 * uint64_t{units})) {
-      return Error{ErrorCode::OverLimit, "resource name at " + hexOffset(entry.nameOffset()) + ": over budget"};
+      return Error{ErrorCode::OverLimit,
+                   "resource name at " + hexOffset(entry.nameOffset()) + ": over budget"};
     }
     return ResourceName::Text(std::move(*text));
   }
 
   void walkType(uint16_t type, uint32_t offset) {
     auto names = enter(offset, 2);
-    if (!names) { out_.problems.note(names.error()); return; }
+    if (!names) {
+      out_.problems.note(names.error());
+      return;
+    }
     for (uint32_t i = 0; i < names->entryCount && !exhausted_; ++i) {
       auto entry = readDirectoryEntry(*names, i);
-      if (!entry) { out_.problems.note(entry.error()); continue; }
+      if (!entry) {
+        out_.problems.note(entry.error());
+        continue;
+      }
       auto name = nameOf(*entry);
-      if (!name) { out_.problems.note(name.error()); continue; }
+      if (!name) {
+        out_.problems.note(name.error());
+        continue;
+      }
       ResourceRecord record;
       record.type = type;
       record.name = std::move(*name);
       if (entry->isDirectory()) {
         chooseLanguage(entry->targetOffset(), record);
       } else {
-        out_.problems.note(malformed("resource " + record.name.describe() + " of type " + std::to_string(type) +
-                              " has no language directory"));
+        out_.problems.note(malformed("resource " + record.name.describe() + " of type " +
+                                     std::to_string(type) + " has no language directory"));
       }
       out_.records.push_back(std::move(record));
     }
@@ -105,23 +119,37 @@ class ResourceWalk {
   // directory order. A name none of whose languages can be read stays listed, unreadable.
   void chooseLanguage(uint32_t offset, ResourceRecord& record) {
     auto languages = enter(offset, 3);
-    if (!languages) { out_.problems.note(languages.error()); return; }
+    if (!languages) {
+      out_.problems.note(languages.error());
+      return;
+    }
     for (uint32_t i = 0; i < languages->entryCount && !exhausted_; ++i) {
       auto entry = readDirectoryEntry(*languages, i);
-      if (!entry) { out_.problems.note(entry.error()); continue; }
+      if (!entry) {
+        out_.problems.note(entry.error());
+        continue;
+      }
       if (entry->isDirectory()) {
-        out_.problems.note(malformed("language entry at " + hexOffset(languages->offset) + " opens a fourth level"));
+        out_.problems.note(malformed("language entry at " + hexOffset(languages->offset) +
+                                     " opens a fourth level"));
         continue;
       }
       if (entry->nameIsString()) {
-        out_.problems.note(malformed("language entry at " + hexOffset(languages->offset) + " is named by text"));
+        out_.problems.note(malformed("language entry at " + hexOffset(languages->offset) +
+                                     " is named by text"));
         continue;
       }
       auto data = readDataEntry(region_, entry->targetOffset());
-      if (!data) { out_.problems.note(data.error()); continue; }
+      if (!data) {
+        out_.problems.note(data.error());
+        continue;
+      }
       if (!charge(sizeof(pe::IMAGE_RESOURCE_DATA_ENTRY))) return;
       auto payload = readPayload(image_, *data);
-      if (!payload) { out_.problems.note(payload.error()); continue; }
+      if (!payload) {
+        out_.problems.note(payload.error());
+        continue;
+      }
       const bool neutral = entry->id() == kNeutralLanguage;
       if (!record.readable || neutral) {
         record.readable = true;

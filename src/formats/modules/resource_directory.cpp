@@ -43,8 +43,8 @@ Result<ResourceDirectoryTable> readDirectoryTable(ByteView region, uint32_t offs
 Result<pe::IMAGE_RESOURCE_DIRECTORY_ENTRY> readDirectoryEntry(const ResourceDirectoryTable& table,
                                                               uint32_t index) {
   if (index >= table.entryCount) {
-    return Error{ErrorCode::OutOfRange, "resource directory at " + hexOffset(table.offset) +
-                                            ": no entry " + std::to_string(index)};
+    return Error{ErrorCode::OutOfRange,
+                 "resource directory at " + hexOffset(table.offset) + ": no entry " + std::to_string(index)};
   }
   ByteReader reader(table.entries, uint64_t{index} * kEntryBytes);
   return pe::parseResourceDirectoryEntry(reader);
@@ -55,7 +55,8 @@ Result<std::string> readNameString(ByteView region, uint32_t offset, uint32_t* u
   if (!reader) return reader.error();
   auto length = reader->u16le();
   if (!length) {
-    return Error{ErrorCode::Truncated, "resource name at " + hexOffset(offset) + ": length runs past end of section"};
+    return Error{ErrorCode::Truncated,
+                 "resource name at " + hexOffset(offset) + ": length runs past end of section"};
   }
   auto units = reader->bytes(uint64_t{*length} * 2);
   if (!units) {

@@ -45,7 +45,8 @@ std::string utf16leToUtf8(ByteView units) {
         continue;
       }
     }
-    appendUtf8(out, isHighSurrogate(unit) || isLowSurrogate(unit) ? kReplacement : static_cast<char32_t>(unit));
+    appendUtf8(out,
+               isHighSurrogate(unit) || isLowSurrogate(unit) ? kReplacement : static_cast<char32_t>(unit));
   }
   return out;
 }

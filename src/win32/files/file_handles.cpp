@@ -30,9 +30,9 @@ HANDLE32 insert(OpenFile file) {
 
 }  // namespace
 
-HANDLE32 CreateFileA(const char* path, uint32_t desiredAccess, uint32_t shareMode,
-                     const void* /*security*/, uint32_t creationDisposition,
-                     uint32_t /*flagsAndAttributes*/, HANDLE32 /*templateFile*/) {
+HANDLE32 CreateFileA(const char* path, uint32_t desiredAccess, uint32_t shareMode, const void* /*security*/,
+                     uint32_t creationDisposition, uint32_t /*flagsAndAttributes*/,
+                     HANDLE32 /*templateFile*/) {
   if (path == nullptr || *path == '\0') return INVALID_HANDLE_VALUE;
   const bool canRead = (desiredAccess & GENERIC_READ) != 0;
   const bool canWrite = (desiredAccess & GENERIC_WRITE) != 0;
@@ -40,10 +40,16 @@ HANDLE32 CreateFileA(const char* path, uint32_t desiredAccess, uint32_t shareMod
 
   int flags = canRead && canWrite ? O_RDWR : (canWrite ? O_WRONLY : O_RDONLY);
   switch (creationDisposition) {
-    case CREATE_ALWAYS: flags |= O_CREAT; break;
-    case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
-    case OPEN_EXISTING: break;
-    default: return INVALID_HANDLE_VALUE;
+    case CREATE_ALWAYS:
+      flags |= O_CREAT;
+      break;
+    case CREATE_NEW:
+      flags |= O_CREAT | O_EXCL;
+      break;
+    case OPEN_EXISTING:
+      break;
+    default:
+      return INVALID_HANDLE_VALUE;
   }
   if (creationDisposition == CREATE_ALWAYS && !canWrite) return INVALID_HANDLE_VALUE;
 

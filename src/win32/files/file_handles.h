@@ -30,9 +30,8 @@ inline constexpr HANDLE32 INVALID_HANDLE_VALUE = 0xFFFFFFFFu;
 // can open it meanwhile. security and templateFile are accepted and ignored, as the program
 // passes none. Gives INVALID_HANDLE_VALUE on failure; an existing file that is locked, or
 // that is not a regular file, is left as it was.
-HANDLE32 CreateFileA(const char* path, uint32_t desiredAccess, uint32_t shareMode,
-                     const void* security, uint32_t creationDisposition,
-                     uint32_t flagsAndAttributes, HANDLE32 templateFile);
+HANDLE32 CreateFileA(const char* path, uint32_t desiredAccess, uint32_t shareMode, const void* security,
+                     uint32_t creationDisposition, uint32_t flagsAndAttributes, HANDLE32 templateFile);
 
 // Writes all of data at the file's position; written (when given) receives the number of
 // bytes written. False when the handle is not open for writing or the system refuses.

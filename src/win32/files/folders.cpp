@@ -24,9 +24,7 @@ std::string EnvOrEmpty(const char* name) {
 
 }  // namespace
 
-bool FolderExists(std::string_view path) {
-  return IsDirectory(WithoutFinalSlashes(path, RootPath::Emptied));
-}
+bool FolderExists(std::string_view path) { return IsDirectory(WithoutFinalSlashes(path, RootPath::Emptied)); }
 
 int FolderProblem(std::string_view path) {
   const std::string text = WithoutFinalSlashes(path, RootPath::Emptied);

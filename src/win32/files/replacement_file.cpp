@@ -24,8 +24,7 @@ std::string FolderOf(const std::string& path) {
 std::string TemporaryName(const std::string& folder) {
   thread_local std::mt19937_64 random{std::random_device{}()};
   char name[40];
-  std::snprintf(name, sizeof name, ".glyphcrate-%016llx.tmp",
-                static_cast<unsigned long long>(random()));
+  std::snprintf(name, sizeof name, ".glyphcrate-%016llx.tmp", static_cast<unsigned long long>(random()));
   return folder + name;
 }
 

@@ -30,8 +30,8 @@ Result<BitmapInfoHeader> readHeader(std::span<uint8_t> info) {
   return header;
 }
 
-void writeColourTable(const std::vector<RgbQuad>& palette, uint16_t depth,
-                      std::span<uint8_t> info, uint32_t offset) {
+void writeColourTable(const std::vector<RgbQuad>& palette, uint16_t depth, std::span<uint8_t> info,
+                      uint32_t offset) {
   const size_t room = (info.size() - offset) / 4;
   const size_t entries = std::min<size_t>(size_t{1} << depth, room);
   uint8_t* out = info.data() + offset;
@@ -76,7 +76,7 @@ int GetDIBits(HDC dc, HBITMAP bitmap, uint32_t startLine, uint32_t lines, std::s
   if (count == 0) return 0;
   const uint64_t stride = *checkedStride(depth, static_cast<uint64_t>(dib->width));
   const uint64_t imageBytes = stride * height;  // at most 65536 * 16384 bytes: fits 32 bits
-  if (stride * count > bits.size()) return 0;  // never write past the caller's buffer
+  if (stride * count > bits.size()) return 0;   // never write past the caller's buffer
 
   DepthConverter converter(*dib, depth);
   for (uint32_t i = 0; i < count; ++i) {

@@ -48,9 +48,7 @@ bool release(uint32_t handle) {
 }  // namespace
 
 HBITMAP CreateBitmapHandle(Dib bitmap) { return insert(std::move(bitmap)); }
-HICON CreateIconHandle(IconImage icon) {
-  return insert(std::make_shared<const IconImage>(std::move(icon)));
-}
+HICON CreateIconHandle(IconImage icon) { return insert(std::make_shared<const IconImage>(std::move(icon))); }
 HICON CopyIcon(HICON icon) {
   const std::optional<ImageObject> object = table().Copy(icon);
   const SharedIcon* image = object ? std::get_if<SharedIcon>(&*object) : nullptr;
@@ -87,7 +85,7 @@ uint64_t LiveImageBytes() {
     }
     // An icon's picture counts once, however many icons and bitmaps share it.
     const SharedIcon& icon = std::holds_alternative<SharedIcon>(object) ? std::get<SharedIcon>(object)
-                                                                       : std::get<IconPicture>(object).icon;
+                                                                        : std::get<IconPicture>(object).icon;
     if (counted.insert(icon.get()).second) bytes += decodedBytes(*icon);
   });
   return bytes;

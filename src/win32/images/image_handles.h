@@ -64,8 +64,8 @@ bool GetIconInfo(HICON icon, ICONINFO* info);
 // From a module's bitmap resource (module != nullptr, name the resource), or from a .bmp /
 // .dib file (module == nullptr, name the path as text, flags LR_LOADFROMFILE).
 // Width and height 0: the picture's own size. Gives 0 for anything broken or unsupported.
-HBITMAP LoadImageA(HMODULE module, const ResourceName& name, uint32_t type, int32_t width,
-                   int32_t height, uint32_t flags);
+HBITMAP LoadImageA(HMODULE module, const ResourceName& name, uint32_t type, int32_t width, int32_t height,
+                   uint32_t flags);
 // The typed entries beneath LoadImageA: a bitmap handle from a packed bitmap (header,
 // palette, pixels, as a module's bitmap resource holds it) or from the bytes of a .bmp /
 // .dib file, or the decoder's reason why none can be made.

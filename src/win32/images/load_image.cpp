@@ -64,8 +64,8 @@ Result<HBITMAP> BitmapFromDecoded(Result<Dib> decoded) {
   return decodeToHandle([&decoded] { return std::move(decoded); });
 }
 
-HBITMAP LoadImageA(HMODULE module, const ResourceName& name, uint32_t type, int32_t width,
-                   int32_t height, uint32_t flags) {
+HBITMAP LoadImageA(HMODULE module, const ResourceName& name, uint32_t type, int32_t width, int32_t height,
+                   uint32_t flags) {
   // Only the picture's own size is supported: a requested size would mean scaling.
   if (type != IMAGE_BITMAP || width != 0 || height != 0) return 0;
   if (flags == LR_LOADFROMFILE) return module == nullptr ? loadFromFile(name) : 0;

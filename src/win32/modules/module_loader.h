@@ -20,7 +20,7 @@ class Module;  // opaque: owns the module's bytes and the parsed resource table
 using HMODULE = Module*;
 
 struct ResourceRecord;  // one leaf of the resource tree (type, name, chosen language)
-class ResourceTable;   // a module's records, indexed by type and name
+class ResourceTable;    // a module's records, indexed by type and name
 using HRSRC = const ResourceRecord*;
 using HGLOBAL = const ResourceRecord*;
 

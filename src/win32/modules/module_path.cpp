@@ -52,7 +52,8 @@ std::optional<std::string> systemResourcesModule(std::string_view path) {
                              : folder / "..";
   const auto resources = resolveModulePath((above / "SystemResources").string());
   if (!resources) return std::nullopt;
-  const auto mun = resolveModulePath((fs::path(*resources) / (modulePath.filename().string() + ".mun")).string());
+  const auto mun =
+      resolveModulePath((fs::path(*resources) / (modulePath.filename().string() + ".mun")).string());
   std::error_code error;
   if (!mun || !fs::is_regular_file(*mun, error)) return std::nullopt;
   return mun;
