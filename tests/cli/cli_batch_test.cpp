@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "base/sanitized_build.h"
 #include "cli/cli_runner.h"
 #include "document/doc_fixtures.h"
 #include "support/module_builder.h"
@@ -120,6 +121,9 @@ class DataLimit {
 };
 
 TEST(CliBatch, OneBudgetCoversEveryFileOfTheCommandLine) {
+  // AddressSanitizer maps its shadow memory beyond any such data limit, so a sanitizer build
+  // of the tool cannot start under it.
+  if (kSanitizedBuild) GTEST_SKIP() << "a sanitizer build cannot run under a data limit";
   // Under a data limit of 768 MiB the budget is 192 MiB: a 5,200-pixel square (103 MiB
   // decoded) fits alone, two do not.
   constexpr rlim_t kLimit = rlim_t{768} << 20;
