@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/glyphcrate_doc.h"
+#include "held_pictures.h"
 
 namespace glyph::cli {
 
@@ -15,17 +16,11 @@ class IconSetsInPlace {
   // failedPictures tells how many pictures gave no set.
   IconSetsInPlace(CGlyphcrateDoc& doc, DisplayFilter filter, const std::vector<uint32_t>& sides,
                   int32_t& failedPictures);
-  // Puts the pictures back, behind the new icons, so that the document still releases each
-  // handle once.
-  ~IconSetsInPlace();
-  IconSetsInPlace(const IconSetsInPlace&) = delete;
-  IconSetsInPlace& operator=(const IconSetsInPlace&) = delete;
+  // When it ends the pictures go back, behind the new icons, so that the document still
+  // releases each handle once.
 
  private:
-  CGlyphcrateDoc& doc_;
-  ImageItemList icons_;
-  ImageItemList standardIcons_;
-  ImageItemList bitmaps_;
+  HeldPictures held_;
 };
 
 }  // namespace glyph::cli

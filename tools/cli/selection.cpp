@@ -183,20 +183,13 @@ std::vector<bool> ChosenItems(const Selection& selection, const ImageItemList& l
   return chosen;
 }
 
-SetAside::SetAside(CGlyphcrateDoc& doc, const Selection& selection, bool bitmapsOnly) : doc_(doc) {
+SetAside::SetAside(CGlyphcrateDoc& doc, const Selection& selection, bool bitmapsOnly) : held_(doc) {
   if (selection.Empty()) return;
-  MoveUnchosen(selection, doc.bitmaps, bitmaps_);
+  MoveUnchosen(selection, doc.bitmaps, held_.bitmaps);
   if (bitmapsOnly) return;
-  MoveUnchosen(selection, doc.icons, icons_);
-  MoveUnchosen(selection, doc.standardIcons, standardIcons_);
+  MoveUnchosen(selection, doc.icons, held_.icons);
+  MoveUnchosen(selection, doc.standardIcons, held_.standardIcons);
   doc.selected = nullptr;
-}
-
-SetAside::~SetAside() {
-  // Back into the lists that own their handles; their order no longer matters.
-  for (const ImageItem& item : icons_) doc_.icons.Append(item);
-  for (const ImageItem& item : standardIcons_) doc_.standardIcons.Append(item);
-  for (const ImageItem& item : bitmaps_) doc_.bitmaps.Append(item);
 }
 
 }  // namespace glyph::cli

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/glyphcrate_doc.h"
+#include "held_pictures.h"
 
 namespace glyph::cli {
 
@@ -48,15 +49,9 @@ std::vector<bool> ChosenItems(const Selection& selection, const ImageItemList& l
 class SetAside {
  public:
   SetAside(CGlyphcrateDoc& doc, const Selection& selection, bool bitmapsOnly = false);
-  ~SetAside();
-  SetAside(const SetAside&) = delete;
-  SetAside& operator=(const SetAside&) = delete;
 
  private:
-  CGlyphcrateDoc& doc_;
-  ImageItemList icons_;
-  ImageItemList standardIcons_;
-  ImageItemList bitmaps_;
+  HeldPictures held_;
 };
 
 }  // namespace glyph::cli
