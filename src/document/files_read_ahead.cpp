@@ -30,7 +30,8 @@ constexpr size_t kParallelSizeFiles = 256;
 // be read ahead. The one place that tells the kinds apart: the rest goes through the plan.
 std::unique_ptr<FileReadAhead> readAhead(const std::string& path) {
   auto file = std::make_unique<FileReadAhead>();
-  switch (KindOfFile(path)) {
+  file->kind = KindOfFile(path);
+  switch (file->kind) {
     case FileKind::Module:
       file->loaded = LoadModule(path);
       if (*file->loaded) {

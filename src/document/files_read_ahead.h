@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "document/file_kind.h"
 #include "sources/bitmap_file_reader.h"
 #include "sources/icon_file_reader.h"
 #include "sources/module_bitmaps.h"
@@ -45,6 +46,9 @@ struct FileReadAhead {
 
   // What LoadModule gave for the file, handed over to the caller, who then releases it.
   Result<HMODULE> Take();
+
+  // The kind the file was read as (told once: a module's first bytes are looked at for a PNG).
+  FileKind kind = FileKind::Module;
 
   // A module: loaded, and the plan of its pictures.
   std::optional<Result<HMODULE>> loaded;

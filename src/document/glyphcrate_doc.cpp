@@ -50,7 +50,8 @@ bool CGlyphcrateDoc::LoadFile(const std::string& path, LoadBudget* budget, FileR
   LoadBudget own(pixelBudgetBytes);
   LoadBudget& pixels = budget != nullptr ? *budget : own;
   pixels.BeginFile(path);
-  const FileKind kind = KindOfFile(path);
+  // What was read ahead was read as its kind; told again only for a file read now.
+  const FileKind kind = ahead != nullptr ? ahead->kind : KindOfFile(path);
   if (kind == FileKind::PngFile) {
     ImageItem item;
     if (ReadPngFile(path, item, &loadProblem_, &pixels, ahead != nullptr ? &ahead->pngFile : nullptr)) {
