@@ -116,6 +116,7 @@ Q_COREAPP_STARTUP_FUNCTION(watchFirstPaint)
 
 int main(int argc, char** argv) {
   // As the window program starts.
-  glyph::StartReadingStartUpFile(argc, argv);
+  // WINDOW_PROBE_NO_READ_AHEAD: as before the file was read while the window is made.
+  if (std::getenv("WINDOW_PROBE_NO_READ_AHEAD") == nullptr) glyph::StartReadingStartUpFile(argc, argv);
   return glyph::AfxWinMain(glyph::theApp, argc, argv);
 }
