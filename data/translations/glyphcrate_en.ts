@@ -43,10 +43,6 @@
         <translation>empty: the icons as they are; for example 16,24,32,48,64,256</translation>
     </message>
     <message>
-        <source>所显示的图片中没有图标: 请输入图标尺寸, 以便由图片生成图标。</source>
-        <translation>No icon is shown: give icon sizes to make icons from the pictures.</translation>
-    </message>
-    <message>
         <source>图标尺寸无效: %1
 请输入 1 到 %2 之间的边长, 以逗号分隔, 例如 16,24,32,48,64,256。</source>
         <translation>These icon sizes cannot be used: %1

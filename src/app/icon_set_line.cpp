@@ -13,9 +13,6 @@ constexpr const char* kContext = "glyph::IconSetLine";
 
 QString Words(const char* text) { return QCoreApplication::translate(kContext, text); }
 
-// The sides a program's icon file commonly holds.
-const QString kCommonSides = QStringLiteral("16,24,32,48,64,256");
-
 }  // namespace
 
 std::vector<uint32_t> IconSetSidesOf(const QString& text) {
@@ -24,19 +21,13 @@ std::vector<uint32_t> IconSetSidesOf(const QString& text) {
   return IconSetSidesNamed(parts.join(QLatin1Char(',')).toStdString());
 }
 
-SaveDialogLine IconSetLine(bool sidesRequired) {
+SaveDialogLine IconSetLine() {
   SaveDialogLine line;
   line.label = Words(QT_TRANSLATE_NOOP("glyph::IconSetLine", "生成图标尺寸(&Z):"));
   line.placeholder = Words(QT_TRANSLATE_NOOP("glyph::IconSetLine",
                                              "留空则按原样保存图标, 例如 16,24,32,48,64,256"));
-  if (sidesRequired) line.text = kCommonSides;
-  line.problem = [sidesRequired](const QString& text) {
-    if (text.trimmed().isEmpty()) {
-      if (!sidesRequired) return QString();
-      return Words(QT_TRANSLATE_NOOP("glyph::IconSetLine",
-                                     "所显示的图片中没有图标: 请输入图标尺寸, 以便由图片生成图标。"));
-    }
-    if (!IconSetSidesOf(text).empty()) return QString();
+  line.problem = [](const QString& text) {
+    if (text.trimmed().isEmpty() || !IconSetSidesOf(text).empty()) return QString();
     return Words(QT_TRANSLATE_NOOP(
                      "glyph::IconSetLine",
                      "图标尺寸无效: %1\n请输入 1 到 %2 之间的边长, 以逗号分隔, 例如 16,24,32,48,64,256。"))

@@ -13,8 +13,7 @@ namespace glyph {
 // when the text is empty or unsound.
 std::vector<uint32_t> IconSetSidesOf(const QString& text);
 
-// The line with its label, its hint and its check. sidesRequired: no icon is shown, so the
-// line may not be left empty; it starts with the common sides filled in.
-SaveDialogLine IconSetLine(bool sidesRequired);
+// The line with its label, its hint and its check (empty: the icons are saved as they are).
+SaveDialogLine IconSetLine();
 
 }  // namespace glyph

@@ -34,11 +34,9 @@ std::optional<SaveDialogResult> QtDocumentUi::RunSaveFileDialog(const std::strin
   return SaveDialogResult{std::move(saved->path), saved->type};
 }
 
-std::optional<IconListSaveResult> QtDocumentUi::RunIconListSaveDialog(const std::string& filter,
-                                                                      const std::string& defaultExtension,
-                                                                      const SaveNameCompletion& completeName,
-                                                                      bool sidesRequired) {
-  SaveDialogLine line = IconSetLine(sidesRequired);
+std::optional<IconListSaveResult> QtDocumentUi::RunIconListSaveDialog(
+    const std::string& filter, const std::string& defaultExtension, const SaveNameCompletion& completeName) {
+  SaveDialogLine line = IconSetLine();
   std::optional<fw::SavedFile> saved = glyph::RunSaveFileDialog(frame_, DocumentText(filter.c_str()),
                                                                 defaultExtension, completeName, &line);
   if (!saved) return std::nullopt;

@@ -25,8 +25,7 @@ class QtDocumentUi : public DocumentUi {
   bool OffersIconSets() const override { return true; }
   std::optional<IconListSaveResult> RunIconListSaveDialog(const std::string& filter,
                                                           const std::string& defaultExtension,
-                                                          const SaveNameCompletion& completeName,
-                                                          bool sidesRequired) override;
+                                                          const SaveNameCompletion& completeName) override;
   bool RunSaveImagesDialog(CSaveImagesDlg& dialog) override;
   void BeginWaitCursor() override { busy_.Begin(); }
   void EndWaitCursor() override { busy_.End(); }

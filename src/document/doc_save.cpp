@@ -218,18 +218,15 @@ void CGlyphcrateDoc::OnSaveIconsToOneFile() {
   const std::optional<DisplayFilter> filter = CurrentFilter();
   if (!filter) return;
   const ImageItemList* list = ListOf(IconListOf(*filter));
-  if (!ui_.OffersIconSets()) {
-    if (list != nullptr) SaveIconListAs(*list);
-    return;
-  }
-  const bool iconsShown = list != nullptr && list->Count() > 0;
+  if (list == nullptr) return;
+  if (!ui_.OffersIconSets()) return SaveIconListAs(*list);
+  if (list->Count() == 0) return;
   const std::optional<IconListSaveResult> chosen = ui_.RunIconListSaveDialog(text::kSaveIconListFilter, "ico",
-                                                                             CompleteIconFileName,
-                                                                             !iconsShown);
+                                                                             CompleteIconFileName);
   if (!chosen) return;
   const std::string path = WithDefaultExtension(chosen->file.path, "ico");
   if (!chosen->iconSetSides.empty()) return SaveIconSetsTo(chosen->iconSetSides, path);
-  if (iconsShown) SaveIconListTo(*list, path);
+  SaveIconListTo(*list, path);
 }
 
 void CGlyphcrateDoc::OnSaveIconsGrouped() {
@@ -287,9 +284,5 @@ void CGlyphcrateDoc::OnUpdateSelectedIsIcon(CmdUI& cmdUI) {
 
 void CGlyphcrateDoc::OnUpdateHasVisibleIcons(CmdUI& cmdUI) { cmdUI.Enable(HasVisibleIcons()); }
 
-void CGlyphcrateDoc::OnUpdateSaveIconsToOneFile(CmdUI& cmdUI) {
-  // Icon sets can be made of any picture shown, bitmaps included.
-  cmdUI.Enable(HasVisibleIcons() || (ui_.OffersIconSets() && VisibleCount() != 0));
-}
 
 }  // namespace glyph

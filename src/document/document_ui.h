@@ -57,18 +57,13 @@ class DocumentUi : public MessageSink {
   virtual std::optional<SaveDialogResult> RunSaveFileDialog(const std::string& filter,
                                                             const std::string& defaultExtension,
                                                             const SaveNameCompletion& completeName) = 0;
-  // Whether RunIconListSaveDialog offers a line for the sides of icon sets. Where it does,
-  // the save of all icons into one file is open to pictures that are no icons (a PNG file
-  // opened alone), since sets can be made of them.
+  // Whether RunIconListSaveDialog offers a line for the sides of icon sets.
   virtual bool OffersIconSets() const { return false; }
   // The save dialog of the save of all icons into one file, with the line for the sides
-  // where OffersIconSets; sidesRequired: no icon is shown, so only sides make a file and the
-  // dialog is not confirmed without them. Without the line, the plain save dialog.
+  // where OffersIconSets. Without the line, the plain save dialog.
   virtual std::optional<IconListSaveResult> RunIconListSaveDialog(const std::string& filter,
                                                                   const std::string& defaultExtension,
-                                                                  const SaveNameCompletion& completeName,
-                                                                  bool sidesRequired) {
-    if (sidesRequired) return std::nullopt;
+                                                                  const SaveNameCompletion& completeName) {
     std::optional<SaveDialogResult> file = RunSaveFileDialog(filter, defaultExtension, completeName);
     if (!file) return std::nullopt;
     return IconListSaveResult{std::move(*file), {}};

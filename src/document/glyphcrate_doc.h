@@ -117,7 +117,6 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   void OnUpdateSelectedIsIcon(CmdUI& cmdUI);
   void OnUpdateHasVisibleIcons(CmdUI& cmdUI);
   // Icons shown, or, where the dialog offers icon sets, any picture shown.
-  void OnUpdateSaveIconsToOneFile(CmdUI& cmdUI);
 
   // --- Conversions -----------------------------------------------------------------------
   void OnConvertSelectedBitmap();

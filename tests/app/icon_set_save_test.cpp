@@ -61,7 +61,10 @@ TEST_F(ShellTest, SizesTypedInTheOneFileSaveWriteTheIconSetTheCommandLineWrites)
   ASSERT_TRUE(Start({png}));
   ASSERT_EQ(Doc()->bitmaps.Count(), 1);
   ASSERT_EQ(Doc()->icons.Count(), 0);
-  EXPECT_TRUE(Frame()->Router().IsEnabled(cmd::ID_FILE_SAVE_ICONS_ONE_FILE)) << "sets can be made of the PNG";
+  EXPECT_FALSE(Frame()->Router().IsEnabled(cmd::ID_FILE_SAVE_ICONS_ONE_FILE)) << "no icon shown yet";
+  ASSERT_TRUE(Frame()->OnCommand(cmd::ID_EDIT_ALL_BITMAPS_TO_ICONS));
+  ASSERT_EQ(Doc()->icons.Count(), 1);
+  EXPECT_TRUE(Frame()->Router().IsEnabled(cmd::ID_FILE_SAVE_ICONS_ONE_FILE));
 
   const size_t live = LiveObjectCount();
   MessageBoxAnswerer answerer(MessageAnswer::Ok);
@@ -84,12 +87,12 @@ TEST_F(ShellTest, SizesTypedInTheOneFileSaveWriteTheIconSetTheCommandLineWrites)
     parts.save->click();
   });
   EXPECT_TRUE(Frame()->OnCommand(cmd::ID_FILE_SAVE_ICONS_ONE_FILE));
-  EXPECT_EQ(offered.toStdString(), "16,24,32,48,64,256") << "no icon shown: the common sides are offered";
+  EXPECT_TRUE(offered.isEmpty()) << "left empty, the icons are saved as they are";
   EXPECT_TRUE(refusedAndStayedOpen);
   ASSERT_EQ(answerer.texts.size(), 1u);
   EXPECT_EQ(answerer.texts[0],
             "图标尺寸无效: 16,300\n请输入 1 到 256 之间的边长, 以逗号分隔, 例如 16,24,32,48,64,256。");
-  EXPECT_EQ(Doc()->bitmaps.Count(), 1) << "the document keeps its picture";
+  EXPECT_EQ(Doc()->icons.Count(), 1) << "the document keeps its picture";
   EXPECT_EQ(LiveObjectCount(), live) << "the sets are released";
 
   const std::vector<unsigned char> window = readFile(temp.file("app.ico"));
@@ -97,7 +100,8 @@ TEST_F(ShellTest, SizesTypedInTheOneFileSaveWriteTheIconSetTheCommandLineWrites)
   EXPECT_EQ(window[4], 6) << "six images";
 #ifdef GLYPHCRATE_CLI
   const std::string cliOut = temp.file("cli.ico");
-  const CliRun run = RunCli({"save-one-file", "--sizes", "16,24,32,48,64,256", "--output", cliOut, png});
+  const CliRun run = RunCli({"save-one-file", "--bitmaps-to-icons", "--sizes", "16,24,32,48,64,256",
+                             "--output", cliOut, png});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(window == readFile(cliOut)) << "byte for byte as the command line";
 #endif
@@ -135,14 +139,11 @@ TEST(IconSetLine, ReadsSidesAsTheCommandLineDoesWithSpacesAroundThem) {
       {"16,x", {}},
   };
   for (const auto& [text, sides] : cases) EXPECT_EQ(IconSetSidesOf(QString::fromUtf8(text)), sides) << text;
-  const SaveDialogLine optional = IconSetLine(false);
-  EXPECT_TRUE(optional.text.isEmpty());
-  EXPECT_TRUE(optional.problem(QStringLiteral("  ")).isEmpty());
-  EXPECT_FALSE(optional.problem(QStringLiteral("16;32")).isEmpty());
-  const SaveDialogLine required = IconSetLine(true);
-  EXPECT_TRUE(required.problem(required.text).isEmpty());
-  EXPECT_EQ(required.problem(QString()).toStdString(),
-            "所显示的图片中没有图标: 请输入图标尺寸, 以便由图片生成图标。");
+  const SaveDialogLine line = IconSetLine();
+  EXPECT_TRUE(line.text.isEmpty());
+  EXPECT_TRUE(line.problem(QStringLiteral("  ")).isEmpty()) << "left empty: the icons as they are";
+  EXPECT_TRUE(line.problem(QStringLiteral("16, 32")).isEmpty());
+  EXPECT_FALSE(line.problem(QStringLiteral("16;32")).isEmpty());
 }
 
 }  // namespace

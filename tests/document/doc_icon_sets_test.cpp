@@ -62,7 +62,6 @@ TEST_F(DocIconSets, SidesMakeASetOfEveryPictureShownAndReleaseIt) {
   doc->OnSaveIconsToOneFile();
   EXPECT_EQ(LiveObjectCount(), live) << "the sets are released once written";
   EXPECT_EQ(ui.saveFilter, text::kSaveIconListFilter);
-  EXPECT_EQ(ui.iconSetSidesRequired, std::vector<bool>{false});
   const std::vector<Entry> entries = EntriesOf(dir.file("set.ico"));
   ASSERT_EQ(entries.size(), 6u) << "two sides of two icons and one bitmap";
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -77,10 +76,6 @@ TEST_F(DocIconSets, SidesMakeASetOfEveryPictureShownAndReleaseIt) {
   ui.filter = DisplayFilter::IconsOnly;
   doc->OnSaveIconsToOneFile();
   EXPECT_EQ(EntriesOf(dir.file("set.ico")).size(), 4u);
-  ui.filter = DisplayFilter::BitmapsOnly;
-  doc->OnSaveIconsToOneFile();
-  EXPECT_EQ(EntriesOf(dir.file("set.ico")).size(), 2u);
-  EXPECT_EQ(ui.iconSetSidesRequired.back(), true) << "no icon shown";
 }
 
 TEST_F(DocIconSets, WithoutSidesTheIconsAreSavedAsTheyAlwaysWere) {
@@ -98,22 +93,16 @@ TEST_F(DocIconSets, WithoutSidesTheIconsAreSavedAsTheyAlwaysWere) {
   EXPECT_EQ(readFile(dir.file("line.ico")), plain);
 }
 
-TEST_F(DocIconSets, BitmapsAloneOpenTheCommandOnlyWhereSetsAreOffered) {
+TEST_F(DocIconSets, TheCommandStaysOpenOnlyWhileIconsAreShown) {
+  ui.iconSetSides = std::vector<uint32_t>{16};
   EXPECT_FALSE(Enabled());
   doc->bitmaps.Append(MakeBitmapItem(64, 64));
-  EXPECT_FALSE(Enabled()) << "no icon shown, no sets offered";
-  ui.iconSetSides = std::vector<uint32_t>{};
+  EXPECT_FALSE(Enabled()) << "bitmaps alone: converted into icons first";
+  doc->icons.Append(MakeIconItem(16, 16, 0));
   EXPECT_TRUE(Enabled());
-  ui.filter = DisplayFilter::StandardIconsOnly;
-  EXPECT_FALSE(Enabled()) << "nothing shown";
+  ui.filter = DisplayFilter::BitmapsOnly;
+  EXPECT_FALSE(Enabled()) << "no icon shown";
   ui.filter = DisplayFilter::AllImages;
-
-  // Left empty, the required line writes nothing.
-  ui.savePath = dir.file("none.ico");
-  doc->OnSaveIconsToOneFile();
-  EXPECT_EQ(ui.iconSetSidesRequired, std::vector<bool>{true});
-  EXPECT_FALSE(std::filesystem::exists(dir.file("none.ico")));
-  EXPECT_TRUE(ui.written.empty());
 }
 
 TEST_F(DocIconSets, APictureThatGivesNoSetIsReportedAndTheRestIsWritten) {

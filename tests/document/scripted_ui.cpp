@@ -45,12 +45,10 @@ std::optional<SaveDialogResult> ScriptedUi::RunSaveFileDialog(const std::string&
 
 std::optional<IconListSaveResult> ScriptedUi::RunIconListSaveDialog(const std::string& filterText,
                                                                     const std::string& defaultExtension,
-                                                                    const SaveNameCompletion& completeName,
-                                                                    bool sidesRequired) {
-  iconSetSidesRequired.push_back(sidesRequired);
+                                                                    const SaveNameCompletion& completeName) {
   std::optional<SaveDialogResult> file = RunSaveFileDialog(filterText, defaultExtension, completeName);
   const std::vector<uint32_t> sides = iconSetSides.value_or(std::vector<uint32_t>{});
-  if (!file || (sidesRequired && sides.empty())) return std::nullopt;
+  if (!file) return std::nullopt;
   return IconListSaveResult{std::move(*file), sides};
 }
 

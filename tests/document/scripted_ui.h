@@ -56,7 +56,6 @@ class ScriptedUi : public DocumentUi {
   std::optional<std::string> saveCompleted;        // savePath as the dialog completed it
   std::vector<BatchDialogEntry> batchDialogShown;  // the values each opening showed
   std::vector<bool> batchFormatOffered;            // whether each opening offered the format
-  std::vector<bool> iconSetSidesRequired;          // what each opening of the one-file dialog said
   std::vector<std::string> written;
   int waitDepth = 0;
   int updates = 0;
@@ -70,8 +69,7 @@ class ScriptedUi : public DocumentUi {
   bool OffersIconSets() const override { return iconSetSides.has_value(); }
   std::optional<IconListSaveResult> RunIconListSaveDialog(const std::string& filterText,
                                                           const std::string& defaultExtension,
-                                                          const SaveNameCompletion& completeName,
-                                                          bool sidesRequired) override;
+                                                          const SaveNameCompletion& completeName) override;
   bool RunSaveImagesDialog(CSaveImagesDlg& dialog) override;
   void BeginWaitCursor() override;
   void EndWaitCursor() override;
