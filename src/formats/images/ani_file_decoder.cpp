@@ -1,7 +1,8 @@
 #include "formats/images/ani_file_decoder.h"
 
+#include <optional>
 #include <string>
-
+#include <utility>
 
 namespace glyph {
 namespace {
