@@ -10,53 +10,17 @@
 #include "formats/modules/resource_table.h"
 #include "formats/modules/resource_types.h"
 #include "support/byte_builder.h"
+#include "support/res_builder.h"
 
 namespace glyph::test {
 namespace {
 
-// A type or a name as a header stores it: a number, or an ASCII text as UTF-16.
-struct Id {
-  Id(uint16_t n) : number(n), isNumber(true) {}    // NOLINT: implicit, as in the tables below
-  Id(const char* t) : text(t), isNumber(false) {}  // NOLINT
-  uint16_t number = 0;
-  std::string text;
-  bool isNumber;
-};
-
-void putId(std::vector<uint8_t>& out, const Id& id) {
-  if (id.isNumber) {
-    put16(out, 0xFFFF);
-    put16(out, id.number);
-    return;
-  }
-  for (char c : id.text) put16(out, static_cast<uint8_t>(c));
-  put16(out, 0);
-}
-
-// One entry: its header, padded to 4 bytes, then its data, padded to 4 bytes.
-void putEntry(std::vector<uint8_t>& out, const Id& type, const Id& name, const std::string& data,
+void putEntry(std::vector<uint8_t>& out, const ResId& type, const ResId& name, const std::string& data,
               uint16_t language = 0x0409) {
-  const size_t at = out.size();
-  put32(out, static_cast<uint32_t>(data.size()));
-  put32(out, 0);  // the header size, once known
-  putId(out, type);
-  putId(out, name);
-  while (out.size() % 4 != 0) out.push_back(0);
-  put32(out, 0);  // data version
-  put16(out, 0x1030);
-  put16(out, language);
-  put32(out, 0);
-  put32(out, 0);
-  put32(out, at + 4, static_cast<uint32_t>(out.size() - at));
-  out.insert(out.end(), data.begin(), data.end());
-  while (out.size() % 4 != 0) out.push_back(0);
+  putResEntry(out, type, name, std::vector<uint8_t>(data.begin(), data.end()), language);
 }
 
-std::vector<uint8_t> resFile() {
-  std::vector<uint8_t> out;
-  putEntry(out, uint16_t{0}, uint16_t{0}, "", 0);
-  return out;
-}
+std::vector<uint8_t> resFile() { return resFileStart(); }
 
 std::string payloadOf(const ResourceRecord& r) {
   return std::string(reinterpret_cast<const char*>(r.payload.data()), r.payload.size());
