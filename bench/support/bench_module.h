@@ -40,6 +40,8 @@ class ScratchDir {
 // A 32-bit module holding groups icon groups, numbered 1 on, each made from the same icon
 // file. Returns its path, or an empty string when the tools fail.
 std::string BuildIconModule(const ScratchDir& dir, int groups, const Bytes& ico);
+// The same groups compiled into a compiled resource file alone (module.res in dir), unlinked.
+std::string BuildIconResourceFile(const ScratchDir& dir, int groups, const Bytes& ico);
 
 // Hands the memory that the heap and the pixel arena keep for reuse back to the system.
 void GiveBackFreedMemory();

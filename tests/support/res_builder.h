@@ -15,7 +15,7 @@ namespace glyph::test {
 
 // A type or a name as a header stores it: a number, or an ASCII text as UTF-16.
 struct ResId {
-  ResId(uint16_t n) : number(n), isNumber(true) {}  // NOLINT: implicit, for tables of entries
+  ResId(uint16_t n) : number(n), isNumber(true) {}    // NOLINT: implicit, for tables of entries
   ResId(const char* t) : text(t), isNumber(false) {}  // NOLINT
   uint16_t number = 0;
   std::string text;

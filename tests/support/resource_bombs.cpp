@@ -134,7 +134,8 @@ std::vector<uint8_t> resourceFileOfBitmaps(const std::vector<uint8_t>& packed, u
   return file;
 }
 
-std::vector<uint8_t> resourceFileOfGroups(const std::vector<uint8_t>& image, uint16_t groups, uint16_t entries) {
+std::vector<uint8_t> resourceFileOfGroups(const std::vector<uint8_t>& image, uint16_t groups,
+                                          uint16_t entries) {
   std::vector<uint8_t> file = resFileStart();
   putResEntry(file, kIcon, uint16_t{1}, image);
   const std::vector<uint8_t> directory = groupDirectory(image, entries);

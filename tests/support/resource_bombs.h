@@ -39,6 +39,7 @@ std::vector<uint8_t> resourceFileOfBitmaps(const std::vector<uint8_t>& packed, u
 
 // A compiled resource file with icon image 1 and `groups` icon groups (1, 2, ...), each a
 // directory of `entries` entries naming image 1 (32x32) at its full length.
-std::vector<uint8_t> resourceFileOfGroups(const std::vector<uint8_t>& image, uint16_t groups, uint16_t entries);
+std::vector<uint8_t> resourceFileOfGroups(const std::vector<uint8_t>& image, uint16_t groups,
+                                          uint16_t entries);
 
 }  // namespace glyph::test
