@@ -76,11 +76,24 @@ TEST(ResResources, RecordsComeInTheOrderOfTheLinkedModuleWithOneLanguageEach) {
   ASSERT_NE(table.find(RT_GROUP_ICON, ResourceName::Text("aa")), nullptr);
 }
 
-TEST(ResResources, AFileOfTheEmptyEntryAloneHasNoResources) {
+TEST(ResResources, TheEmptyEntryAloneHasNoResourcesAndZerosAtTheEndArePadding) {
   auto list = readResResources(viewOf(resFile()));
   ASSERT_TRUE(list);
   EXPECT_TRUE(list->records.empty());
   EXPECT_EQ(list->problems.count(), 0u);
+
+  std::vector<uint8_t> padded = resFile();
+  putEntry(padded, RT_BITMAP, 1, "data");
+  padded.resize(padded.size() + 6, 0);
+  list = readResResources(viewOf(padded));
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->records.size(), 1u);
+  EXPECT_EQ(list->problems.count(), 0u);
+  padded.back() = 1;  // no longer padding: an entry cut inside its sizes
+  list = readResResources(viewOf(padded));
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->records.size(), 1u);
+  EXPECT_TRUE(list->problems.walkStopped());
 }
 
 TEST(ResResources, ADamagedEntryEndsTheWalkAndIsRefusedWhenNothingCameBefore) {

@@ -59,6 +59,13 @@ Result<ByteView> dataOf(ByteView file, uint64_t at, const res::EntryHeader& head
   return file.clamp(dataAt, header.dataSize);
 }
 
+bool zerosFrom(ByteView file, uint64_t at) {
+  for (uint64_t i = at; i < file.size(); ++i) {
+    if (file.data()[i] != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Result<ResourceList> readResResources(ByteView file) {
@@ -73,6 +80,8 @@ Result<ResourceList> readResResources(ByteView file) {
     auto header = res::parseEntryHeader(file, at);
     Result<ByteView> data = header ? dataOf(file, at, *header) : Result<ByteView>(header.error());
     if (!data) {
+      // Zeros to the end are padding that some writers leave behind the last entry.
+      if (zerosFrom(file, at)) break;
       // A damaged entry ends the walk; what came before it stays, unless that is nothing.
       if (entries.empty()) return data.error();
       list.problems.stopWalk();

@@ -17,7 +17,8 @@ inline constexpr const char* k16BitResourceFile = "a 16-bit compiled resource fi
 
 // Refused when file does not begin with the empty entry, or when its first entry after that
 // is damaged. A damaged entry further on ends the walk: the entries before it are kept, with
-// the reason among the problems. Each payload is a view into file.
+// the reason among the problems; zeros from there to the end are padding, not damage. Each
+// payload is a view into file.
 Result<ResourceList> readResResources(ByteView file);
 
 }  // namespace glyph
