@@ -80,7 +80,7 @@ Result<ResourceList> readResResources(ByteView file) {
     auto header = res::parseEntryHeader(file, at);
     Result<ByteView> data = header ? dataOf(file, at, *header) : Result<ByteView>(header.error());
     if (!data) {
-      // Zeros to the end are padding that some writers leave behind the last entry.
+      // Zeros to the end are taken for padding behind the last entry, not for damage.
       if (zerosFrom(file, at)) break;
       // A damaged entry ends the walk; what came before it stays, unless that is nothing.
       if (entries.empty()) return data.error();
