@@ -92,7 +92,7 @@ bool CGlyphcrateDoc::ReadModule(const std::string& path, LoadBudget& pixels, Fil
   const int32_t iconsBefore = icons.Count();
   const int32_t standardBefore = standardIcons.Count();
   const int32_t bitmapsBefore = bitmaps.Count();
-  const Result<HMODULE> loaded = ahead != nullptr && ahead->loaded ? ahead->Take() : LoadModule(path);
+  const Result<HMODULE> loaded = ahead != nullptr && ahead->loaded ? ahead->Take() : LoadModule(path, ModuleNamedBy(path));
   if (!loaded) {
     loadProblem_ = loaded.error().message;
     return false;
