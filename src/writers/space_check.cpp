@@ -44,11 +44,17 @@ std::optional<SpaceShortfall> FindSpaceShortfall(std::span<const PlannedFile> fi
     const FolderTotal& total = folders.at(*folder);
     const std::optional<uint64_t> free = probe(*folder);
     if (!free || total.bytes.least <= *free) continue;
+    std::string needed = ByteSizeText(total.bytes.least);
+    std::string room = ByteSizeText(*free);
+    if (needed == room) {  // too close to tell apart in units: the bytes themselves
+      needed = std::to_string(total.bytes.least) + " bytes";
+      room = std::to_string(*free) + " bytes";
+    }
     std::string reason = "not enough space: would write ";
     if (!total.bytes.exact) reason += "at least ";
-    reason += ByteSizeText(total.bytes.least);
+    reason += needed;
     reason += ", ";
-    reason += ByteSizeText(*free);
+    reason += room;
     reason += " free";
     return SpaceShortfall{total.first->path, std::move(reason)};
   }
