@@ -21,6 +21,7 @@
 #include "writers/icon_set_list.h"
 #include "writers/multi_icon_writer.h"
 #include "writers/output_format.h"
+#include "writers/output_size.h"
 #include "writers/png_batch.h"
 
 namespace glyph {
@@ -55,39 +56,68 @@ void CGlyphcrateDoc::WriteOne(const ImageItem& item, const std::string& path, Ou
   NoteWritten(path, result, tally);
 }
 
-void CGlyphcrateDoc::WriteNumbered(const ImageItem& item, int32_t number, BatchFileNamer& names,
-                                   SaveTally& tally) {
-  const OutputFormat format = saveDialog->format;
-  std::string extension = ".";
-  extension += ExtensionFor(format, item.kind);
-  WriteOne(item, names.ForItem(item, number, extension), format, tally);
+std::vector<std::string> CGlyphcrateDoc::NumberedPaths(const ImageItemList& items,
+                                                       BatchFileNamer& names) const {
+  std::vector<std::string> paths;
+  paths.reserve(static_cast<size_t>(items.Count()));
+  for (int32_t i = 0; i < items.Count(); ++i) {
+    std::string extension = ".";
+    extension += ExtensionFor(saveDialog->format, items.At(i).kind);
+    paths.push_back(names.ForItem(items.At(i), i + 1, extension));
+  }
+  return paths;
 }
 
-void CGlyphcrateDoc::WriteNumberedList(const ImageItemList& items, BatchFileNamer& names, SaveTally& tally) {
-  if (saveDialog->format != OutputFormat::Png) {
-    for (int32_t i = 0; i < items.Count(); ++i) WriteNumbered(items.At(i), i + 1, names, tally);
+void CGlyphcrateDoc::WriteNumberedList(const ImageItemList& items, const std::vector<std::string>& paths,
+                                       SaveTally& tally) {
+  const OutputFormat format = saveDialog->format;
+  const auto path = [&paths](int32_t i) -> const std::string& { return paths[static_cast<size_t>(i)]; };
+  if (format != OutputFormat::Png) {
+    for (int32_t i = 0; i < items.Count(); ++i) {
+      if (spaceRanOut_) return tally.NoteNotAttempted(items.Count() - i);
+      WriteOne(items.At(i), path(i), format, tally);
+    }
     return;
   }
   // PNG files are encoded a slice at a time on the workers, then written in order: a slice
   // keeps every thread busy and bounds the encoded bytes held at once.
   const auto slice = static_cast<int32_t>(16 * workerThreadCount());
   for (int32_t first = 0; first < items.Count(); first += slice) {
+    if (spaceRanOut_) return tally.NoteNotAttempted(items.Count() - first);
     const int32_t end = std::min(items.Count(), first + slice);
     std::vector<const ImageItem*> pictures;
     for (int32_t i = first; i < end; ++i) pictures.push_back(&items.At(i));
     const std::vector<EncodedPng> encoded = EncodePngFiles(pictures);
     for (int32_t i = first; i < end; ++i) {
+      if (spaceRanOut_) return tally.NoteNotAttempted(items.Count() - i);
       const EncodedPng& png = encoded[static_cast<size_t>(i - first)];
       if (!png.handled) {
-        WriteNumbered(items.At(i), i + 1, names, tally);
+        WriteOne(items.At(i), path(i), format, tally);
         continue;
       }
-      std::string extension = ".";
-      extension += ExtensionFor(OutputFormat::Png, items.At(i).kind);
-      const std::string path = names.ForItem(items.At(i), i + 1, extension);
-      NoteWritten(path, Guarded([&] { return WriteEncodedPng(png, path); }), tally);
+      NoteWritten(path(i), Guarded([&] { return WriteEncodedPng(png, path(i)); }), tally);
     }
   }
+}
+
+void CGlyphcrateDoc::SaveNumberedBatch(const ImageItemList& items, SaveTally& tally) {
+  BatchFileNamer names(*saveDialog);
+  const std::vector<std::string> paths = NumberedPaths(items, names);
+  std::vector<PlannedFile> files;
+  files.reserve(paths.size());
+  for (int32_t i = 0; i < items.Count(); ++i) {
+    files.push_back({paths[static_cast<size_t>(i)],
+                     OutputBytesOf(saveDialog->format, items.At(i), iconFileOptions)});
+  }
+  if (!RoomFor(files, tally)) return;
+  WriteBatch(tally, [&] { WriteNumberedList(items, paths, tally); });
+}
+
+bool CGlyphcrateDoc::RoomFor(const std::vector<PlannedFile>& files, SaveTally& tally) const {
+  const std::optional<SpaceShortfall> shortfall = FindSpaceShortfall(files, freeSpace);
+  if (!shortfall) return true;
+  tally.NoteRefused(static_cast<int32_t>(files.size()), shortfall->path, shortfall->reason);
+  return false;
 }
 
 void CGlyphcrateDoc::WriteIconList(const ImageItemList& list, const std::string& path, SaveTally& tally) {
@@ -96,6 +126,7 @@ void CGlyphcrateDoc::WriteIconList(const ImageItemList& list, const std::string&
 }
 
 void CGlyphcrateDoc::NoteWritten(const std::string& path, const WriteResult& result, SaveTally& tally) {
+  if (result.outOfSpace) spaceRanOut_ = true;
   if (batchReports_ != nullptr) return batchReports_->Add(path, result);
   tally.Note(path, result);
   ui_.FileWritten(path, result);
@@ -108,6 +139,7 @@ void CGlyphcrateDoc::WriteBatch(SaveTally& tally, Write write) {
     ui_.FileWritten(path, result);
   });
   batchReports_ = &reports;
+  spaceRanOut_ = false;
   try {
     write();
   } catch (...) {
@@ -141,7 +173,9 @@ void CGlyphcrateDoc::OnSaveSelected() {
   // unless the name typed ends in the extension of a format.
   const SaveTarget target = SaveTargetFor(chosen->path, ChosenType(types, chosen->type));
   SaveTally tally;
-  WriteOne(*selected, target.path, target.format, tally);
+  if (RoomFor({{target.path, OutputBytesOf(target.format, *selected, iconFileOptions)}}, tally)) {
+    WriteOne(*selected, target.path, target.format, tally);
+  }
   ReportSave(tally);
 }
 
@@ -156,7 +190,9 @@ void CGlyphcrateDoc::SaveIconListTo(const ImageItemList& list, const std::string
   SaveTally tally;
   {
     WaitCursor busy(ui_);
-    WriteIconList(list, path, tally);
+    // A file too large for its format is refused by its writer, before any encoding.
+    const Result<OutputBytes> bytes = IconListFileBytes(list, iconFileOptions);
+    if (RoomFor({{path, bytes ? *bytes : OutputBytes{}}}, tally)) WriteIconList(list, path, tally);
   }
   ReportSave(tally);
 }
@@ -172,7 +208,8 @@ void CGlyphcrateDoc::SaveIconSetsTo(std::span<const uint32_t> sides, const std::
     // As the command line writes them: the 256-pixel images as PNG, as Windows keeps them.
     IconFileOptions options = iconFileOptions;
     options.pngLargeImages = true;
-    if (sets.icons().Count() > 0) {
+    const Result<OutputBytes> bytes = IconListFileBytes(sets.icons(), options);
+    if (sets.icons().Count() > 0 && RoomFor({{path, bytes ? *bytes : OutputBytes{}}}, tally)) {
       const WriteResult result = Guarded([&] { return WriteMultiIconFile(sets.icons(), path, options); });
       NoteWritten(path, result, tally);
     }
@@ -207,9 +244,7 @@ void CGlyphcrateDoc::OnSaveSelectedGroup() {
   SaveTally tally;
   {
     WaitCursor busy(ui_);
-    const ImageItemList group = CollectSelectedGroup();
-    BatchFileNamer names(*saveDialog);
-    WriteBatch(tally, [&] { WriteNumberedList(group, names, tally); });
+    SaveNumberedBatch(CollectSelectedGroup(), tally);
   }
   ReportSave(tally);
 }
@@ -240,21 +275,26 @@ void CGlyphcrateDoc::OnSaveIconsGrouped() {
   {
     WaitCursor busy(ui_);
     // Every unbroken run of equal group numbers becomes one file.
-    int32_t number = 1;
+    std::vector<ImageItemList> groups;
+    for (const ImageItem& item : *list) {
+      if (groups.empty() || item.groupIndex != groups.back().Back().groupIndex) groups.emplace_back();
+      groups.back().Append(item);
+    }
     BatchFileNamer names(*saveDialog);
-    ImageItemList pending;
-    WriteBatch(tally, [&] {
-      for (const ImageItem& item : *list) {
-        if (pending.Count() > 0 && item.groupIndex != pending.Back().groupIndex) {
-          WriteIconList(pending, names.ForGroup(pending.At(0), number++), tally);
-          pending.Clear();
+    std::vector<PlannedFile> files;
+    for (size_t k = 0; k < groups.size(); ++k) {
+      const Result<OutputBytes> bytes = IconListFileBytes(groups[k], iconFileOptions);
+      files.push_back({names.ForGroup(groups[k].At(0), static_cast<int32_t>(k + 1)),
+                       bytes ? *bytes : OutputBytes{}});
+    }
+    if (RoomFor(files, tally)) {
+      WriteBatch(tally, [&] {
+        for (size_t k = 0; k < groups.size(); ++k) {
+          if (spaceRanOut_) return tally.NoteNotAttempted(static_cast<int32_t>(groups.size() - k));
+          WriteIconList(groups[k], files[k].path, tally);
         }
-        pending.Append(item);
-      }
-      if (pending.Count() > 0) {
-        WriteIconList(pending, names.ForGroup(pending.At(0), number), tally);
-      }
-    });
+      });
+    }
   }
   ReportSave(tally);
 }
@@ -270,8 +310,7 @@ void CGlyphcrateDoc::OnSaveAll() {
       for (const ImageItem& item : *list) shown.Append(item);
     }
     // One numbering through the whole list: bitmaps continue the icons' numbers.
-    BatchFileNamer names(*saveDialog);
-    WriteBatch(tally, [&] { WriteNumberedList(shown, names, tally); });
+    SaveNumberedBatch(shown, tally);
   }
   ReportSave(tally);
 }

@@ -19,6 +19,8 @@
 #include "sources/load_budget.h"
 #include "writers/icon_file_options.h"
 #include "writers/output_format.h"
+#include "win32/files/free_space.h"
+#include "writers/space_check.h"
 #include "commands/command_target.h"
 
 namespace glyph {
@@ -47,6 +49,8 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   std::unique_ptr<CSaveImagesDlg> saveDialog;
   // How the save commands write icon files (large images as PNG or not).
   IconFileOptions iconFileOptions;
+  // The room left in a folder; a save that cannot fit there is refused before it begins.
+  FreeSpaceProbe freeSpace = FreeBytesIn;
   // The decoded bytes that the pictures of one open may hold together (all the files of one
   // batch); a picture that would pass it is skipped. A quarter of the machine's memory.
   uint64_t pixelBudgetBytes = DefaultPixelBudgetBytes();
@@ -140,10 +144,17 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   // picture. True when it ended with OK.
   bool RunBatchDialog(bool onePerPicture);
   void WriteOne(const ImageItem& item, const std::string& path, OutputFormat format, SaveTally& tally);
-  // One picture of a batch, numbered, in the format that the batch dialog asks for.
-  void WriteNumbered(const ImageItem& item, int32_t number, BatchFileNamer& names, SaveTally& tally);
-  // Numbers 1, 2, ... of a batch; PNG files are encoded side by side and written in order.
-  void WriteNumberedList(const ImageItemList& items, BatchFileNamer& names, SaveTally& tally);
+  // The files of a batch, one per picture, named in order, in the format of the batch dialog.
+  std::vector<std::string> NumberedPaths(const ImageItemList& items, BatchFileNamer& names) const;
+  // Writes items[i] to paths[i], in the format of the batch dialog; PNG files are encoded
+  // side by side and written in order. Stops once the disk is full.
+  void WriteNumberedList(const ImageItemList& items, const std::vector<std::string>& paths, SaveTally& tally);
+  // The batch of one file per picture that save-all and save-group write: planned, checked
+  // for room, written.
+  void SaveNumberedBatch(const ImageItemList& items, SaveTally& tally);
+  // False, with the reason in tally, when the files planned cannot fit where they go; then
+  // nothing is written.
+  bool RoomFor(const std::vector<PlannedFile>& files, SaveTally& tally) const;
   void WriteIconList(const ImageItemList& list, const std::string& path, SaveTally& tally);
   // Tells the tally and the user of one file written, or, within WriteBatch, queues it.
   void NoteWritten(const std::string& path, const WriteResult& result, SaveTally& tally);
@@ -170,6 +181,8 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   LoadBudget lastLoad_{0};
   // The reports of the batch save under way, if any.
   SaveReports* batchReports_ = nullptr;
+  // A write of the save under way found the disk full: the files after it are not tried.
+  bool spaceRanOut_ = false;
   // After a batch: tells the user, in one message, of the files that gave no picture and of
   // what it left out, if anything.
   void ReportLoad(const LoadBudget& budget, msg::NothingLoaded nothing);

@@ -7,6 +7,7 @@
 #include "win32/images/image_handles.h"
 #include "writers/encode_failure.h"
 #include "writers/output_file.h"
+#include "writers/output_size.h"
 #include "writers/png_file_writer.h"
 
 namespace glyph {
@@ -38,6 +39,16 @@ bool PlanPngImage(const IconFileOptions& options, HICON icon, PlannedImage& plan
 WriteResult WriteMultiIconFile(const ImageItemList& list, const std::string& path,
                                const IconFileOptions& options) {
   using namespace write_failure;
+
+  // A file that cannot be had is refused before any image is encoded: too many images for
+  // its directory, or, counted at the least each image can take, more than its 32-bit offsets
+  // reach.
+  size_t icons = 0;
+  for (const ImageItem& item : list) icons += item.kind == ImageKind::Bitmap ? 0 : 1;
+  if (icons > kMaxIconFileImages) return WriteResult::Failure(kTooManyIcons);
+  if (const auto least = IconListFileBytes(list, options);
+      !least && least.error().code == ErrorCode::OverLimit)
+    return WriteResult::Failure(kTooLarge);
 
   // First pass: every icon's size and place, before the file exists, so that an icon that
   // cannot be read, or a file that would outgrow its 32-bit offsets, leaves no file behind.

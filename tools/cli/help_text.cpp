@@ -151,8 +151,9 @@ place and removed at the end (not with --quiet).
 
 Exit status: 0 when every file was read and every file was written; 1 when a file could not
 be read (a module that does not load, a picture file that cannot be opened or holds no
-picture), a folder could not be used, or a write failed; 2 for a command line that is not
-understood.
+picture), a folder could not be used, a save would not fit in the room left (nothing is
+written), or a write failed (a full disk ends a batch there); 2 for a command line that is
+not understood.
 )";
 
 // lead and the synopsis, wrapped at the width of the rest of the help; the lines after the
