@@ -5,37 +5,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <utility>
 
 #include "base/worker_pool.h"
 #include "win32/files/posix_file.h"
+#include "win32/files/replaced_files.h"
 #include "win32/files/system_error_text.h"
 
 namespace glyph {
 namespace {
 
 thread_local ReplacementBatch* current = nullptr;
-
-// A rename over a file drops the old file's last name, and the kernel frees its blocks
-// within the rename; where the file system discards freed blocks online, that waits for the
-// device, about a millisecond a file. Holding each old file open across its rename moves
-// that work to the close, and the closes of many replaced files run side by side on the
-// workers, where the device takes their discards at once, while the renames stay in order
-// on the calling thread. At most this many old files are held at a time.
-constexpr size_t kReplacedHeldOpen = 256;
-
-// A handle on what stands under target now, which keeps it on disk until closed; invalid
-// when nothing does. Never follows a link: a link is what the rename replaces.
-PosixFile HoldReplaced(const std::string& target) {
-  return PosixFile(::open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-}
-
-// Closes the held old files, side by side when there are several, and empties the list.
-void ReleaseReplaced(std::vector<PosixFile>& replaced) {
-  parallelForIf(replaced.size() > 1, replaced.size(), [&](size_t i) { replaced[i].close(); });
-  replaced.clear();
-}
 
 // Reopens a closed temporary file and flushes it; the system's reason when that fails. A
 // file whose mode forbids reading (kept from the file it replaces) is opened for writing.
@@ -103,27 +85,40 @@ void ReplacementBatch::Hold(const std::string& temporary, const std::string& tar
 
 void ReplacementBatch::Commit(const std::function<void(size_t, const std::string&)>& renamed) {
   std::vector<std::string> failures = Flush();
+  // One thread renames in order while the others close the old files the renames replace.
+  ReplacedFiles replaced;
+  std::atomic<bool> renaming{false};
+  parallelForIf(pending_.size() > 1, workerThreadCount(), [&](size_t) {
+    if (!renaming.exchange(true)) {
+      // The closers wait for Done, whatever happens to the renames.
+      struct DoneAtEnd {
+        ReplacedFiles& files;
+        ~DoneAtEnd() { files.Done(); }
+      } done{replaced};
+      RenameInOrder(failures, replaced);
+    }
+    replaced.CloseUntilDone();
+  });
   const size_t first = heldCount_ - pending_.size();
-  std::vector<PosixFile> replaced;
-  replaced.reserve(std::min(pending_.size(), kReplacedHeldOpen));
+  for (size_t i = 0; i < pending_.size(); ++i) renamed(first + i, failures[i]);
+  pending_.clear();
+}
+
+void ReplacementBatch::RenameInOrder(std::vector<std::string>& failures, ReplacedFiles& replaced) {
   for (size_t i = 0; i < pending_.size(); ++i) {
     Held& held = pending_[i];
     if (failures[i].empty()) {
-      PosixFile old = HoldReplaced(held.target);
-      if (::rename(held.temporary.c_str(), held.target.c_str()) != 0) {
+      PosixFile old = ReplacedFiles::Open(held.target);
+      if (::rename(held.temporary.c_str(), held.target.c_str()) == 0) {
+        replaced.Hold(std::move(old));
+      } else {
         failures[i] = SystemErrorText(errno);
         if (failures[i].empty()) failures[i] = "unknown error";
-      } else if (old.valid()) {
-        replaced.push_back(std::move(old));
       }
     }
     if (!failures[i].empty()) ::unlink(held.temporary.c_str());
     held.temporary.clear();
-    renamed(first + i, failures[i]);
-    if (replaced.size() == kReplacedHeldOpen) ReleaseReplaced(replaced);
   }
-  ReleaseReplaced(replaced);
-  pending_.clear();
 }
 
 }  // namespace glyph
