@@ -1,6 +1,6 @@
 // glyphcrate-cli as a user runs it, one whole process per command, each timed in the same
-// round as what bounds it, so that every goal is a ratio of one run (counters NAME, its
-// NAME_goal and NAME_pass: 1 when met):
+// round as what bounds it, so that every goal is a ratio of one run (counters NAME, the goal
+// as NAME_at_most or NAME_at_least, and NAME_met: 1 when met):
 //  - list of many modules on 1, 2, 4, 8 and all threads against the floor that keeps its
 //    pixels: the same PNG bytes through libpng and the same header-and-pixels images
 //    through the icon-image decoder alone, on as many plain threads, every picture kept

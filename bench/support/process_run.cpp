@@ -72,8 +72,8 @@ void PairedRatio::Report(benchmark::State& state, const std::string& name, doubl
                          bool higherIsBetter) const {
   const double median = Median();
   state.counters[name] = median;
-  state.counters[name + "_goal"] = goal;
-  state.counters[name + "_pass"] = (higherIsBetter ? median >= goal : median <= goal) ? 1 : 0;
+  state.counters[name + (higherIsBetter ? "_at_least" : "_at_most")] = goal;
+  state.counters[name + "_met"] = (higherIsBetter ? median >= goal : median <= goal) ? 1 : 0;
 }
 
 void EmptyFolder(const std::string& folder) {

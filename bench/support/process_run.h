@@ -42,8 +42,8 @@ class PairedRatio {
   void Add(double measured, double reference);
   // The median of measured / reference over the rounds; 0 with none.
   double Median() const;
-  // Reports the median as counter name, with name_goal and name_pass (1 when the median is
-  // at most goal, or at least goal when higherIsBetter).
+  // Reports the median as counter name, with the goal as name_at_most (name_at_least when
+  // higherIsBetter) and name_met: 1 when the median meets the goal.
   void Report(benchmark::State& state, const std::string& name, double goal,
               bool higherIsBetter = false) const;
 
