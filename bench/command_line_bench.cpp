@@ -13,13 +13,15 @@
 //    pictures (png_per_peers, at most 1);
 //  - list and thumbnail of an installer stub with 512 MiB appended against the bare stub,
 //    in time and in peak memory (time_per_bare, memory_per_bare, at most 1.5 each).
-// tools/bench_table.py --goals prints the goals of the JSON output with pass or fail.
+// tools/bench_table.py --goals prints the goals of the JSON output and whether each is met.
+// GLYPHCRATE_BENCH_CLI names another build's glyphcrate-cli to time instead of this one's.
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -71,8 +73,15 @@ const Modules& modules() {
   return instance;
 }
 
+// The program timed: this build's, or another build's that GLYPHCRATE_BENCH_CLI names, to
+// put two builds side by side.
+std::string cliProgram() {
+  const char* other = std::getenv("GLYPHCRATE_BENCH_CLI");
+  return other != nullptr && *other != '\0' ? other : GLYPHCRATE_CLI;
+}
+
 std::vector<std::string> cli(std::vector<std::string> args, const std::vector<std::string>& files) {
-  args.insert(args.begin(), GLYPHCRATE_CLI);
+  args.insert(args.begin(), cliProgram());
   args.insert(args.end(), files.begin(), files.end());
   return args;
 }
@@ -366,7 +375,7 @@ void BM_InstallerAgainstBareStub(benchmark::State& state) {
   }
   const std::string thumbnail = (input.dir.path() / "thumbnail.png").string();
   auto command = [&](const std::string& file) -> std::vector<std::string> {
-    if (state.range(0) == 0) return {GLYPHCRATE_CLI, "list", file};
+    if (state.range(0) == 0) return {cliProgram(), "list", file};
 #ifdef GLYPHCRATE_THUMBNAILER
     return {GLYPHCRATE_THUMBNAILER, "-s", "128", file, thumbnail};
 #else
