@@ -19,6 +19,10 @@ namespace {
 
 thread_local ReplacementBatch* current = nullptr;
 
+// Fewer replacements than this are renamed and let go on the calling thread: waking the
+// workers costs more than a few old files take to go.
+constexpr size_t kSideBySideReplacements = 16;
+
 // Reopens a closed temporary file and flushes it; the system's reason when that fails. A
 // file whose mode forbids reading (kept from the file it replaces) is opened for writing.
 std::string FlushFailure(const std::string& path) {
@@ -88,7 +92,7 @@ void ReplacementBatch::Commit(const std::function<void(size_t, const std::string
   // One thread renames in order while the others close the old files the renames replace.
   ReplacedFiles replaced;
   std::atomic<bool> renaming{false};
-  parallelForIf(pending_.size() > 1, workerThreadCount(), [&](size_t) {
+  parallelForIf(pending_.size() >= kSideBySideReplacements, workerThreadCount(), [&](size_t) {
     if (!renaming.exchange(true)) {
       // The closers wait for Done, whatever happens to the renames.
       struct DoneAtEnd {
