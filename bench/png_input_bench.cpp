@@ -13,6 +13,8 @@
 #include "support/png_encoder.h"
 #include "win32/images/image_handles.h"
 #include "writers/icon_set.h"
+#include "writers/icon_set_list.h"
+#include "writers/multi_icon_writer.h"
 
 namespace glyph {
 namespace {
@@ -77,6 +79,36 @@ void BM_SixSizeIconSet(benchmark::State& state) {
   DeleteObject(item.handle);
 }
 BENCHMARK(BM_SixSizeIconSet)->Unit(benchmark::kMillisecond);
+
+// The same set as the one-file save writes it once its dialog is confirmed: made, written
+// into one icon file with the 256-pixel image as PNG, and released.
+void BM_SixSizeIconSetFile(benchmark::State& state) {
+  const std::vector<uint8_t> png = artPng(1024);
+  auto icon = decodePng(ByteView(png.data(), png.size()));
+  if (!icon || !icon->color) {
+    state.SkipWithError("decode failed");
+    return;
+  }
+  ImageItemList pictures;
+  ImageItem item;
+  item.kind = ImageKind::Bitmap;
+  item.handle = CreateBitmapHandle(std::move(*icon->color));
+  pictures.Append(item);
+  const ImageItemList* lists[] = {&pictures};
+  const uint32_t sides[] = {16, 24, 32, 48, 64, 256};
+  IconFileOptions options;
+  options.pngLargeImages = true;
+  const std::string path = "/tmp/glyphcrate-icon-set-bench.ico";
+  for (auto _ : state) {
+    const IconSetList set(lists, sides);
+    if (set.icons().Count() != 6 || !WriteMultiIconFile(set.icons(), path, options)) {
+      state.SkipWithError("no set written");
+    }
+  }
+  std::remove(path.c_str());
+  DeleteObject(item.handle);
+}
+BENCHMARK(BM_SixSizeIconSetFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace glyph

@@ -1,5 +1,7 @@
 // The icon, bitmap and PNG file readers over one file that holds the input, then the writers and
-// conversions on whatever they made, with the depths that the file recorded. Every handle
+// conversions on whatever they made, with the depths that the file recorded. The input is
+// also taken apart as an animated cursor, whose frames go through the icon file reader and
+// which must write back into a file that reads the same. Every handle
 // is released, and none may be left behind. The pictures of one input share a small pixel
 // budget, so that a bomb is refused from its headers instead of decoded.
 #include <unistd.h>
@@ -7,10 +9,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "formats/images/ani_file_decoder.h"
+#include "formats/images/ani_file_encoder.h"
 #include "win32/files/file_error.h"
 #include "win32/images/image_handles.h"
 #include "sources/bitmap_file_reader.h"
@@ -58,8 +63,8 @@ const std::filesystem::path& workFolder() {
   return folder.path();
 }
 
-std::string writeInput(const uint8_t* data, size_t size) {
-  const std::string path = (workFolder() / "input").string();
+std::string writeInput(const uint8_t* data, size_t size, const char* name = "input") {
+  const std::string path = (workFolder() / name).string();
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   if (!out) std::abort();
@@ -151,6 +156,39 @@ void readPng(const std::string& path) {
   }
 }
 
+// The input as an animated cursor. A refusal says why; what is read writes back into a file
+// that reads as the same animation, and its first frames are read as icon files.
+void readAnimation(const uint8_t* data, size_t size) {
+  auto animation = decodeAniFile(ByteView(data, size));
+  if (!animation) {
+    if (animation.error().message.empty()) std::abort();
+    return;
+  }
+  auto written = encodeAniFile(*animation);
+  if (!written) {
+    if (written.error().code == ErrorCode::OutOfMemory) return;
+    std::fprintf(stderr, "an animation that was read cannot be written: %s\n",
+                 written.error().message.c_str());
+    std::abort();
+  }
+  auto again = decodeAniFile(ByteView(written->data(), written->size()));
+  if (!again || again->steps != animation->steps || again->frames.size() != animation->frames.size() ||
+      again->title != animation->title || again->author != animation->author ||
+      again->header.iDispRate != animation->header.iDispRate) {
+    std::abort();
+  }
+  for (size_t i = 0; i < again->frames.size(); ++i) {
+    const ByteView a = animation->frames[i];
+    const ByteView b = again->frames[i];
+    if (a.size() != b.size() || (a.size() > 0 && std::memcmp(a.data(), b.data(), a.size()) != 0))
+      std::abort();
+  }
+  for (size_t i = 0; i < animation->frames.size() && i < 2; ++i) {
+    const ByteView frame = animation->frames[i];
+    readIcons(writeInput(frame.data(), frame.size(), "frame.ico"));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
@@ -163,6 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   readIcons(path);
   readBitmap(path);
   readPng(path);
+  readAnimation(data, size);
   if (LiveObjectCount() != 0) {
     std::fprintf(stderr, "%zu image objects left behind\n", LiveObjectCount());
     std::abort();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ani_builder.h"
 #include "support/byte_builder.h"
 #include "support/ico_builder.h"
 #include "support/resource_bombs.h"
@@ -62,6 +63,19 @@ Bytes icoOfOneSharedPng(const Bytes& png, uint16_t entries, size_t cut) {
   return buildIcoFile(list);
 }
 
+// An animated cursor whose frames are each such an icon file, shown in a long sequence.
+Bytes aniOfBombFrames(const Bytes& frame, uint32_t frames, uint32_t steps) {
+  Bytes icons;
+  Bytes sequence;
+  for (uint32_t i = 0; i < frames; ++i) {
+    const Bytes icon = riffChunk("icon", frame);
+    icons.insert(icons.end(), icon.begin(), icon.end());
+  }
+  for (uint32_t i = 0; i < steps; ++i) put32(sequence, i % frames);
+  return riffFile(joined({aniHeaderChunk({36, frames, steps, 0, 0, 0, 0, 1, 3}), riffChunk("seq ", sequence),
+                          riffList("fram", icons)}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,9 +91,13 @@ int main(int argc, char** argv) {
   ok &= write(folder, "module_fuzz", "bomb-rle-bitmaps.dll", moduleOfSharedBitmaps(rle, 16));
   ok &= write(folder, "module_fuzz", "bomb-group-entries.dll", moduleOfSharedGroups(smallPng, 40, 60));
   ok &= write(folder, "module_fuzz", "bomb-png-entries.dll", moduleOfSharedGroups(hugePng, 8, 8));
+  ok &= write(folder, "module_fuzz", "bomb-rle-bitmaps.res", resourceFileOfBitmaps(rle, 16));
+  ok &= write(folder, "module_fuzz", "bomb-group-entries.res", resourceFileOfGroups(smallPng, 40, 60));
   ok &= write(folder, "file_readers_fuzz", "bomb-rle.bmp", bitmapFile(rle));
   ok &= write(folder, "file_readers_fuzz", "bomb-png-entries.ico", icoOfOneSharedPng(hugePng, 40, 0));
   ok &= write(folder, "file_readers_fuzz", "bomb-png-entries-cut.ico", icoOfOneSharedPng(hugePng, 40, 64));
+  ok &= write(folder, "file_readers_fuzz", "bomb-png-frames.ani",
+              aniOfBombFrames(icoOfOneSharedPng(hugePng, 40, 0), 4, 64));
   ok &= write(folder, "bitmap_fuzz", "bomb-rle.file", withLastByte(bitmapFile(rle), 0));
   ok &= write(folder, "bitmap_fuzz", "bomb-rle.packed", withLastByte(rle, 1));
   ok &= write(folder, "icon_bits_fuzz", "bomb-png.bin", withLastByte(hugePng, 5));

@@ -1,7 +1,8 @@
-// Loads the input as a module and asks for every resource it lists, through the same
-// services that the extraction uses. Every byte handed out is read, so that a view that
-// reaches outside the input shows up under AddressSanitizer. The same bytes read as a file
-// (which reads only the ranges the readers reach) must give the same module or the same reason.
+// Loads the input as a module (PE, NE or a compiled resource file) and asks for every
+// resource it lists, through the same services that the extraction uses. Every byte handed
+// out is read, so that a view that reaches outside the input shows up under AddressSanitizer.
+// The same bytes read as a file (which reads only the ranges the readers reach) must give the
+// same module or the same reason.
 // The pictures of one input share a small pixel budget, as those of one open do, so that a
 // bomb is refused from its headers.
 #include <sys/mman.h>

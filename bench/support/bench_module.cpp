@@ -76,6 +76,13 @@ Bytes ArtDibIcon(int side, int bitCount) {
   put32(out, 0);
   put32(out, static_cast<uint32_t>((colourStride + maskStride) * s));
   for (int i = 0; i < 4; ++i) put32(out, 0);
+  if (bitCount == 4) {  // the 16 colours of the classic palette
+    static constexpr uint8_t kLevels[16][3] = {
+        {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},  {0, 0, 128}, {128, 0, 128},
+        {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},    {0, 255, 0}, {255, 255, 0},
+        {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+    for (const auto& rgb : kLevels) out.insert(out.end(), {rgb[2], rgb[1], rgb[0], 0});
+  }
   if (bitCount == 8) {  // a 6x6x6 cube and 40 greys
     for (int i = 0; i < 256; ++i) {
       const int grey = 3 + (i - 216) * 6;
@@ -98,6 +105,11 @@ Bytes ArtDibIcon(int side, int bitCount) {
         row[ux * 4 + 1] = p.g;
         row[ux * 4 + 2] = p.r;
         row[ux * 4 + 3] = p.a;
+      } else if (bitCount == 4) {
+        // The brightest of the 16 colours each channel reaches: enough shape for a compressor.
+        const int index = (p.r > 127 ? 9 : 0) | (p.g > 127 ? 10 : 0) | (p.b > 127 ? 12 : 0);
+        const auto nibble = static_cast<uint8_t>(std::min(index, 15));
+        row[ux / 2] = static_cast<uint8_t>(row[ux / 2] | (x % 2 == 0 ? nibble << 4 : nibble));
       } else {
         row[ux] = static_cast<uint8_t>((p.r + 25) / 51 + (p.g + 25) / 51 * 6 + (p.b + 25) / 51 * 36);
       }
@@ -162,12 +174,30 @@ ScratchDir::~ScratchDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+namespace {
+
+// group.ico and module.rc in dir: groups icon groups 1, 2, ..., each of the one icon file.
+void WriteIconScript(const ScratchDir& dir, int groups, const Bytes& ico) {
+  std::ofstream icon(dir.path() / "group.ico", std::ios::binary);
+  icon.write(reinterpret_cast<const char*>(ico.data()), static_cast<std::streamsize>(ico.size()));
+  std::ofstream script(dir.path() / "module.rc");
+  for (int id = 1; id <= groups; ++id) script << id << " ICON \"group.ico\"\n";
+}
+
+}  // namespace
+
 std::string BuildIconModule(const ScratchDir& dir, int groups, const Bytes& ico) {
-  {
-    std::ofstream icon(dir.path() / "group.ico", std::ios::binary);
-    icon.write(reinterpret_cast<const char*>(ico.data()), static_cast<std::streamsize>(ico.size()));
-    std::ofstream script(dir.path() / "module.rc");
-    for (int id = 1; id <= groups; ++id) script << id << " ICON \"group.ico\"\n";
+  return BuildIconModule(dir, groups, ico, 0, {});
+}
+
+std::string BuildIconModule(const ScratchDir& dir, int groups, const Bytes& ico, int bitmaps,
+                            const Bytes& bmp) {
+  WriteIconScript(dir, groups, ico);
+  if (bitmaps > 0) {
+    std::ofstream bitmap(dir.path() / "picture.bmp", std::ios::binary);
+    bitmap.write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+    std::ofstream script(dir.path() / "module.rc", std::ios::app);
+    for (int id = 1; id <= bitmaps; ++id) script << id << " BITMAP \"picture.bmp\"\n";
   }
   const std::string folder = dir.path().string();
   const std::string command =
@@ -175,6 +205,15 @@ std::string BuildIconModule(const ScratchDir& dir, int groups, const Bytes& ico)
       " && i686-w64-mingw32-ld -shared -e 0 -o module.dll module.o";
   if (std::system(command.c_str()) != 0) return {};
   return (dir.path() / "module.dll").string();
+}
+
+std::string BuildIconResourceFile(const ScratchDir& dir, int groups, const Bytes& ico) {
+  WriteIconScript(dir, groups, ico);
+  const std::string command =
+      "cd '" + dir.path().string() +
+      "' && i686-w64-mingw32-windres --preprocessor=cat module.rc -O res -o module.res";
+  if (std::system(command.c_str()) != 0) return {};
+  return (dir.path() / "module.res").string();
 }
 
 namespace {

@@ -12,7 +12,7 @@ using Bytes = std::vector<uint8_t>;
 
 // A side x side RGBA PNG of smooth shapes and soft edges, compressed as icon makers do.
 Bytes ArtPng(int side);
-// One icon image in header-and-pixels form at 8 or 32 bits, with its AND mask.
+// One icon image in header-and-pixels form at 4, 8 or 32 bits, with its AND mask.
 Bytes ArtDibIcon(int side, int bitCount);
 // A side x side 24-bit bitmap file of the same art.
 Bytes ArtBmpFile(int side);
@@ -40,6 +40,11 @@ class ScratchDir {
 // A 32-bit module holding groups icon groups, numbered 1 on, each made from the same icon
 // file. Returns its path, or an empty string when the tools fail.
 std::string BuildIconModule(const ScratchDir& dir, int groups, const Bytes& ico);
+// The same, with bitmaps bitmap resources, numbered 1 on, each the bitmap file bmp.
+std::string BuildIconModule(const ScratchDir& dir, int groups, const Bytes& ico, int bitmaps,
+                            const Bytes& bmp);
+// The same groups compiled into a compiled resource file alone (module.res in dir), unlinked.
+std::string BuildIconResourceFile(const ScratchDir& dir, int groups, const Bytes& ico);
 
 // Hands the memory that the heap and the pixel arena keep for reuse back to the system.
 void GiveBackFreedMemory();

@@ -33,6 +33,23 @@
     </message>
 </context>
 <context>
+    <name>glyph::IconSetLine</name>
+    <message>
+        <source>生成图标尺寸(&amp;Z):</source>
+        <translation>Icon set si&amp;zes:</translation>
+    </message>
+    <message>
+        <source>留空则按原样保存图标, 例如 16,24,32,48,64,256</source>
+        <translation>empty: the icons as they are; for example 16,24,32,48,64,256</translation>
+    </message>
+    <message>
+        <source>图标尺寸无效: %1
+请输入 1 到 %2 之间的边长, 以逗号分隔, 例如 16,24,32,48,64,256。</source>
+        <translation>These icon sizes cannot be used: %1
+Give sides from 1 to %2 separated by commas, for example 16,24,32,48,64,256.</translation>
+    </message>
+</context>
+<context>
     <name>glyph::Menu</name>
     <message>
         <source>评论软件 (%1)</source>
@@ -401,8 +418,8 @@ Convert it all the same?</translation>
         <translation> more files gave no picture either.</translation>
     </message>
     <message>
-        <source>所有资源文件 (.exe; .dll)|*.exe;*.dll|可执行文件 (*.exe)|*.exe|DLL files (*.dll)|*.dll|图标文件 (*.ico)|*.ico|位图文件 (.bmp; .dib)|*.bmp;*.dib|PNG 图像 (*.png)|*.png|所有文件 (*.*)|*.*||</source>
-        <translation>All resource files (.exe; .dll)|*.exe;*.dll|Programs (*.exe)|*.exe|DLL files (*.dll)|*.dll|Icon files (*.ico)|*.ico|Bitmap files (.bmp; .dib)|*.bmp;*.dib|PNG images (*.png)|*.png|All files (*.*)|*.*||</translation>
+        <source>所有资源文件 (.exe; .dll)|*.exe;*.dll|可执行文件 (*.exe)|*.exe|DLL files (*.dll)|*.dll|图标文件 (*.ico)|*.ico|位图文件 (.bmp; .dib)|*.bmp;*.dib|PNG 图像 (*.png)|*.png|已编译资源文件 (*.res)|*.res|所有文件 (*.*)|*.*||</source>
+        <translation>All resource files (.exe; .dll)|*.exe;*.dll|Programs (*.exe)|*.exe|DLL files (*.dll)|*.dll|Icon files (*.ico)|*.ico|Bitmap files (.bmp; .dib)|*.bmp;*.dib|PNG images (*.png)|*.png|Compiled resource files (*.res)|*.res|All files (*.*)|*.*||</translation>
     </message>
 </context>
 </TS>

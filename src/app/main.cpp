@@ -3,6 +3,7 @@
 
 #include "app/display_check.h"
 #include "app/glyphcrate_app.h"
+#include "app/start_up_file.h"
 #include "app/terminal_options.h"
 #include "framework/win_main.h"
 
@@ -23,5 +24,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   glyph::ExitQuietlyWithoutDisplay();
+  // The file is read on a thread of its own while the window is made.
+  glyph::StartReadingStartUpFile(argc, argv);
   return glyph::AfxWinMain(theApp, argc, argv);
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/document_ui_mapping.h"
+#include "app/icon_set_line.h"
 #include "app/main_frame.h"
 #include "app/save_images_window.h"
 #include "document/path_text.h"
@@ -31,6 +32,15 @@ std::optional<SaveDialogResult> QtDocumentUi::RunSaveFileDialog(const std::strin
                                                                 defaultExtension, completeName);
   if (!saved) return std::nullopt;
   return SaveDialogResult{std::move(saved->path), saved->type};
+}
+
+std::optional<IconListSaveResult> QtDocumentUi::RunIconListSaveDialog(
+    const std::string& filter, const std::string& defaultExtension, const SaveNameCompletion& completeName) {
+  SaveDialogLine line = IconSetLine();
+  std::optional<fw::SavedFile> saved = glyph::RunSaveFileDialog(frame_, DocumentText(filter.c_str()),
+                                                                defaultExtension, completeName, &line);
+  if (!saved) return std::nullopt;
+  return IconListSaveResult{SaveDialogResult{std::move(saved->path), saved->type}, IconSetSidesOf(line.text)};
 }
 
 bool QtDocumentUi::RunSaveImagesDialog(CSaveImagesDlg& dialog) {

@@ -22,6 +22,10 @@ class QtDocumentUi : public DocumentUi {
   std::optional<SaveDialogResult> RunSaveFileDialog(const std::string& filter,
                                                     const std::string& defaultExtension,
                                                     const SaveNameCompletion& completeName) override;
+  bool OffersIconSets() const override { return true; }
+  std::optional<IconListSaveResult> RunIconListSaveDialog(const std::string& filter,
+                                                          const std::string& defaultExtension,
+                                                          const SaveNameCompletion& completeName) override;
   bool RunSaveImagesDialog(CSaveImagesDlg& dialog) override;
   void BeginWaitCursor() override { busy_.Begin(); }
   void EndWaitCursor() override { busy_.End(); }
@@ -30,7 +34,6 @@ class QtDocumentUi : public DocumentUi {
   void SetPathName(const std::string& path) override;
   std::optional<DisplayFilter> ActiveViewFilter() const override;
   void UpdateAllViews() override;
-
 
  private:
   CWinApp& app_;

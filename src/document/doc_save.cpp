@@ -18,6 +18,7 @@
 #include "document/save_reports.h"
 #include "document/save_tally.h"
 #include "document/wait_cursor.h"
+#include "writers/icon_set_list.h"
 #include "writers/multi_icon_writer.h"
 #include "writers/output_format.h"
 #include "writers/png_batch.h"
@@ -39,6 +40,11 @@ WriteResult Guarded(Write write) {
   } catch (const std::bad_alloc&) {
     return WriteResult::Failure(write_failure::kNoMemory);
   }
+}
+
+// The one-file saves' names: a name typed without extension is an icon file.
+std::string CompleteIconFileName(const std::string& typed, size_t /*type*/) {
+  return WithDefaultExtension(typed, "ico");
 }
 
 }  // namespace
@@ -140,18 +146,39 @@ void CGlyphcrateDoc::OnSaveSelected() {
 }
 
 void CGlyphcrateDoc::SaveIconListAs(const ImageItemList& list) {
-  const SaveNameCompletion complete = [](const std::string& typed, size_t) {
-    return WithDefaultExtension(typed, "ico");
-  };
   const std::optional<SaveDialogResult> chosen = ui_.RunSaveFileDialog(text::kSaveIconListFilter, "ico",
-                                                                       complete);
+                                                                       CompleteIconFileName);
   if (!chosen) return;
+  SaveIconListTo(list, WithDefaultExtension(chosen->path, "ico"));
+}
+
+void CGlyphcrateDoc::SaveIconListTo(const ImageItemList& list, const std::string& path) {
   SaveTally tally;
   {
     WaitCursor busy(ui_);
-    WriteIconList(list, WithDefaultExtension(chosen->path, "ico"), tally);
+    WriteIconList(list, path, tally);
   }
   ReportSave(tally);
+}
+
+void CGlyphcrateDoc::SaveIconSetsTo(std::span<const uint32_t> sides, const std::string& path) {
+  SaveTally tally;
+  int32_t failedPictures = 0;
+  {
+    WaitCursor busy(ui_);
+    const std::array<const ImageItemList*, 2> shown = VisibleLists();
+    const IconSetList sets(shown, sides);
+    failedPictures = sets.failedPictures();
+    // As the command line writes them: the 256-pixel images as PNG, as Windows keeps them.
+    IconFileOptions options = iconFileOptions;
+    options.pngLargeImages = true;
+    if (sets.icons().Count() > 0) {
+      const WriteResult result = Guarded([&] { return WriteMultiIconFile(sets.icons(), path, options); });
+      NoteWritten(path, result, tally);
+    }
+  }
+  ReportSave(tally);
+  if (failedPictures > 0) ui_.ShowMessage(MessageRequest{msg::ConversionFailed{}});
 }
 
 ImageItemList CGlyphcrateDoc::CollectSelectedGroup() const {
@@ -192,7 +219,14 @@ void CGlyphcrateDoc::OnSaveIconsToOneFile() {
   if (!filter) return;
   const ImageItemList* list = ListOf(IconListOf(*filter));
   if (list == nullptr) return;
-  SaveIconListAs(*list);
+  if (!ui_.OffersIconSets()) return SaveIconListAs(*list);
+  if (list->Count() == 0) return;
+  const std::optional<IconListSaveResult> chosen = ui_.RunIconListSaveDialog(text::kSaveIconListFilter, "ico",
+                                                                             CompleteIconFileName);
+  if (!chosen) return;
+  const std::string path = WithDefaultExtension(chosen->file.path, "ico");
+  if (!chosen->iconSetSides.empty()) return SaveIconSetsTo(chosen->iconSetSides, path);
+  SaveIconListTo(*list, path);
 }
 
 void CGlyphcrateDoc::OnSaveIconsGrouped() {
@@ -249,5 +283,6 @@ void CGlyphcrateDoc::OnUpdateSelectedIsIcon(CmdUI& cmdUI) {
 }
 
 void CGlyphcrateDoc::OnUpdateHasVisibleIcons(CmdUI& cmdUI) { cmdUI.Enable(HasVisibleIcons()); }
+
 
 }  // namespace glyph

@@ -10,7 +10,8 @@ inline constexpr const char* kClearQuestion = GLYPH_TRANSLATE_NOOP("glyph::text"
 inline constexpr const char* kOpenFilter = GLYPH_TRANSLATE_NOOP(
     "glyph::text",
     "所有资源文件 (.exe; .dll)|*.exe;*.dll|可执行文件 (*.exe)|*.exe|DLL files (*.dll)|*.dll|"
-    "图标文件 (*.ico)|*.ico|位图文件 (.bmp; .dib)|*.bmp;*.dib|PNG 图像 (*.png)|*.png|所有文件 (*.*)|*.*||");
+    "图标文件 (*.ico)|*.ico|位图文件 (.bmp; .dib)|*.bmp;*.dib|PNG 图像 (*.png)|*.png|"
+    "已编译资源文件 (*.res)|*.res|所有文件 (*.*)|*.*||");
 inline constexpr const char* kSaveBitmapFilter =
     GLYPH_TRANSLATE_NOOP("glyph::text", "位图文件 (*.bmp)|*.bmp|PNG 图像 (*.png)|*.png||");
 inline constexpr const char* kSaveIconFilter =

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/message_request.h"
@@ -37,6 +38,13 @@ struct SaveDialogResult {
 // dialog asks about replacing the file that will be written, not the one typed.
 using SaveNameCompletion = std::function<std::string(const std::string& typedPath, size_t type)>;
 
+// What the dialog of the save of all icons into one file hands back: the file, and the sides
+// of the icon sets to make from every picture shown (empty: the icons are saved as they are).
+struct IconListSaveResult {
+  SaveDialogResult file;
+  std::vector<uint32_t> iconSetSides;
+};
+
 class DocumentUi : public MessageSink {
  public:
   // filter: "description|pattern|...||". Multi-select. nullopt when not confirmed.
@@ -49,6 +57,17 @@ class DocumentUi : public MessageSink {
   virtual std::optional<SaveDialogResult> RunSaveFileDialog(const std::string& filter,
                                                             const std::string& defaultExtension,
                                                             const SaveNameCompletion& completeName) = 0;
+  // Whether RunIconListSaveDialog offers a line for the sides of icon sets.
+  virtual bool OffersIconSets() const { return false; }
+  // The save dialog of the save of all icons into one file, with the line for the sides
+  // where OffersIconSets. Without the line, the plain save dialog.
+  virtual std::optional<IconListSaveResult> RunIconListSaveDialog(const std::string& filter,
+                                                                  const std::string& defaultExtension,
+                                                                  const SaveNameCompletion& completeName) {
+    std::optional<SaveDialogResult> file = RunSaveFileDialog(filter, defaultExtension, completeName);
+    if (!file) return std::nullopt;
+    return IconListSaveResult{std::move(*file), {}};
+  }
   // Shows dialog's prefix, folder and createIfMissing; its OK button must go through
   // dialog.ValidateAndAccept, which stores the values. True when the dialog ended with OK.
   virtual bool RunSaveImagesDialog(CSaveImagesDlg& dialog) = 0;

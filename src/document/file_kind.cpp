@@ -18,6 +18,11 @@ FileKind KindOfPath(std::string_view path) {
   return FileKind::Module;
 }
 
+ExpectedModule ModuleNamedBy(std::string_view path) {
+  const std::string_view ext = PathExtension(path);
+  return ext == "res" || ext == "RES" ? ExpectedModule::ResourceFile : ExpectedModule::Any;
+}
+
 FileKind KindOfFile(std::string_view path) {
   const FileKind kind = KindOfPath(path);
   if (kind != FileKind::Module) return kind;

@@ -33,7 +33,7 @@ std::unique_ptr<FileReadAhead> readAhead(const std::string& path) {
   file->kind = KindOfFile(path);
   switch (file->kind) {
     case FileKind::Module:
-      file->loaded = LoadModule(path);
+      file->loaded = LoadModule(path, ModuleNamedBy(path));
       if (*file->loaded) {
         file->module.icons = ModuleIconsPlan(**file->loaded);
         file->module.bitmaps = ModuleBitmapsPlan(**file->loaded);

@@ -5,6 +5,7 @@
 
 #include "document/file_kind.h"
 #include "document/files_read_ahead.h"
+#include "document/start_up_read_ahead.h"
 #include "document/load_notes.h"
 #include "base/worker_pool.h"
 #include "commands/command_ids.h"
@@ -91,7 +92,7 @@ bool CGlyphcrateDoc::ReadModule(const std::string& path, LoadBudget& pixels, Fil
   const int32_t iconsBefore = icons.Count();
   const int32_t standardBefore = standardIcons.Count();
   const int32_t bitmapsBefore = bitmaps.Count();
-  const Result<HMODULE> loaded = ahead != nullptr && ahead->loaded ? ahead->Take() : LoadModule(path);
+  const Result<HMODULE> loaded = ahead != nullptr && ahead->loaded ? ahead->Take() : LoadModule(path, ModuleNamedBy(path));
   if (!loaded) {
     loadProblem_ = loaded.error().message;
     return false;
@@ -156,15 +157,18 @@ void CGlyphcrateDoc::LoadFileBatch() {
     for (size_t start = 0, end = 0; start < paths.size(); start = end) {
       end = std::min(paths.size(), ReadAheadWindowEnd(sizes, start));
       std::vector<std::unique_ptr<FileReadAhead>> ahead;
+      const uint64_t room = budget.limit() > budget.used() ? budget.limit() - budget.used() : 0;
       if (end - start > 1) {
         try {
           ahead = ReadFilesAhead({paths.begin() + static_cast<ptrdiff_t>(start),
                                   paths.begin() + static_cast<ptrdiff_t>(end)},
-                                 budget.limit() > budget.used() ? budget.limit() - budget.used() : 0,
-                                 ReadAheadPays(sizes, start, end));
+                                 room, ReadAheadPays(sizes, start, end));
         } catch (const std::bad_alloc&) {  // then each file is read when its turn comes
           ahead.clear();
         }
+      } else if (std::unique_ptr<FileReadAhead> started = TakeReadAhead(paths[start], room)) {
+        // The file named at start-up, read while the window was being made.
+        ahead.push_back(std::move(started));
       }
       for (size_t i = start; i < end; ++i) {
         const std::string& path = paths[i];

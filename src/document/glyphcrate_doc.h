@@ -107,11 +107,16 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   void OnSaveSelectedGroupToOneFile();
   void OnSaveIconsGrouped();
   void SaveIconListAs(const ImageItemList& list);
+  // Writes list into the icon file at path, with the busy cursor, and reports a failure.
+  void SaveIconListTo(const ImageItemList& list, const std::string& path);
+  // Writes an icon set of sides from every picture shown into the icon file at path.
+  void SaveIconSetsTo(std::span<const uint32_t> sides, const std::string& path);
   // The first unbroken run in icons of the selected icon's group number, as copies.
   ImageItemList CollectSelectedGroup() const;
   void OnUpdateSaveSelected(CmdUI& cmdUI);
   void OnUpdateSelectedIsIcon(CmdUI& cmdUI);
   void OnUpdateHasVisibleIcons(CmdUI& cmdUI);
+  // Icons shown, or, where the dialog offers icon sets, any picture shown.
 
   // --- Conversions -----------------------------------------------------------------------
   void OnConvertSelectedBitmap();

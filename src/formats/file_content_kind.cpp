@@ -20,4 +20,8 @@ ContentKind KindOfContent(ByteView bytes) {
   return ContentKind::Module;
 }
 
+bool IsAnimatedCursorContent(ByteView bytes) {
+  return StartsWith(bytes, "RIFF", 4) && bytes.size() >= 12 && std::memcmp(bytes.data() + 8, "ACON", 4) == 0;
+}
+
 }  // namespace glyph

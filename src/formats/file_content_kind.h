@@ -12,4 +12,7 @@ enum class ContentKind { IconFile, BitmapFile, PngFile, Module };
 // module, whose reader refuses what is not one.
 ContentKind KindOfContent(ByteView bytes);
 
+// An animated cursor: a RIFF file of form ACON (its first 12 bytes). Other RIFF files are not.
+bool IsAnimatedCursorContent(ByteView bytes);
+
 }  // namespace glyph

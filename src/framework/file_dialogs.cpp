@@ -4,6 +4,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "framework/message_box.h"
 
 namespace glyph {
 namespace {
@@ -87,22 +92,53 @@ size_t ChosenType(const QFileDialog& dialog) {
 // a file names the file that will be written.
 class SaveDialog : public QFileDialog {
  public:
-  SaveDialog(QWidget* owner, const SaveNameCompleter& completeName)
-      : QFileDialog(owner), complete_(completeName) {}
+  SaveDialog(QWidget* owner, const SaveNameCompleter& completeName, SaveDialogLine* line)
+      : QFileDialog(owner), complete_(completeName), line_(line) {}
+
+  // Puts the line beneath the file type, in Qt's own dialog.
+  void AddLine() {
+    if (line_ == nullptr) return;
+    setOption(QFileDialog::DontUseNativeDialog);
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    if (grid == nullptr) return;
+    auto* label = new QLabel(line_->label, this);
+    lineEdit_ = new QLineEdit(line_->text, this);
+    lineEdit_->setObjectName(QStringLiteral("saveDialogLine"));
+    lineEdit_->setPlaceholderText(line_->placeholder);
+    label->setBuddy(lineEdit_);
+    const int row = grid->rowCount();
+    grid->addWidget(label, row, 0);
+    grid->addWidget(lineEdit_, row, 1);
+  }
 
  protected:
   void accept() override {
     const QStringList typed = selectedFiles();
     // A folder typed or chosen is entered by Qt, not completed.
-    if (complete_ && !typed.isEmpty() && !QFileInfo(typed.front()).isDir()) {
+    const bool folder = !typed.isEmpty() && QFileInfo(typed.front()).isDir();
+    if (lineEdit_ != nullptr && !folder && line_->problem) {
+      const QString problem = line_->problem(lineEdit_->text());
+      if (!problem.isEmpty()) {
+        ShowMessageBox(
+            this, fw::BoxRequest{
+                      problem.toStdString(), std::nullopt, fw::BoxButtons::Ok, fw::BoxIcon::Warning, {}});
+        lineEdit_->setFocus();
+        lineEdit_->selectAll();
+        return;
+      }
+    }
+    if (complete_ && !typed.isEmpty() && !folder) {
       const QString full = QString::fromStdString(complete_(typed.front().toStdString(), ChosenType(*this)));
       if (full != typed.front()) selectFile(full);
     }
     QFileDialog::accept();
+    if (lineEdit_ != nullptr && result() == QDialog::Accepted) line_->text = lineEdit_->text();
   }
 
  private:
   const SaveNameCompleter& complete_;
+  SaveDialogLine* line_;
+  QLineEdit* lineEdit_ = nullptr;
 };
 
 }  // namespace
@@ -154,8 +190,9 @@ std::optional<fw::ChosenFiles> RunOpenFileDialog(QWidget* owner, std::string_vie
 
 std::optional<fw::SavedFile> RunSaveFileDialog(QWidget* owner, std::string_view filter,
                                                const std::string& defaultExtension,
-                                               const SaveNameCompleter& completeName) {
-  SaveDialog dialog(owner, completeName);
+                                               const SaveNameCompleter& completeName, SaveDialogLine* line) {
+  SaveDialog dialog(owner, completeName, line);
+  dialog.AddLine();
   SetUp(dialog, SaveNameFilters(filter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);

@@ -226,7 +226,7 @@ TEST(EnglishWindow, DocumentMessagesAreWordedInEnglishAroundTheirReasons) {
   EXPECT_EQ(DocumentText(text::kOpenFilter),
             "All resource files (.exe; .dll)|*.exe;*.dll|Programs (*.exe)|*.exe|DLL files (*.dll)|*.dll|"
             "Icon files (*.ico)|*.ico|Bitmap files (.bmp; .dib)|*.bmp;*.dib|PNG images (*.png)|*.png|"
-            "All files (*.*)|*.*||");
+            "Compiled resource files (*.res)|*.res|All files (*.*)|*.*||");
 }
 
 TEST(EnglishWindow, TheInstalledTranslatorsFollowTheLanguage) {

@@ -16,6 +16,7 @@
 #include "document/glyphcrate_doc.h"
 #include "document/load_notes.h"
 #include "document/scripted_ui.h"
+#include "document/start_up_read_ahead.h"
 #include "sources/module_fixtures.h"
 #include "support/ico_builder.h"
 #include "support/module_builder.h"
@@ -261,6 +262,47 @@ TEST_F(ParallelLoad, CorpusIconAndBitmapFilesInOneBatch) {
   ASSERT_GT(paths.size(), 30u);
   expectSameOnEveryThreadCount("", paths);
   EXPECT_GT(expectSameOnEveryThreadCount("", paths, 300000).skipped, 0);
+}
+
+// A file read ahead while the window starts gives its load exactly what reading it in turn
+// gives (lists, handles, pixels, reports), within the budget's room as ever; a read ahead of
+// another file or for another room is not taken, and none is kept after the load.
+TEST_F(ParallelLoad, FileReadAheadAtStartUpGivesWhatTheLoadReads) {
+  const Bytes hostile = hostileIconFile();
+  std::ofstream(dir.file("hostile.ico"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(hostile.data()), static_cast<std::streamsize>(hostile.size()));
+  const std::string sample = std::string(GLYPHCRATE_DATA_DIR) + "/SHELL32.dll";
+  const std::string stub = "/usr/share/nsis/Stubs/zlib-x86-unicode";
+  ASSERT_TRUE(std::filesystem::is_regular_file(stub)) << "nsis-common is missing: run tools/setup.sh";
+  const size_t modulesBefore = LiveModuleCount();
+  const uint64_t room = DefaultPixelBudgetBytes();
+  for (const std::string& path : {sample, stub, dir.file("hostile.ico")}) {
+    SCOPED_TRACE(path);
+    for (uint64_t budget : {room, uint64_t{40000}}) {
+      const Snapshot inTurn = loadOnThreads(4, "", {path}, budget);
+      StartReadingAhead(path, budget);
+      EXPECT_TRUE(loadOnThreads(4, "", {path}, budget).text == inTurn.text);
+      EXPECT_EQ(TakeReadAhead(path, budget), nullptr) << "kept after the load";
+    }
+  }
+  // What the read ahead of the right file and room hands over, and what it drops.
+  StartReadingAhead(sample, room);
+  {
+    const std::unique_ptr<FileReadAhead> taken = TakeReadAhead(sample, room);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->kind, FileKind::Module);
+    EXPECT_EQ(TakeReadAhead(sample, room), nullptr);
+  }
+  StartReadingAhead(stub, room);
+  EXPECT_EQ(TakeReadAhead(sample, room), nullptr);
+  StartReadingAhead(sample, room / 2);
+  EXPECT_EQ(TakeReadAhead(sample, room), nullptr);
+  // Another file's read ahead does not change a load.
+  const Snapshot inTurn = loadOnThreads(1, "", {sample}, room);
+  StartReadingAhead(stub, room);
+  EXPECT_TRUE(loadOnThreads(1, "", {sample}, room).text == inTurn.text);
+  EXPECT_EQ(TakeReadAhead(stub, room), nullptr);
+  EXPECT_EQ(LiveModuleCount(), modulesBefore);
 }
 
 }  // namespace

@@ -43,6 +43,15 @@ std::optional<SaveDialogResult> ScriptedUi::RunSaveFileDialog(const std::string&
   return SaveDialogResult{saveCompleted.value_or(*savePath), saveType};
 }
 
+std::optional<IconListSaveResult> ScriptedUi::RunIconListSaveDialog(const std::string& filterText,
+                                                                    const std::string& defaultExtension,
+                                                                    const SaveNameCompletion& completeName) {
+  std::optional<SaveDialogResult> file = RunSaveFileDialog(filterText, defaultExtension, completeName);
+  const std::vector<uint32_t> sides = iconSetSides.value_or(std::vector<uint32_t>{});
+  if (!file) return std::nullopt;
+  return IconListSaveResult{std::move(*file), sides};
+}
+
 bool ScriptedUi::RunSaveImagesDialog(CSaveImagesDlg& dialog) {
   batchDialogShown.push_back({dialog.folder, dialog.prefix, dialog.createIfMissing, dialog.format});
   batchFormatOffered.push_back(dialog.offersFormat);

@@ -36,6 +36,9 @@ class ScriptedUi : public DocumentUi {
   std::optional<OpenDialogResult> openResult;
   std::optional<std::string> savePath;  // typed into the save dialog
   size_t saveType = 0;                  // the file type chosen there, by its index
+  // Set: the one-file save's dialog offers the line for icon-set sides and the user leaves
+  // these in it (empty: the line left empty); a required line left empty cancels.
+  std::optional<std::vector<uint32_t>> iconSetSides;
   // Pressed in order until one is accepted; when none is, the dialog is cancelled.
   std::vector<BatchDialogEntry> batchDialog;
 
@@ -63,6 +66,10 @@ class ScriptedUi : public DocumentUi {
   std::optional<SaveDialogResult> RunSaveFileDialog(const std::string& filterText,
                                                     const std::string& defaultExtension,
                                                     const SaveNameCompletion& completeName) override;
+  bool OffersIconSets() const override { return iconSetSides.has_value(); }
+  std::optional<IconListSaveResult> RunIconListSaveDialog(const std::string& filterText,
+                                                          const std::string& defaultExtension,
+                                                          const SaveNameCompletion& completeName) override;
   bool RunSaveImagesDialog(CSaveImagesDlg& dialog) override;
   void BeginWaitCursor() override;
   void EndWaitCursor() override;

@@ -77,6 +77,8 @@ class ModuleBuilder {
   // no resources at all is linked from an empty object. Throws std::runtime_error with the
   // tools' output when they fail.
   std::string build(const TempDir& dir, const std::string& fileName = "module.dll") const;
+  // The same script compiled into a resource file (.res) only, left unlinked.
+  std::string buildResourceFile(const TempDir& dir, const std::string& fileName = "resources.res") const;
 
  private:
   ModuleBuilder& statement(const ResourceName& name, const std::string& type, std::vector<uint8_t> bytes,

@@ -1,10 +1,9 @@
 #include "cli_options.h"
 
-#include <algorithm>
-#include <charconv>
 #include <string_view>
 
 #include "writers/icon_set.h"
+#include "writers/icon_set_sides.h"
 
 namespace glyph::cli {
 namespace {
@@ -29,24 +28,6 @@ std::optional<BatchNames> NamesNamed(std::string_view name) {
   if (name == "numbers") return BatchNames::Numbers;
   if (name == "source") return BatchNames::Source;
   return std::nullopt;
-}
-
-// "16,32,48": each side once, in the order given; empty when any of them is not sound.
-std::vector<uint32_t> SidesNamed(std::string_view text) {
-  std::vector<uint32_t> sides;
-  while (true) {
-    const size_t comma = text.find(',');
-    const std::string_view part = text.substr(0, comma);
-    uint32_t side = 0;
-    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), side);
-    if (part.empty() || error != std::errc() || end != part.data() + part.size() || side == 0 ||
-        side > kMaxIconSetSide) {
-      return {};
-    }
-    if (std::find(sides.begin(), sides.end(), side) == sides.end()) sides.push_back(side);
-    if (comma == std::string_view::npos) return sides;
-    text.remove_prefix(comma + 1);
-  }
 }
 
 bool TakesFolder(Command command) { return command == Command::SaveAll || command == Command::SaveGrouped; }
@@ -134,7 +115,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--output" && *command == Command::SaveOneFile) {
       options.output = *value;
     } else if (name == "--sizes" && *command == Command::SaveOneFile) {
-      options.iconSetSides = SidesNamed(*value);
+      options.iconSetSides = IconSetSidesNamed(*value);
       if (options.iconSetSides.empty()) {
         return Refuse("unsound --sizes: " + *value + " (sides from 1 to " + std::to_string(kMaxIconSetSide) +
                       " separated by commas, as 16,32,48,256)");

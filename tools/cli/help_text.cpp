@@ -126,8 +126,8 @@ constexpr std::string_view kIntroduction = R"(Usage: glyphcrate-cli COMMAND [OPT
        glyphcrate-cli COMMAND --help
        glyphcrate-cli --help | --version
 
-Reads the icons and bitmaps of Windows modules (.exe, .dll and any other PE file), icon files
-(.ico, .ICO), bitmap files (.bmp, .BMP, .dib, .DIB) and PNG images (.png, .PNG: one 32-bit
+Reads the icons and bitmaps of Windows modules (.exe, .dll and any other PE file), compiled
+resource files (.res), icon files (.ico, .ICO), bitmap files (.bmp, .BMP, .dib, .DIB) and PNG images (.png, .PNG: one 32-bit
 bitmap with alpha), and lists or saves them. The extension is matched with its case; any
 other file is read as a module, or as a PNG image when it begins like one. FILE "-" is
 standard input, its kind told by its first bytes. Files are read in the order given, one after the other;
