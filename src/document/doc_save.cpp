@@ -26,9 +26,10 @@ namespace glyph {
 namespace {
 
 // The file types of the save-selected dialog, in the order of their filters
-// (text::kSaveBitmapFilter, text::kSaveIconFilter).
+// (text::kSaveBitmapFilter, text::kSaveIconFilter, text::kSaveCursorFilter).
 constexpr std::array<OutputFormat, 2> kBitmapSaveTypes{OutputFormat::BitmapFile, OutputFormat::Png};
 constexpr std::array<OutputFormat, 2> kIconSaveTypes{OutputFormat::IconFile, OutputFormat::Png};
+constexpr std::array<OutputFormat, 2> kCursorSaveTypes{OutputFormat::CursorFile, OutputFormat::Png};
 
 // Memory that runs out while one file is written fails that file alone; the writers remove
 // what they left unfinished as the failure unwinds them.
@@ -120,16 +121,20 @@ void CGlyphcrateDoc::ReportSave(const SaveTally& tally) {
 
 void CGlyphcrateDoc::OnSaveSelected() {
   if (selected == nullptr) return;
-  const bool bitmap = selected->kind == ImageKind::Bitmap;
-  const std::span<const OutputFormat> types = bitmap ? std::span<const OutputFormat>(kBitmapSaveTypes)
-                                                     : std::span<const OutputFormat>(kIconSaveTypes);
-  // The first type is the picture's own file: a bitmap's is .bmp.
+  const ImageKind kind = selected->kind;
+  const std::span<const OutputFormat> types = kind == ImageKind::Bitmap   ? std::span<const OutputFormat>(kBitmapSaveTypes)
+                                              : kind == ImageKind::Cursor ? std::span<const OutputFormat>(kCursorSaveTypes)
+                                                                          : std::span<const OutputFormat>(kIconSaveTypes);
+  const char* filter = kind == ImageKind::Bitmap   ? text::kSaveBitmapFilter
+                       : kind == ImageKind::Cursor ? text::kSaveCursorFilter
+                                                   : text::kSaveIconFilter;
+  // The first type is the picture's own file: a bitmap's is .bmp, a cursor's .cur.
   const std::string extension(OutputFormatInfo(types.front()).extension);
   const SaveNameCompletion complete = [types](const std::string& typed, size_t type) {
     return SaveTargetFor(typed, ChosenType(types, type)).path;
   };
   const std::optional<SaveDialogResult> chosen =
-      ui_.RunSaveFileDialog(bitmap ? text::kSaveBitmapFilter : text::kSaveIconFilter, extension, complete);
+      ui_.RunSaveFileDialog(filter, extension, complete);
   if (!chosen) return;
   // The type chosen in the dialog gives the name its extension and the file its format,
   // unless the name typed ends in the extension of a format.
@@ -140,16 +145,19 @@ void CGlyphcrateDoc::OnSaveSelected() {
 }
 
 void CGlyphcrateDoc::SaveIconListAs(const ImageItemList& list) {
-  const SaveNameCompletion complete = [](const std::string& typed, size_t) {
-    return WithDefaultExtension(typed, "ico");
+  // A list of cursors is a cursor file.
+  const bool cursorList = list.Count() > 0 && list.At(0).kind == ImageKind::Cursor;
+  const char* extension = cursorList ? "cur" : "ico";
+  const SaveNameCompletion complete = [extension](const std::string& typed, size_t) {
+    return WithDefaultExtension(typed, extension);
   };
-  const std::optional<SaveDialogResult> chosen = ui_.RunSaveFileDialog(text::kSaveIconListFilter, "ico",
-                                                                       complete);
+  const std::optional<SaveDialogResult> chosen =
+      ui_.RunSaveFileDialog(cursorList ? text::kSaveCursorListFilter : text::kSaveIconListFilter, extension, complete);
   if (!chosen) return;
   SaveTally tally;
   {
     WaitCursor busy(ui_);
-    WriteIconList(list, WithDefaultExtension(chosen->path, "ico"), tally);
+    WriteIconList(list, WithDefaultExtension(chosen->path, extension), tally);
   }
   ReportSave(tally);
 }
@@ -158,7 +166,7 @@ ImageItemList CGlyphcrateDoc::CollectSelectedGroup() const {
   ImageItemList group;
   if (selected == nullptr) return group;
   const int32_t wanted = selected->groupIndex;
-  for (const ImageItem& item : icons) {
+  for (const ImageItem& item : selected->kind == ImageKind::Cursor ? cursors : icons) {
     if (item.groupIndex == wanted) {
       group.Append(item);
     } else if (group.Count() > 0) {
@@ -190,9 +198,13 @@ void CGlyphcrateDoc::OnSaveSelectedGroup() {
 void CGlyphcrateDoc::OnSaveIconsToOneFile() {
   const std::optional<DisplayFilter> filter = CurrentFilter();
   if (!filter) return;
-  const ImageItemList* list = ListOf(IconListOf(*filter));
-  if (list == nullptr) return;
-  SaveIconListAs(*list);
+  // One file holds icons or cursors, never both: the icons when there are any (as ever),
+  // otherwise the cursors.
+  for (ImageListId id : IconFileListsOf(*filter)) {
+    const ImageItemList* list = ListOf(id);
+    if (list != nullptr && list->Count() > 0) return SaveIconListAs(*list);
+  }
+  if (const ImageItemList* list = ListOf(IconListOf(*filter))) SaveIconListAs(*list);
 }
 
 void CGlyphcrateDoc::OnSaveIconsGrouped() {
@@ -200,25 +212,28 @@ void CGlyphcrateDoc::OnSaveIconsGrouped() {
   if (!RunBatchDialog(false)) return;
   const std::optional<DisplayFilter> filter = CurrentFilter();
   if (!filter) return;
-  const ImageItemList* list = ListOf(IconListOf(*filter));
-  if (list == nullptr) return;
+  const std::array<ImageListId, 2> lists = IconFileListsOf(*filter);
+  if (ListOf(lists[0]) == nullptr && ListOf(lists[1]) == nullptr) return;
   SaveTally tally;
   {
     WaitCursor busy(ui_);
-    // Every unbroken run of equal group numbers becomes one file.
+    // Every unbroken run of equal group numbers becomes one file: the icon groups, then the
+    // cursor groups, numbered on from the icons'.
     int32_t number = 1;
     BatchFileNamer names(*saveDialog);
-    ImageItemList pending;
     WriteBatch(tally, [&] {
-      for (const ImageItem& item : *list) {
-        if (pending.Count() > 0 && item.groupIndex != pending.Back().groupIndex) {
-          WriteIconList(pending, names.ForGroup(pending.At(0), number++), tally);
-          pending.Clear();
+      for (ImageListId id : lists) {
+        const ImageItemList* list = ListOf(id);
+        if (list == nullptr) continue;
+        ImageItemList pending;
+        for (const ImageItem& item : *list) {
+          if (pending.Count() > 0 && item.groupIndex != pending.Back().groupIndex) {
+            WriteIconList(pending, names.ForGroup(pending.At(0), number++), tally);
+            pending.Clear();
+          }
+          pending.Append(item);
         }
-        pending.Append(item);
-      }
-      if (pending.Count() > 0) {
-        WriteIconList(pending, names.ForGroup(pending.At(0), number), tally);
+        if (pending.Count() > 0) WriteIconList(pending, names.ForGroup(pending.At(0), number++), tally);
       }
     });
   }
@@ -235,7 +250,8 @@ void CGlyphcrateDoc::OnSaveAll() {
       if (list == nullptr) continue;
       for (const ImageItem& item : *list) shown.Append(item);
     }
-    // One numbering through the whole list: bitmaps continue the icons' numbers.
+    // One numbering through the whole list: bitmaps continue the icons' numbers, cursors the
+    // bitmaps'.
     BatchFileNamer names(*saveDialog);
     WriteBatch(tally, [&] { WriteNumberedList(shown, names, tally); });
   }
@@ -246,6 +262,10 @@ void CGlyphcrateDoc::OnUpdateSaveSelected(CmdUI& cmdUI) { cmdUI.Enable(selected 
 
 void CGlyphcrateDoc::OnUpdateSelectedIsIcon(CmdUI& cmdUI) {
   cmdUI.Enable(selected != nullptr && selected->kind == ImageKind::Icon);
+}
+
+void CGlyphcrateDoc::OnUpdateSelectedHasGroup(CmdUI& cmdUI) {
+  cmdUI.Enable(selected != nullptr && HoldsIcon(selected->kind));
 }
 
 void CGlyphcrateDoc::OnUpdateHasVisibleIcons(CmdUI& cmdUI) { cmdUI.Enable(HasVisibleIcons()); }

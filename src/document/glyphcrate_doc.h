@@ -1,5 +1,5 @@
 #pragma once
-// The one document: every extracted picture in three lists, the selection, the last open
+// The one document: every extracted picture in four lists, the selection, the last open
 // request and the batch save dialog's values, with the commands that fill, save, convert and
 // clear it. It reaches the user only through DocumentUi.
 #include <array>
@@ -38,11 +38,12 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   CGlyphcrateDoc& operator=(const CGlyphcrateDoc&) = delete;
 
   // --- State, read and changed directly by the view and the commands -------------------
-  // An element of icons, standardIcons or bitmaps, or null. Does not own.
+  // An element of icons, standardIcons, bitmaps or cursors, or null. Does not own.
   ImageItem* selected = nullptr;
   ImageItemList icons;          // owns its icon handles
   ImageItemList standardIcons;  // copies sharing handles with icons; owns none
   ImageItemList bitmaps;        // owns its bitmap handles
+  ImageItemList cursors;        // owns its icon handles
   FileBatch fileBatch;
   std::unique_ptr<CSaveImagesDlg> saveDialog;
   // How the save commands write icon files (large images as PNG or not).
@@ -79,6 +80,7 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   const LoadBudget& LastLoad() const { return lastLoad_; }
   void DestroyIcons();
   void DestroyBitmaps();
+  void DestroyCursors();
   void OnDeleteAll();
 
   // --- What the active view's filter shows -----------------------------------------------
@@ -86,7 +88,7 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   ImageItemList* ListOf(ImageListId id);
   const ImageItemList* ListOf(ImageListId id) const;
   // The lists of the filter's two sections; null where a section is empty or no view is active.
-  std::array<const ImageItemList*, 2> VisibleLists() const;
+  std::array<const ImageItemList*, 3> VisibleLists() const;
   int32_t VisibleCount() const;
   int32_t MaxVisibleWidth() const;
   bool HasVisibleIcons() const;
@@ -107,10 +109,13 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   void OnSaveSelectedGroupToOneFile();
   void OnSaveIconsGrouped();
   void SaveIconListAs(const ImageItemList& list);
-  // The first unbroken run in icons of the selected icon's group number, as copies.
+  // The first unbroken run in icons (in cursors, for a cursor) of the selected picture's group
+  // number, as copies.
   ImageItemList CollectSelectedGroup() const;
   void OnUpdateSaveSelected(CmdUI& cmdUI);
   void OnUpdateSelectedIsIcon(CmdUI& cmdUI);
+  // An icon or a cursor: a picture of a group.
+  void OnUpdateSelectedHasGroup(CmdUI& cmdUI);
   void OnUpdateHasVisibleIcons(CmdUI& cmdUI);
 
   // --- Conversions -----------------------------------------------------------------------
@@ -151,7 +156,7 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   // Removes the converted icon's records from icons and standardIcons, then releases it.
   void DropIconRecords(HICON icon);
 
-  // Icons, standard icons and bitmaps of the module at path, stamped with path; false, with
+  // Icons, standard icons, bitmaps and cursors of the module at path, stamped with path; false, with
   // the reason in loadProblem_, when it is no module.
   bool ReadModule(const std::string& path, LoadBudget& pixels, FileReadAhead* ahead = nullptr);
 

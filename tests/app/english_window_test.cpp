@@ -225,7 +225,8 @@ TEST(EnglishWindow, DocumentMessagesAreWordedInEnglishAroundTheirReasons) {
   EXPECT_EQ(DocumentText(text::kSaveBitmapFilter), "Bitmap files (*.bmp)|*.bmp|PNG images (*.png)|*.png||");
   EXPECT_EQ(DocumentText(text::kOpenFilter),
             "All resource files (.exe; .dll)|*.exe;*.dll|Programs (*.exe)|*.exe|DLL files (*.dll)|*.dll|"
-            "Icon files (*.ico)|*.ico|Bitmap files (.bmp; .dib)|*.bmp;*.dib|PNG images (*.png)|*.png|"
+            "Icon files (*.ico)|*.ico|Cursor files (*.cur)|*.cur|Bitmap files (.bmp; .dib)|*.bmp;*.dib|"
+            "PNG images (*.png)|*.png|"
             "All files (*.*)|*.*||");
 }
 
