@@ -169,7 +169,10 @@ TEST_F(Clipboard, MonochromeIconGivesItsXorHalfAndOtherKindsNothing) {
   EXPECT_EQ(copied.pixel(0, 0) & 0xFFFFFFu, 0xFFFFFFu);
   EXPECT_EQ(copied.pixel(1, 0) & 0xFFFFFFu, 0x000000u);
 
-  item.kind = ImageKind::Cursor;
+  item.kind = ImageKind::Cursor;  // a cursor's picture is copied as an icon's
+  ASSERT_TRUE(CGlyphcrateView::CopyItemToClipboard(view.get(), item));
+  EXPECT_EQ(Copied().size(), QSize(2, 1));
+  item.kind = static_cast<ImageKind>(9);
   EXPECT_FALSE(CGlyphcrateView::CopyItemToClipboard(view.get(), item));
   item.kind = ImageKind::Bitmap;  // an icon handle is no bitmap
   EXPECT_FALSE(CGlyphcrateView::CopyItemToClipboard(view.get(), item));
