@@ -24,6 +24,7 @@ constexpr FilterCommand kFilterCommands[] = {
     {cmd::ID_VIEW_STANDARD_ICONS, DisplayFilter::StandardIconsOnly},
     {cmd::ID_VIEW_ALL_ICONS, DisplayFilter::IconsOnly},
     {cmd::ID_VIEW_ALL_BITMAPS, DisplayFilter::BitmapsOnly},
+    {cmd::ID_VIEW_ALL_CURSORS, DisplayFilter::CursorsOnly},
 };
 
 class Commands : public ViewTest {
@@ -53,6 +54,7 @@ TEST_F(Commands, EmptyDocumentEnablesOnlyAllImagesAndFeedback) {
 TEST_F(Commands, FilterCommandSetsTheFilterClearsTheSelectionAndLaysOut) {
   for (int i = 0; i < 30; ++i) AddIcon(100, 40, 0x102030, i == 0 ? &doc->standardIcons : nullptr);
   AddBitmap(20, 20, 0x405060);
+  AddIcon(16, 16, 0x506070, &doc->cursors).kind = ImageKind::Cursor;
   Update();
   for (const FilterCommand& c : kFilterCommands) {
     for (int again = 0; again < 2; ++again) {  // the active filter too
