@@ -122,9 +122,11 @@ void CGlyphcrateDoc::ReportSave(const SaveTally& tally) {
 void CGlyphcrateDoc::OnSaveSelected() {
   if (selected == nullptr) return;
   const ImageKind kind = selected->kind;
-  const std::span<const OutputFormat> types = kind == ImageKind::Bitmap   ? std::span<const OutputFormat>(kBitmapSaveTypes)
-                                              : kind == ImageKind::Cursor ? std::span<const OutputFormat>(kCursorSaveTypes)
-                                                                          : std::span<const OutputFormat>(kIconSaveTypes);
+  const std::span<const OutputFormat> types = kind == ImageKind::Bitmap
+                                                  ? std::span<const OutputFormat>(kBitmapSaveTypes)
+                                              : kind == ImageKind::Cursor
+                                                  ? std::span<const OutputFormat>(kCursorSaveTypes)
+                                                  : std::span<const OutputFormat>(kIconSaveTypes);
   const char* filter = kind == ImageKind::Bitmap   ? text::kSaveBitmapFilter
                        : kind == ImageKind::Cursor ? text::kSaveCursorFilter
                                                    : text::kSaveIconFilter;
@@ -133,8 +135,7 @@ void CGlyphcrateDoc::OnSaveSelected() {
   const SaveNameCompletion complete = [types](const std::string& typed, size_t type) {
     return SaveTargetFor(typed, ChosenType(types, type)).path;
   };
-  const std::optional<SaveDialogResult> chosen =
-      ui_.RunSaveFileDialog(filter, extension, complete);
+  const std::optional<SaveDialogResult> chosen = ui_.RunSaveFileDialog(filter, extension, complete);
   if (!chosen) return;
   // The type chosen in the dialog gives the name its extension and the file its format,
   // unless the name typed ends in the extension of a format.
@@ -151,8 +152,8 @@ void CGlyphcrateDoc::SaveIconListAs(const ImageItemList& list) {
   const SaveNameCompletion complete = [extension](const std::string& typed, size_t) {
     return WithDefaultExtension(typed, extension);
   };
-  const std::optional<SaveDialogResult> chosen =
-      ui_.RunSaveFileDialog(cursorList ? text::kSaveCursorListFilter : text::kSaveIconListFilter, extension, complete);
+  const std::optional<SaveDialogResult> chosen = ui_.RunSaveFileDialog(
+      cursorList ? text::kSaveCursorListFilter : text::kSaveIconListFilter, extension, complete);
   if (!chosen) return;
   SaveTally tally;
   {

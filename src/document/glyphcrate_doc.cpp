@@ -188,8 +188,8 @@ void CGlyphcrateDoc::LoadFileBatch() {
         }
         // What was decoded ahead for this file and not taken is given back at once.
         if (!ahead.empty()) ahead[i - start].reset();
-        const int32_t added =
-            icons.Count() + standardIcons.Count() + bitmaps.Count() + cursors.Count() - before;
+        const int32_t added = icons.Count() + standardIcons.Count() + bitmaps.Count() + cursors.Count() -
+                              before;
         ui_.FileLoaded(path, result, added, loadProblem_);
         if (added != 0) continue;
         if (!nothing.path.empty()) {

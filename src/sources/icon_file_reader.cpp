@@ -317,7 +317,8 @@ void IconFilePlan::ForgetAhead() {
 }
 
 bool IconFilePlan::Load(const std::string& path, ImageItemList& iconList, ImageItemList& standardIcons,
-                        ImageItemList* bitmaps, ImageItemList* cursors, std::string* why, LoadBudget& pixels) {
+                        ImageItemList* bitmaps, ImageItemList* cursors, std::string* why,
+                        LoadBudget& pixels) {
   if (walk_ && walk_->bitmap && bitmaps != nullptr) {
     ImageItem item;
     if (!walk_->bitmap->Load(path, item, why, pixels)) return false;
@@ -363,8 +364,8 @@ bool IconFilePlan::Load(const std::string& path, ImageItemList& iconList, ImageI
     const PlannedIconEntry& planned = walk.entries[i];
     const ICONDIRENTRY& entry = planned.entry;
     const uint16_t entryBitCount = cursorFile ? uint16_t{0} : entry.wBitCount;
-    RecordEntryShape(item, {entry.bWidth, entry.bHeight, entry.bColorCount, cursorFile ? uint16_t{1} : entry.wPlanes,
-                            entryBitCount});
+    RecordEntryShape(item, {entry.bWidth, entry.bHeight, entry.bColorCount,
+                            cursorFile ? uint16_t{1} : entry.wPlanes, entryBitCount});
     if (cursorFile) {
       item.hotspotX = entry.wPlanes;
       item.hotspotY = entry.wBitCount;

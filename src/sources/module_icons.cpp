@@ -391,7 +391,8 @@ class IconGroupsLoad {
     std::string image = walk_.kind->word;
     image += " #" + std::to_string(planned.entry.nId);
     if (planned.imageRecord == nullptr) return {ErrorCode::NotFound, "the module holds no " + image};
-    if (walk_.kind->hotspotBytes != 0 && planned.imageRecord->readable && !planned.imageRecord->payload.empty())
+    if (walk_.kind->hotspotBytes != 0 && planned.imageRecord->readable &&
+        !planned.imageRecord->payload.empty())
       return {ErrorCode::Truncated, "the data of " + image + " is too short for its hotspot and image"};
     return {ErrorCode::Malformed, "the data of " + image + " cannot be read"};
   }
@@ -550,8 +551,8 @@ namespace {
 
 // The groups of one kind into items (and, for icons, standardIcons), following plan when it
 // is the plan of module for that kind.
-bool loadModuleGroups(HMODULE module, ModuleGroupKind kind, ImageItemList& items, ImageItemList* standardIcons,
-                      LoadBudget* budget, ModuleIconsPlan* plan) {
+bool loadModuleGroups(HMODULE module, ModuleGroupKind kind, ImageItemList& items,
+                      ImageItemList* standardIcons, LoadBudget* budget, ModuleIconsPlan* plan) {
   if (module == nullptr) return false;
   LoadBudget own;
   LoadBudget& pixels = budget != nullptr ? *budget : own;

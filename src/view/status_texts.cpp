@@ -71,7 +71,8 @@ std::string SelectionText(const ImageItem& item) {
   const std::string path(item.SourcePath());
   const char* kind = KindName(item.kind);
   if (item.kind == ImageKind::Cursor) {
-    return Filled(QT_TRANSLATE_NOOP("glyph::StatusTexts", "类型: %1, %2 X %3, %4bpp, 热点: (%5, %6), 来自于文件: %7"),
+    return Filled(QT_TRANSLATE_NOOP("glyph::StatusTexts",
+                                    "类型: %1, %2 X %3, %4bpp, 热点: (%5, %6), 来自于文件: %7"),
                   {Translated(kind), std::to_string(item.width), std::to_string(item.height),
                    std::to_string(int{item.planes} * int{item.bitCount}), std::to_string(item.hotspotX),
                    std::to_string(item.hotspotY), path});
@@ -89,10 +90,11 @@ std::string SummaryText(int32_t displayFilter, int32_t icons, int32_t standardIc
                     {std::to_string(standardIcons)});
     case DisplayFilter::AllImages:
       if (cursors > 0) {
-        return Filled(QT_TRANSLATE_NOOP("glyph::StatusTexts",
-                                        "显示类型: 所有图像.   图像个数 : %1 (%2 个图标, %3 个位图, %4 个光标)"),
-                      {std::to_string(int64_t{icons} + bitmaps + cursors), std::to_string(icons),
-                       std::to_string(bitmaps), std::to_string(cursors)});
+        return Filled(
+            QT_TRANSLATE_NOOP("glyph::StatusTexts",
+                              "显示类型: 所有图像.   图像个数 : %1 (%2 个图标, %3 个位图, %4 个光标)"),
+            {std::to_string(int64_t{icons} + bitmaps + cursors), std::to_string(icons),
+             std::to_string(bitmaps), std::to_string(cursors)});
       }
       return Filled(QT_TRANSLATE_NOOP("glyph::StatusTexts",
                                       "显示类型: 所有图像.   图像个数 : %1 (%2 个图标, %3 个位图)"),

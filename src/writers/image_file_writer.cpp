@@ -60,7 +60,8 @@ WriteResult WriteIconFile(HICON icon, uint16_t bitsPerPixel, const std::string& 
 }
 
 WriteResult WriteCursorFile(const ImageItem& item, const std::string& path, const IconFileOptions& options) {
-  return WriteOneImageFile(item.handle, item.bitCount, path, options, CursorHotspot{item.hotspotX, item.hotspotY});
+  return WriteOneImageFile(item.handle, item.bitCount, path, options,
+                           CursorHotspot{item.hotspotX, item.hotspotY});
 }
 
 WriteResult WriteBitmapFile(const ImageItem& item, const std::string& path) {

@@ -18,7 +18,8 @@ WriteResult WriteImageFile(const ImageItem& item, const std::string& path,
 WriteResult WriteIconFile(HICON icon, uint16_t bitsPerPixel, const std::string& path,
                           const IconFileOptions& options = {});
 // A cursor item's one image in a cursor file, with the item's hotspot.
-WriteResult WriteCursorFile(const ImageItem& item, const std::string& path, const IconFileOptions& options = {});
+WriteResult WriteCursorFile(const ImageItem& item, const std::string& path,
+                            const IconFileOptions& options = {});
 WriteResult WriteBitmapFile(const ImageItem& item, const std::string& path);
 
 }  // namespace glyph

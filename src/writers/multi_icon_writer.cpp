@@ -44,7 +44,8 @@ WriteResult WriteMultiIconFile(const ImageItemList& list, const std::string& pat
   // cannot be read, or a file that would outgrow its 32-bit offsets, leaves no file behind.
   std::vector<PlannedImage> images;
   std::vector<CursorHotspot> hotspots;
-  const auto first = std::find_if(list.begin(), list.end(), [](const ImageItem& item) { return HoldsIcon(item.kind); });
+  const auto first = std::find_if(list.begin(), list.end(),
+                                  [](const ImageItem& item) { return HoldsIcon(item.kind); });
   const ImageKind kind = first != list.end() ? first->kind : ImageKind::Icon;
   for (const ImageItem& item : list) {
     if (item.kind != kind) continue;
@@ -64,8 +65,9 @@ WriteResult WriteMultiIconFile(const ImageItemList& list, const std::string& pat
   std::vector<IconFileImage> entries;
   entries.reserve(images.size());
   for (const PlannedImage& image : images) entries.push_back(image.entry);
-  const Result<std::vector<uint8_t>> directory =
-      kind == ImageKind::Cursor ? encodeIconDirectory(entries, hotspots) : encodeIconDirectory(entries);
+  const Result<std::vector<uint8_t>> directory = kind == ImageKind::Cursor
+                                                     ? encodeIconDirectory(entries, hotspots)
+                                                     : encodeIconDirectory(entries);
   if (!directory) return EncodeFailure(directory.error());
 
   OutputFile output(path);

@@ -34,7 +34,8 @@ std::optional<std::string> Output(const std::string& command) {
   if (!pipe) return std::nullopt;
   std::string out;
   std::array<char, 4096> buffer{};
-  for (size_t got; (got = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;) out.append(buffer.data(), got);
+  for (size_t got; (got = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;)
+    out.append(buffer.data(), got);
   return out;
 }
 
@@ -50,7 +51,8 @@ Bytes invertingImage() {
   out.resize(40, 0);
   out.insert(out.end(), {0, 0, 0, 0, 255, 255, 255, 0});
   for (int row = 0; row < 8; ++row) out.insert(out.end(), {0xFF, 0, 0, 0});
-  for (int row = 0; row < 8; ++row) out.insert(out.end(), {static_cast<uint8_t>(row == 7 ? 0x80 : 0), 0, 0, 0});
+  for (int row = 0; row < 8; ++row)
+    out.insert(out.end(), {static_cast<uint8_t>(row == 7 ? 0x80 : 0), 0, 0, 0});
   return out;
 }
 
@@ -72,7 +74,8 @@ class CliCursors : public ::testing::Test {
     ModuleBuilder builder;
     builder.iconFile(ResourceName::Number(1), icoFile({dibIcon(32, 8)}))
         .bitmapFile(ResourceName::Number(5), bitmapFile({.width = 3, .height = 2, .bitCount = 24}))
-        .cursorFile(ResourceName::Number(1), curFile({{dibIconImage(32, 8), 32, 3, 30}, {invertingImage(), 8, 1, 2}}))
+        .cursorFile(ResourceName::Number(1),
+                    curFile({{dibIconImage(32, 8), 32, 3, 30}, {invertingImage(), 8, 1, 2}}))
         .cursorFile(ResourceName::Number(2), curFile({{dibIconImage(48, 32), 48, 47, 0}}));
     module = builder.build(dir);
   }
@@ -147,12 +150,15 @@ TEST_F(CliCursors, CursorsAreWrittenAsCursorFilesWithTheirHotspotsOrAsPng) {
   EXPECT_NE(listed->find("--cursor"), std::string::npos) << *listed;
   EXPECT_NE(listed->find("--hotspot-x=3 --hotspot-y=30"), std::string::npos) << *listed;
   const std::string group = Output("icotool -l " + (out / "g2.cur").string()).value_or("");
-  EXPECT_NE(group.find("--index=2 --width=8 --height=8 --bit-depth=1 --palette-size=2 --hotspot-x=1 --hotspot-y=2"),
-            std::string::npos)
+  EXPECT_NE(
+      group.find("--index=2 --width=8 --height=8 --bit-depth=1 --palette-size=2 --hotspot-x=1 --hotspot-y=2"),
+      std::string::npos)
       << group;
   const std::string all3 = Output("icotool -l " + one).value_or("");
-  EXPECT_NE(all3.find("--index=3 --width=48 --height=48 --bit-depth=32 --palette-size=0 --hotspot-x=47 --hotspot-y=0"),
-            std::string::npos)
+  EXPECT_NE(
+      all3.find(
+          "--index=3 --width=48 --height=48 --bit-depth=32 --palette-size=0 --hotspot-x=47 --hotspot-y=0"),
+      std::string::npos)
       << all3;
   const std::string icons = Output("icotool -l " + mixed).value_or("");
   EXPECT_NE(icons.find("--icon --index=1 --width=32"), std::string::npos) << icons;

@@ -68,7 +68,8 @@ TEST_F(DocCursors, GroupsOfCursorsAreCursorFilesNumberedOnFromTheIcons) {
   AddCursor(1, 5, 6);
   ui.batchDialog = {{dir.path().string(), "g", false}};
   doc->OnSaveIconsGrouped();
-  EXPECT_EQ(ui.written, (std::vector<std::string>{Folder() + "g1.ico", Folder() + "g2.cur", Folder() + "g3.cur"}));
+  EXPECT_EQ(ui.written,
+            (std::vector<std::string>{Folder() + "g1.ico", Folder() + "g2.cur", Folder() + "g3.cur"}));
   EXPECT_EQ(Head(Folder() + "g1.ico")[1], 2);
   EXPECT_EQ(Head(Folder() + "g2.cur"), (std::array<uint16_t, 4>{2, 2, 1, 2}));
   EXPECT_EQ(Head(Folder() + "g3.cur"), (std::array<uint16_t, 4>{2, 1, 5, 6}));

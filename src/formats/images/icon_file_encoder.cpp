@@ -40,8 +40,8 @@ Result<uint64_t> planIconFile(std::span<const IconFileImage> images) {
 
 // out: directorySize(images.size()) bytes.
 // With hotspots (one for each image), a cursor file's directory.
-void storeDirectory(std::span<const IconFileImage> images, std::optional<std::span<const CursorHotspot>> hotspots,
-                    uint8_t* out) {
+void storeDirectory(std::span<const IconFileImage> images,
+                    std::optional<std::span<const CursorHotspot>> hotspots, uint8_t* out) {
   storeIconDir(ICONDIR{0, hotspots ? kCursorType : kIconType, static_cast<uint16_t>(images.size())}, out);
   uint32_t offset = directorySize(images.size());
   uint8_t* entryOut = out + kIconDirSize;

@@ -43,8 +43,9 @@ IconFileImage pngIconFileImage(uint32_t width, uint32_t height, uint32_t pngByte
 // hotspot of each image, a cursor file's. OverLimit when there are more than
 // kMaxIconFileImages or the file would outgrow its 32-bit offsets; Malformed when hotspots
 // are given but not one for each image.
-Result<std::vector<uint8_t>> encodeIconDirectory(std::span<const IconFileImage> images,
-                                                 std::optional<std::span<const CursorHotspot>> hotspots = std::nullopt);
+Result<std::vector<uint8_t>> encodeIconDirectory(
+    std::span<const IconFileImage> images,
+    std::optional<std::span<const CursorHotspot>> hotspots = std::nullopt);
 
 // A whole icon file of one image: icon at wantedDepth (errors as planIconImage's, and
 // OutOfMemory); with cursor, a cursor file whose image has that hotspot.
