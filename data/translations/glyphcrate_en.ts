@@ -428,5 +428,9 @@ Convert it all the same?</translation>
         <source>光标文件 (*.cur)|*.cur||</source>
         <translation>Cursor files (*.cur)|*.cur||</translation>
     </message>
+    <message>
+        <source>图标文件不能保存光标, 未保存的光标个数: </source>
+        <translation>An icon file holds no cursors; cursors not saved: </translation>
+    </message>
 </context>
 </TS>

@@ -145,7 +145,7 @@ void CGlyphcrateDoc::OnSaveSelected() {
   ReportSave(tally);
 }
 
-void CGlyphcrateDoc::SaveIconListAs(const ImageItemList& list) {
+bool CGlyphcrateDoc::SaveIconListAs(const ImageItemList& list) {
   // A list of cursors is a cursor file.
   const bool cursorList = list.Count() > 0 && list.At(0).kind == ImageKind::Cursor;
   const char* extension = cursorList ? "cur" : "ico";
@@ -154,13 +154,14 @@ void CGlyphcrateDoc::SaveIconListAs(const ImageItemList& list) {
   };
   const std::optional<SaveDialogResult> chosen = ui_.RunSaveFileDialog(
       cursorList ? text::kSaveCursorListFilter : text::kSaveIconListFilter, extension, complete);
-  if (!chosen) return;
+  if (!chosen) return false;
   SaveTally tally;
   {
     WaitCursor busy(ui_);
     WriteIconList(list, WithDefaultExtension(chosen->path, extension), tally);
   }
   ReportSave(tally);
+  return true;
 }
 
 ImageItemList CGlyphcrateDoc::CollectSelectedGroup() const {
@@ -201,15 +202,24 @@ void CGlyphcrateDoc::OnSaveIconsToOneFile() {
   if (!filter) return;
   // One file holds icons or cursors, never both: the icons when there are any (as ever),
   // otherwise the cursors.
-  for (ImageListId id : IconFileListsOf(*filter)) {
-    const ImageItemList* list = ListOf(id);
-    if (list != nullptr && list->Count() > 0) return SaveIconListAs(*list);
+  const std::array<ImageListId, 2> lists = IconFileListsOf(*filter);
+  const ImageItemList* iconList = ListOf(lists[0]);
+  const ImageItemList* shownCursors = ListOf(lists[1]);
+  if (iconList != nullptr && iconList->Count() > 0) {
+    // Not silently: the user sees that the cursors beside the icons were not saved.
+    if (SaveIconListAs(*iconList) && shownCursors != nullptr && shownCursors->Count() > 0)
+      ui_.SetMessageText(msg::CursorsLeftOut{shownCursors->Count()});
+    return;
   }
-  if (const ImageItemList* list = ListOf(IconListOf(*filter))) SaveIconListAs(*list);
+  if (shownCursors != nullptr && shownCursors->Count() > 0) {
+    SaveIconListAs(*shownCursors);
+  } else if (iconList != nullptr) {
+    SaveIconListAs(*iconList);  // an empty icon file, as ever
+  }
 }
 
 void CGlyphcrateDoc::OnSaveIconsGrouped() {
-  // Each file holds a whole group: icon files only, whatever format the box chose.
+  // Each file holds a whole group: icon and cursor files only, whatever format the box chose.
   if (!RunBatchDialog(false)) return;
   const std::optional<DisplayFilter> filter = CurrentFilter();
   if (!filter) return;

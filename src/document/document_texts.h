@@ -54,6 +54,10 @@ inline constexpr const char* kNothingLoaded = GLYPH_TRANSLATE_NOOP("glyph::text"
 inline constexpr const char* kNothingLoadedMoreBefore = GLYPH_TRANSLATE_NOOP("glyph::text", "另有 ");
 inline constexpr const char* kNothingLoadedMoreAfter = GLYPH_TRANSLATE_NOOP("glyph::text",
                                                                             " 个文件也未能载入任何图片。");
+// The status line after the icons shown were saved into one icon file and the cursors shown
+// beside them were not: "图标文件不能保存光标, 未保存的光标个数: 3".
+inline constexpr const char* kCursorsLeftOut =
+    GLYPH_TRANSLATE_NOOP("glyph::text", "图标文件不能保存光标, 未保存的光标个数: ");
 // A file name, never translated.
 inline constexpr const char* kSystemModuleName = "SHELL32.dll";
 

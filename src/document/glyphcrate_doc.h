@@ -108,7 +108,9 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   void OnSaveIconsToOneFile();
   void OnSaveSelectedGroupToOneFile();
   void OnSaveIconsGrouped();
-  void SaveIconListAs(const ImageItemList& list);
+  // Asks for a name and writes list into one icon (or, for cursors, cursor) file; false when
+  // the dialog was cancelled.
+  bool SaveIconListAs(const ImageItemList& list);
   // The first unbroken run in icons (in cursors, for a cursor) of the selected picture's group
   // number, as copies.
   ImageItemList CollectSelectedGroup() const;

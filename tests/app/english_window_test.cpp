@@ -213,6 +213,7 @@ TEST(EnglishWindow, DocumentMessagesAreWordedInEnglishAroundTheirReasons) {
        "No such file or directory", nullptr},
       {leftOut, "Some pictures could not be loaded.",
        "2 pictures skipped: their pixels would pass the limit of 64 MiB for one open", nullptr},
+      {msg::CursorsLeftOut{3}, "An icon file holds no cursors; cursors not saved: 3", "", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -141,7 +141,11 @@ TEST_F(CliCursors, CursorsAreWrittenAsCursorFilesWithTheirHotspotsOrAsPng) {
   const CliRun oneFile = RunCli({"save-one-file", "--filter", "cursors", "--output", one, module});
   ASSERT_EQ(oneFile.status, 0) << oneFile.err;
   const std::string mixed = (out / "mixed.ico").string();
-  ASSERT_EQ(RunCli({"save-one-file", "--output", mixed, module}).status, 0);
+  const CliRun mixedRun = RunCli({"save-one-file", "--output", mixed, module});
+  ASSERT_EQ(mixedRun.status, 0) << mixedRun.err;
+  EXPECT_NE(mixedRun.err.find("an icon file holds no cursors: 3 cursors shown were not saved"),
+            std::string::npos)
+      << mixedRun.err;
   for (const char* name : {"g1.ico", "g2.cur", "g3.cur"}) EXPECT_TRUE(fs::exists(out / name)) << name;
 
   // icotool reads the hotspots back.

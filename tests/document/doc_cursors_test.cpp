@@ -87,10 +87,15 @@ TEST_F(DocCursors, GroupsOfCursorsAreCursorFilesNumberedOnFromTheIcons) {
   doc->OnSaveIconsToOneFile();
   EXPECT_EQ(ui.written, std::vector<std::string>{dir.file("all.ico")});
   EXPECT_EQ(IconFileImageCount(dir.file("all.ico")), 2);
+  ASSERT_TRUE(ui.statusMessage.has_value()) << "the cursors left out are told";
+  EXPECT_EQ(IdOf(*ui.statusMessage), MessageId::CursorsLeftOut);
+  EXPECT_EQ(std::get<msg::CursorsLeftOut>(*ui.statusMessage).count, 3);
+  ui.statusMessage.reset();
   ui.filter = DisplayFilter::CursorsOnly;
   doc->OnSaveIconsToOneFile();
   EXPECT_EQ(ui.saveFilter, text::kSaveCursorListFilter);
   EXPECT_EQ(Head(dir.file("all.cur")), (std::array<uint16_t, 4>{2, 3, 1, 2}));
+  EXPECT_FALSE(ui.statusMessage.has_value());
   doc->selected = &doc->cursors.At(2);
   EXPECT_TRUE(Enabled(cmd::ID_FILE_SAVE_GROUP_ONE_FILE));
   EXPECT_FALSE(Enabled(cmd::ID_EDIT_ICON_TO_BITMAP)) << "a cursor is not converted";
