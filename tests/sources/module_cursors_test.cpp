@@ -2,6 +2,7 @@
 // kind Cursor with its hotspot, the size and depth of its own picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "support/ico_builder.h"
 #include "support/module_builder.h"
 #include "support/module_fixture.h"
+#include "support/ne_builder.h"
 #include "support/temp_dir.h"
 
 namespace glyph {
@@ -67,11 +69,14 @@ void putCursorEntry(Bytes& out, uint16_t width, uint16_t height, uint16_t bitCou
   test::put16(out, id);
 }
 
+// An RT_CURSOR resource: the hotspot, then the image.
 Bytes cursorResource(uint16_t x, uint16_t y, const Bytes& image) {
-  Bytes out;
-  test::put16(out, x);
-  test::put16(out, y);
-  out.insert(out.end(), image.begin(), image.end());
+  Bytes out(4 + image.size());
+  out[0] = static_cast<uint8_t>(x);
+  out[1] = static_cast<uint8_t>(x >> 8);
+  out[2] = static_cast<uint8_t>(y);
+  out[3] = static_cast<uint8_t>(y >> 8);
+  std::copy(image.begin(), image.end(), out.begin() + 4);
   return out;
 }
 
@@ -202,6 +207,24 @@ TEST_F(ModuleCursors, BrokenCursorsFailAloneAndSharedOnesAreDecodedOnce) {
   EXPECT_EQ(plan.module(), nullptr);
   ModuleIconsPlan cursorPlan(module.get(), ModuleGroupKind::Cursors);
   EXPECT_EQ(cursorPlan.kind(), ModuleGroupKind::Cursors);
+}
+
+// A 16-bit module's cursor groups are read as a 32-bit one's.
+TEST_F(ModuleCursors, ASixteenBitModulesCursorsToo) {
+  Bytes group = {0, 0, 2, 0, 1, 0};
+  const Bytes sound = cursorResource(7, 9, test::dibIconImage(16, 4));
+  putCursorEntry(group, 16, 16, 4, static_cast<uint32_t>(sound.size()), 3);
+  const std::string path = dir.write("cursors.dll",
+                                     test::buildNe({{uint16_t{RT_CURSOR}, uint16_t{3}, sound},
+                                                    {uint16_t{RT_GROUP_CURSOR}, uint16_t{1}, group}}));
+  ModuleHandle module(LoadLibraryA(path));
+  ASSERT_TRUE(module);
+  ASSERT_TRUE(LoadModuleCursors(module.get(), cursors));
+  ASSERT_EQ(cursors.Count(), 1);
+  EXPECT_EQ(cursors.At(0).width, 16);
+  EXPECT_EQ(cursors.At(0).bitCount, 4);
+  EXPECT_EQ(cursors.At(0).hotspotX, 7);
+  EXPECT_EQ(cursors.At(0).hotspotY, 9);
 }
 
 }  // namespace
