@@ -65,7 +65,8 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
 
   // --- Loading ---------------------------------------------------------------------------
   // By extension (text after the last '.' of the whole path, case-sensitive): bmp/BMP/dib/DIB
-  // bitmap files, ico/ICO icon files, anything else a module. False only when a module cannot
+  // bitmap files, ico/ICO icon files, cur/CUR cursor files (their images into cursors),
+  // anything else a module (its cursors into cursors too). False only when a module cannot
   // be loaded. Raises FileOpenError when a picture file cannot be opened. The pictures count
   // against budget, or against one of pixelBudgetBytes for this file alone.
   // What was read ahead for the file (in a batch) is taken from ahead when given.
