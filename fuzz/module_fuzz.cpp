@@ -53,15 +53,19 @@ void exerciseResources(glyph::HMODULE module) {
   }
 }
 
-// The extraction the document runs: every icon group and bitmap into items, then every
-// handle released once by the list that owns it. Nothing may stay alive.
+// The extraction the document runs: every icon group, bitmap and cursor group into items,
+// then every handle released once by the list that owns it. Nothing may stay alive.
 void extractPictures(glyph::HMODULE module) {
-  glyph::ImageItemList icons, standardIcons, bitmaps;
+  glyph::ImageItemList icons, standardIcons, bitmaps, cursors;
   glyph::LoadBudget budget(glyph::fuzz::kPixelBytesPerInput);
   if (!glyph::LoadModuleIcons(module, icons, standardIcons, &budget)) __builtin_trap();
   if (!glyph::LoadModuleBitmaps(module, bitmaps, &budget)) __builtin_trap();
+  if (!glyph::LoadModuleCursors(module, cursors, &budget)) __builtin_trap();
   for (const glyph::ImageItem& item : icons) {
     if (!glyph::DestroyIcon(item.handle)) __builtin_trap();
+  }
+  for (const glyph::ImageItem& item : cursors) {
+    if (item.kind != glyph::ImageKind::Cursor || !glyph::DestroyIcon(item.handle)) __builtin_trap();
   }
   for (const glyph::ImageItem& item : bitmaps) {
     if (!glyph::DeleteObject(item.handle)) __builtin_trap();

@@ -28,9 +28,10 @@ namespace glyph {
 namespace {
 
 // The file types of the save-selected dialog, in the order of their filters
-// (text::kSaveBitmapFilter, text::kSaveIconFilter).
+// (text::kSaveBitmapFilter, text::kSaveIconFilter, text::kSaveCursorFilter).
 constexpr std::array<OutputFormat, 2> kBitmapSaveTypes{OutputFormat::BitmapFile, OutputFormat::Png};
 constexpr std::array<OutputFormat, 2> kIconSaveTypes{OutputFormat::IconFile, OutputFormat::Png};
+constexpr std::array<OutputFormat, 2> kCursorSaveTypes{OutputFormat::CursorFile, OutputFormat::Png};
 
 // Memory that runs out while one file is written fails that file alone; the writers remove
 // what they left unfinished as the failure unwinds them.
@@ -158,16 +159,21 @@ void CGlyphcrateDoc::ReportSave(const SaveTally& tally) {
 
 void CGlyphcrateDoc::OnSaveSelected() {
   if (selected == nullptr) return;
-  const bool bitmap = selected->kind == ImageKind::Bitmap;
-  const std::span<const OutputFormat> types = bitmap ? std::span<const OutputFormat>(kBitmapSaveTypes)
-                                                     : std::span<const OutputFormat>(kIconSaveTypes);
-  // The first type is the picture's own file: a bitmap's is .bmp.
+  const ImageKind kind = selected->kind;
+  const std::span<const OutputFormat> types = kind == ImageKind::Bitmap
+                                                  ? std::span<const OutputFormat>(kBitmapSaveTypes)
+                                              : kind == ImageKind::Cursor
+                                                  ? std::span<const OutputFormat>(kCursorSaveTypes)
+                                                  : std::span<const OutputFormat>(kIconSaveTypes);
+  const char* filter = kind == ImageKind::Bitmap   ? text::kSaveBitmapFilter
+                       : kind == ImageKind::Cursor ? text::kSaveCursorFilter
+                                                   : text::kSaveIconFilter;
+  // The first type is the picture's own file: a bitmap's is .bmp, a cursor's .cur.
   const std::string extension(OutputFormatInfo(types.front()).extension);
   const SaveNameCompletion complete = [types](const std::string& typed, size_t type) {
     return SaveTargetFor(typed, ChosenType(types, type)).path;
   };
-  const std::optional<SaveDialogResult> chosen =
-      ui_.RunSaveFileDialog(bitmap ? text::kSaveBitmapFilter : text::kSaveIconFilter, extension, complete);
+  const std::optional<SaveDialogResult> chosen = ui_.RunSaveFileDialog(filter, extension, complete);
   if (!chosen) return;
   // The type chosen in the dialog gives the name its extension and the file its format,
   // unless the name typed ends in the extension of a format.
@@ -179,11 +185,18 @@ void CGlyphcrateDoc::OnSaveSelected() {
   ReportSave(tally);
 }
 
-void CGlyphcrateDoc::SaveIconListAs(const ImageItemList& list) {
-  const std::optional<SaveDialogResult> chosen = ui_.RunSaveFileDialog(text::kSaveIconListFilter, "ico",
-                                                                       CompleteIconFileName);
-  if (!chosen) return;
-  SaveIconListTo(list, WithDefaultExtension(chosen->path, "ico"));
+bool CGlyphcrateDoc::SaveIconListAs(const ImageItemList& list) {
+  // A list of cursors is a cursor file.
+  const bool cursorList = list.Count() > 0 && list.At(0).kind == ImageKind::Cursor;
+  const char* extension = cursorList ? "cur" : "ico";
+  const SaveNameCompletion complete = [extension](const std::string& typed, size_t) {
+    return WithDefaultExtension(typed, extension);
+  };
+  const std::optional<SaveDialogResult> chosen = ui_.RunSaveFileDialog(
+      cursorList ? text::kSaveCursorListFilter : text::kSaveIconListFilter, extension, complete);
+  if (!chosen) return false;
+  SaveIconListTo(list, WithDefaultExtension(chosen->path, extension));
+  return true;
 }
 
 void CGlyphcrateDoc::SaveIconListTo(const ImageItemList& list, const std::string& path) {
@@ -202,7 +215,7 @@ void CGlyphcrateDoc::SaveIconSetsTo(std::span<const uint32_t> sides, const std::
   int32_t failedPictures = 0;
   {
     WaitCursor busy(ui_);
-    const std::array<const ImageItemList*, 2> shown = VisibleLists();
+    const auto shown = VisibleLists();
     const IconSetList sets(shown, sides);
     failedPictures = sets.failedPictures();
     // As the command line writes them: the 256-pixel images as PNG, as Windows keeps them.
@@ -222,7 +235,7 @@ ImageItemList CGlyphcrateDoc::CollectSelectedGroup() const {
   ImageItemList group;
   if (selected == nullptr) return group;
   const int32_t wanted = selected->groupIndex;
-  for (const ImageItem& item : icons) {
+  for (const ImageItem& item : selected->kind == ImageKind::Cursor ? cursors : icons) {
     if (item.groupIndex == wanted) {
       group.Append(item);
     } else if (group.Count() > 0) {
@@ -252,33 +265,58 @@ void CGlyphcrateDoc::OnSaveSelectedGroup() {
 void CGlyphcrateDoc::OnSaveIconsToOneFile() {
   const std::optional<DisplayFilter> filter = CurrentFilter();
   if (!filter) return;
-  const ImageItemList* list = ListOf(IconListOf(*filter));
-  if (list == nullptr) return;
-  if (!ui_.OffersIconSets()) return SaveIconListAs(*list);
-  if (list->Count() == 0) return;
-  const std::optional<IconListSaveResult> chosen = ui_.RunIconListSaveDialog(text::kSaveIconListFilter, "ico",
-                                                                             CompleteIconFileName);
-  if (!chosen) return;
-  const std::string path = WithDefaultExtension(chosen->file.path, "ico");
-  if (!chosen->iconSetSides.empty()) return SaveIconSetsTo(chosen->iconSetSides, path);
-  SaveIconListTo(*list, path);
+  // One file holds icons or cursors, never both: the icons when there are any (as ever),
+  // otherwise the cursors.
+  const std::array<ImageListId, 2> lists = IconFileListsOf(*filter);
+  const ImageItemList* iconList = ListOf(lists[0]);
+  const ImageItemList* shownCursors = ListOf(lists[1]);
+  const bool cursorsShown = shownCursors != nullptr && shownCursors->Count() > 0;
+  if (iconList != nullptr && iconList->Count() > 0) {
+    bool savedAsTheyAre = false;
+    if (!ui_.OffersIconSets()) {
+      savedAsTheyAre = SaveIconListAs(*iconList);
+    } else {
+      const std::optional<IconListSaveResult> chosen = ui_.RunIconListSaveDialog(text::kSaveIconListFilter,
+                                                                                 "ico", CompleteIconFileName);
+      if (!chosen) return;
+      const std::string path = WithDefaultExtension(chosen->file.path, "ico");
+      if (!chosen->iconSetSides.empty()) return SaveIconSetsTo(chosen->iconSetSides, path);
+      SaveIconListTo(*iconList, path);
+      savedAsTheyAre = true;
+    }
+    // Not silently: the user sees that the cursors beside the icons were not saved.
+    if (savedAsTheyAre && cursorsShown) ui_.SetMessageText(msg::CursorsLeftOut{shownCursors->Count()});
+    return;
+  }
+  if (cursorsShown) {
+    SaveIconListAs(*shownCursors);
+  } else if (iconList != nullptr && !ui_.OffersIconSets()) {
+    SaveIconListAs(*iconList);  // an empty icon file, as ever
+  }
 }
 
 void CGlyphcrateDoc::OnSaveIconsGrouped() {
-  // Each file holds a whole group: icon files only, whatever format the box chose.
+  // Each file holds a whole group: icon and cursor files only, whatever format the box chose.
   if (!RunBatchDialog(false)) return;
   const std::optional<DisplayFilter> filter = CurrentFilter();
   if (!filter) return;
-  const ImageItemList* list = ListOf(IconListOf(*filter));
-  if (list == nullptr) return;
+  const std::array<ImageListId, 2> lists = IconFileListsOf(*filter);
+  if (ListOf(lists[0]) == nullptr && ListOf(lists[1]) == nullptr) return;
   SaveTally tally;
   {
     WaitCursor busy(ui_);
-    // Every unbroken run of equal group numbers becomes one file.
+    // Every unbroken run of equal group numbers becomes one file: the icon groups, then the
+    // cursor groups, numbered on from the icons'.
     std::vector<ImageItemList> groups;
-    for (const ImageItem& item : *list) {
-      if (groups.empty() || item.groupIndex != groups.back().Back().groupIndex) groups.emplace_back();
-      groups.back().Append(item);
+    for (ImageListId id : lists) {
+      const ImageItemList* list = ListOf(id);
+      if (list == nullptr) continue;
+      bool newList = true;
+      for (const ImageItem& item : *list) {
+        if (newList || item.groupIndex != groups.back().Back().groupIndex) groups.emplace_back();
+        groups.back().Append(item);
+        newList = false;
+      }
     }
     BatchFileNamer names(*saveDialog);
     std::vector<PlannedFile> files;
@@ -309,7 +347,8 @@ void CGlyphcrateDoc::OnSaveAll() {
       if (list == nullptr) continue;
       for (const ImageItem& item : *list) shown.Append(item);
     }
-    // One numbering through the whole list: bitmaps continue the icons' numbers.
+    // One numbering through the whole list: bitmaps continue the icons' numbers, cursors the
+    // bitmaps'.
     SaveNumberedBatch(shown, tally);
   }
   ReportSave(tally);
@@ -319,6 +358,10 @@ void CGlyphcrateDoc::OnUpdateSaveSelected(CmdUI& cmdUI) { cmdUI.Enable(selected 
 
 void CGlyphcrateDoc::OnUpdateSelectedIsIcon(CmdUI& cmdUI) {
   cmdUI.Enable(selected != nullptr && selected->kind == ImageKind::Icon);
+}
+
+void CGlyphcrateDoc::OnUpdateSelectedHasGroup(CmdUI& cmdUI) {
+  cmdUI.Enable(selected != nullptr && HoldsIcon(selected->kind));
 }
 
 void CGlyphcrateDoc::OnUpdateHasVisibleIcons(CmdUI& cmdUI) { cmdUI.Enable(HasVisibleIcons()); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/path_text.h"
+#include "formats/file_content_kind.h"
 #include "formats/images/icon_image_decoder.h"
 #include "win32/files/posix_file.h"
 
@@ -17,6 +18,7 @@ FileKind KindOfPath(std::string_view path) {
   if (ext == "bmp" || ext == "BMP" || ext == "dib" || ext == "DIB") return FileKind::BitmapFile;
   if (ext == "ico" || ext == "ICO") return FileKind::IconFile;
   if (ext == "png" || ext == "PNG") return FileKind::PngFile;
+  if (ext == "cur" || ext == "CUR") return FileKind::CursorFile;
   return FileKind::Module;
 }
 
@@ -33,7 +35,9 @@ FileKind KindOfFile(std::string_view path) {
   std::array<uint8_t, 8> head{};
   PosixFile file(openRegularFile(std::string(path).c_str(), O_RDONLY));
   if (!file.valid() || readAll(file.get(), head) != head.size()) return kind;
-  return isPngData(ByteView(head.data(), head.size())) ? FileKind::PngFile : kind;
+  const ByteView bytes(head.data(), head.size());
+  if (isPngData(bytes)) return FileKind::PngFile;
+  return KindOfContent(bytes) == ContentKind::CursorFile ? FileKind::CursorFile : kind;
 }
 
 }  // namespace glyph

@@ -7,12 +7,13 @@
 
 namespace glyph {
 
-enum class FileKind { BitmapFile, IconFile, PngFile, Module };
+enum class FileKind { BitmapFile, IconFile, PngFile, Module, CursorFile };
 
 FileKind KindOfPath(std::string_view path);
 
 // KindOfPath, except that a file it would read as a module whose first bytes are the PNG
-// signature is a PNG file: a PNG saved under another name (or none) is still a picture.
+// signature is a PNG file, and one that starts with a cursor directory a cursor file: a
+// picture saved under another name (or none) is still a picture.
 FileKind KindOfFile(std::string_view path);
 
 // A module's path ending in .res (or .RES) names a compiled resource file: one that is none is

@@ -37,10 +37,12 @@ std::unique_ptr<FileReadAhead> readAhead(const std::string& path) {
       if (*file->loaded) {
         file->module.icons = ModuleIconsPlan(**file->loaded);
         file->module.bitmaps = ModuleBitmapsPlan(**file->loaded);
+        file->module.cursors = ModuleIconsPlan(**file->loaded, ModuleGroupKind::Cursors);
       }
       file->pictures = &file->module;
       break;
     case FileKind::IconFile:
+    case FileKind::CursorFile:
       file->iconFile.Read(path);
       file->pictures = &file->iconFile;
       break;

@@ -83,6 +83,11 @@ void CGlyphcrateView::UpdateLayout() {
     // The section space is reserved whether or not either list is empty.
     position.y = saturate(int64_t{position.y} + grid::kSectionSpace);
     FlowItems(nullptr, position, grid::kGap, bounds, document_.bitmaps, false);
+    // Cursors, when there are any, in a section of their own below.
+    if (document_.cursors.Count() > 0) {
+      position.y = saturate(int64_t{position.y} + grid::kSectionSpace);
+      FlowItems(nullptr, position, grid::kGap, bounds, document_.cursors, false);
+    }
   }
 
   SetScrollSizes(QSize(saturate(int64_t{bounds.right} - bounds.left + 16), position.y));
@@ -128,7 +133,7 @@ void CGlyphcrateView::SizeCache() {
 qsizetype CGlyphcrateView::DocumentDecodedBytes() const {
   // standardIcons shares its handles with icons.
   qsizetype bytes = 0;
-  for (const ImageItemList* list : {&document_.icons, &document_.bitmaps}) {
+  for (const ImageItemList* list : {&document_.icons, &document_.bitmaps, &document_.cursors}) {
     for (int32_t i = 0; i < list->Count(); ++i) bytes += DecodedBytes(list->At(i).handle, list->At(i).kind);
   }
   return bytes;
@@ -156,12 +161,20 @@ void CGlyphcrateView::Draw(QPainter& dc, const std::optional<QRect>& exposedLogi
         position.y = saturate(int64_t{position.y} + grid::kSectionSpace);
       }
       FlowItems(&dc, position, grid::kGap, bounds, document_.bitmaps, true);
+      if (document_.cursors.Count() > 0 && document_.icons.Count() + document_.bitmaps.Count() > 0) {
+        DrawSeparator(dc, bounds.right, saturate(int64_t{position.y} + grid::kSeparatorOffset));
+        position.y = saturate(int64_t{position.y} + grid::kSectionSpace);
+      }
+      FlowItems(&dc, position, grid::kGap, bounds, document_.cursors, true);
       break;
     case DisplayFilter::BitmapsOnly:
       FlowItems(&dc, position, grid::kGap, bounds, document_.bitmaps, true);
       break;
     case DisplayFilter::IconsOnly:
       FlowItems(&dc, position, grid::kGap, bounds, document_.icons, true);
+      break;
+    case DisplayFilter::CursorsOnly:
+      FlowItems(&dc, position, grid::kGap, bounds, document_.cursors, true);
       break;
   }
   if (document_.selected != nullptr) {
@@ -179,7 +192,7 @@ void CGlyphcrateView::DrawItem(QPainter& dc, const ImageItem& item) {
   if (exposed_ && !cell.isEmpty() && !cell.intersects(*exposed_)) return;
   if (item.kind == ImageKind::Bitmap) {
     DrawBitmap(dc, cache_, item.handle, cell, exposed_);
-  } else if (item.kind == ImageKind::Icon) {
+  } else if (HoldsIcon(item.kind)) {
     DrawIcon(dc, cache_, item.handle, cell, exposed_);
   }
 }

@@ -1,5 +1,6 @@
 #include "writers/multi_icon_writer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "formats/images/icon_composite.h"
@@ -53,8 +54,12 @@ WriteResult WriteMultiIconFile(const ImageItemList& list, const std::string& pat
   // First pass: every icon's size and place, before the file exists, so that an icon that
   // cannot be read, or a file that would outgrow its 32-bit offsets, leaves no file behind.
   std::vector<PlannedImage> images;
+  std::vector<CursorHotspot> hotspots;
+  const auto first = std::find_if(list.begin(), list.end(),
+                                  [](const ImageItem& item) { return HoldsIcon(item.kind); });
+  const ImageKind kind = first != list.end() ? first->kind : ImageKind::Icon;
   for (const ImageItem& item : list) {
-    if (item.kind == ImageKind::Bitmap) continue;
+    if (item.kind != kind) continue;
     PlannedImage planned;
     planned.icon = FindIcon(item.handle);
     if (planned.icon == nullptr) return WriteResult::Failure(kUnreadable);
@@ -63,6 +68,7 @@ WriteResult WriteMultiIconFile(const ImageItemList& list, const std::string& pat
     planned.layout = *layout;
     planned.entry = iconFileImageOf(planned.layout);
     if (!PlanPngImage(options, item.handle, planned)) return WriteResult::Failure(kUnreadable);
+    hotspots.push_back({item.hotspotX, item.hotspotY});
     images.push_back(std::move(planned));
   }
   if (images.size() > kMaxIconFileImages) return WriteResult::Failure(kTooManyIcons);
@@ -70,7 +76,9 @@ WriteResult WriteMultiIconFile(const ImageItemList& list, const std::string& pat
   std::vector<IconFileImage> entries;
   entries.reserve(images.size());
   for (const PlannedImage& image : images) entries.push_back(image.entry);
-  const Result<std::vector<uint8_t>> directory = encodeIconDirectory(entries);
+  const Result<std::vector<uint8_t>> directory = kind == ImageKind::Cursor
+                                                     ? encodeIconDirectory(entries, hotspots)
+                                                     : encodeIconDirectory(entries);
   if (!directory) return EncodeFailure(directory.error());
 
   OutputFile output(path);

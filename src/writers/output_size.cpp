@@ -64,7 +64,7 @@ OutputBytes BitmapFileBytes(const ImageItem& item) {
 }
 
 OutputBytes PngFileBytes(const ImageItem& item) {
-  if (item.kind == ImageKind::Icon) {
+  if (item.kind != ImageKind::Bitmap) {
     const IconImage* icon = FindIcon(item.handle);
     if (icon == nullptr) return {};
     if (!icon->storedPng.empty()) return {icon->storedPng.size(), true};  // copied as stored
@@ -88,6 +88,7 @@ OutputBytes OutputBytesOf(OutputFormat asked, const ImageItem& item, const IconF
   if (!format) return {};  // no file is made
   switch (*format) {
     case OutputFormat::IconFile:
+    case OutputFormat::CursorFile:  // laid out as an icon file: the hotspot takes planes' and depth's place
       return IconFileBytes(item, options);
     case OutputFormat::BitmapFile:
       return BitmapFileBytes(item);

@@ -23,7 +23,7 @@ std::vector<EncodedPng> EncodePngFiles(const std::vector<const ImageItem*>& item
   uint64_t pixels = 0;  // of the pictures that are encoded, not copied
   for (size_t i = 0; i < items.size(); ++i) {
     const ImageItem& item = *items[i];
-    if (item.kind == ImageKind::Icon) {
+    if (HoldsIcon(item.kind)) {
       icons[i] = FindIcon(item.handle);
       if (icons[i] != nullptr && !icons[i]->storedPng.empty()) continue;
     } else if (item.kind == ImageKind::Bitmap) {
@@ -35,7 +35,7 @@ std::vector<EncodedPng> EncodePngFiles(const std::vector<const ImageItem*>& item
   }
   parallelForIf(pixels >= kParallelEncodePixels, items.size(), [&](size_t i) {
     EncodedPng& png = encoded[i];
-    png.handled = items[i]->kind == ImageKind::Icon || items[i]->kind == ImageKind::Bitmap;
+    png.handled = HoldsIcon(items[i]->kind) || items[i]->kind == ImageKind::Bitmap;
     if (!png.handled) return;
     try {
       if (icons[i] != nullptr) png.bytes = PngOfIconImage(*icons[i]);

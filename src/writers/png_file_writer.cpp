@@ -57,6 +57,7 @@ WriteResult WritePngFile(const ImageItem& item, const std::string& path) {
   std::optional<std::vector<uint8_t>> png;
   switch (item.kind) {
     case ImageKind::Icon:
+    case ImageKind::Cursor:
       png = PngOfIcon(item.handle);
       break;
     case ImageKind::Bitmap:

@@ -25,7 +25,7 @@ std::optional<std::vector<uint8_t>> PngOfDib(const Dib& bitmap);
 // entry's 32 bits say and as every reader of icon files expects.
 std::optional<std::vector<uint8_t>> PngImageForIconFile(HICON icon);
 
-// Writes an Icon or a Bitmap item as one PNG file; any other kind fails and makes no file.
+// Writes an Icon, Cursor or Bitmap item as one PNG file; any other kind fails and makes no file.
 WriteResult WritePngFile(const ImageItem& item, const std::string& path);
 
 }  // namespace glyph

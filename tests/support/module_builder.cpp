@@ -124,6 +124,10 @@ ModuleBuilder& ModuleBuilder::iconFile(const ResourceName& name, std::vector<uin
   return statement(name, "ICON", std::move(ico), language);
 }
 
+ModuleBuilder& ModuleBuilder::cursorFile(const ResourceName& name, std::vector<uint8_t> cur) {
+  return statement(name, "CURSOR", std::move(cur), std::nullopt);
+}
+
 ModuleBuilder& ModuleBuilder::bitmapFile(const ResourceName& name, std::vector<uint8_t> bmp,
                                          std::optional<uint16_t> language) {
   return statement(name, "BITMAP", std::move(bmp), language);

@@ -103,8 +103,9 @@ Result<IconImage> modulePicture(SparseFileImage file, uint32_t size, ImageTrials
   return Error{ErrorCode::NotFound, "the module has no icon that can be read"};
 }
 
-// Of an icon file only the directory and the images tried are read.
-Result<IconImage> iconFilePicture(SparseFileImage& file, uint32_t size, ImageTrials& trials) {
+// Of an icon file (or a cursor file, whose entries hold the hotspot where an icon file's
+// hold planes and depth) only the directory and the images tried are read.
+Result<IconImage> iconFilePicture(SparseFileImage& file, uint32_t size, ImageTrials& trials, bool cursors) {
   const ByteView bytes = file.view();
   ByteReader reader(bytes);
   auto dir = parseIconDir(reader);
@@ -118,7 +119,7 @@ Result<IconImage> iconFilePicture(SparseFileImage& file, uint32_t size, ImageTri
     auto entry = parseIconDirEntry(reader);
     if (!entry) break;  // the directory claims more entries than the file holds
     candidates.push_back({iconEntrySide(entry->bWidth), iconEntrySide(entry->bHeight),
-                          entryDepth(entry->wBitCount, entry->bColorCount)});
+                          entryDepth(cursors ? uint16_t{0} : entry->wBitCount, entry->bColorCount)});
     auto image = bytes.subview(entry->dwImageOffset, entry->dwBytesInRes, "icon image");
     images.push_back([&file, image]() -> ByteView {
       if (!image || !file.read(*image)) return {};
@@ -148,7 +149,9 @@ Result<FileImage> fileImage(const std::string& path, uint32_t size, PictureWork*
   ImageTrials trials(work);
   switch (KindOfContent(bytes)) {
     case ContentKind::IconFile:
-      return asFileImage(iconFilePicture(*file, size, trials));
+      return asFileImage(iconFilePicture(*file, size, trials, false));
+    case ContentKind::CursorFile:
+      return asFileImage(iconFilePicture(*file, size, trials, true));
     case ContentKind::BitmapFile:
     case ContentKind::PngFile:
       break;
