@@ -21,8 +21,8 @@ WriteResult WriteEncoded(const Result<std::vector<uint8_t>>& file, const std::st
 // A large icon stored as PNG: the directory, its one entry, and the PNG stream.
 WriteResult WritePngIconFile(HICON icon, PictureSize size, const std::string& path,
                              std::optional<CursorHotspot> cursor) {
-  const std::optional<std::vector<uint8_t>> png = PngImageForIconFile(icon);
-  if (!png) return WriteResult::Failure(write_failure::kUnreadable);
+  const Result<std::vector<uint8_t>> png = PngImageForIconFile(icon);
+  if (!png) return EncodeFailure(png.error());
   return WriteEncoded(encodePngIconFile(*png, size.width, size.height, cursor), path);
 }
 

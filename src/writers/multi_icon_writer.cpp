@@ -28,7 +28,7 @@ bool PlanPngImage(const IconFileOptions& options, HICON icon, PlannedImage& plan
   if (!options.pngLargeImages) return true;
   const PictureSize size = iconSize(*planned.icon);
   if (size.width < kPngIconMinSide && size.height < kPngIconMinSide) return true;
-  std::optional<std::vector<uint8_t>> png = PngImageForIconFile(icon);
+  Result<std::vector<uint8_t>> png = PngImageForIconFile(icon);
   if (!png || png->empty() || png->size() > UINT32_MAX) return false;
   planned.entry = pngIconFileImage(size.width, size.height, static_cast<uint32_t>(png->size()));
   planned.png = std::move(*png);

@@ -4,6 +4,7 @@
 
 #include "base/worker_pool.h"
 #include "win32/images/image_handles.h"
+#include "writers/encode_failure.h"
 #include "writers/output_file.h"
 #include "writers/png_file_writer.h"
 
@@ -38,9 +39,14 @@ std::vector<EncodedPng> EncodePngFiles(const std::vector<const ImageItem*>& item
     png.handled = HoldsIcon(items[i]->kind) || items[i]->kind == ImageKind::Bitmap;
     if (!png.handled) return;
     try {
-      if (icons[i] != nullptr) png.bytes = PngOfIconImage(*icons[i]);
-      if (bitmaps[i] != nullptr) png.bytes = PngOfDib(*bitmaps[i]);
-      if (!png.bytes) png.failure = write_failure::kUnreadable;
+      Result<std::vector<uint8_t>> bytes = Error{ErrorCode::NotFound, write_failure::kUnreadable};
+      if (icons[i] != nullptr) bytes = PngOfIconImage(*icons[i]);
+      if (bitmaps[i] != nullptr) bytes = PngOfDib(*bitmaps[i]);
+      if (bytes) {
+        png.bytes = std::move(bytes).value();
+      } else {
+        png.failure = EncodeFailureText(bytes.error());
+      }
     } catch (const std::bad_alloc&) {
       png.bytes.reset();
       png.failure = write_failure::kNoMemory;
