@@ -1,8 +1,8 @@
 // Loading a large module: LoadLibraryA, LoadModuleIcons, LoadModuleBitmaps and FreeLibrary
 // over 1,000 icon groups of three images (16x16 8-bit, 32x32 32-bit, 256x256 PNG), beside
 // the bare libpng decode of the same PNG bytes 1,000 times, which bounds what loading can
-// cost. Also the nsis-common installer stubs, real 32- and 64-bit modules. Each runs on 1,
-// 2, 4 and all hardware threads (the argument; 0 means all), so that one run puts the load
+// cost, and the same groups from a compiled resource file. Also the nsis-common installer
+// stubs, real 32- and 64-bit modules. Each runs on 1, 2, 4 and all hardware threads (the argument; 0 means all), so that one run puts the load
 // and the bare decode side by side at every thread count (tools/bench_table.py makes the
 // table of ratios from the JSON output). The stubs load once module by module and once as
 // the document loads one batch of them, which reads the modules of a batch side by side.
@@ -43,6 +43,7 @@ struct Inputs {
   bench::ScratchDir dir;
   bench::Bytes png = bench::ArtPng(kPngSide);
   std::string modulePath;
+  std::string resourceFilePath;           // the module's groups, compiled but not linked
   std::vector<std::string> pictureFiles;  // icon and bitmap files, in one folder
 
   Inputs() {
@@ -50,6 +51,7 @@ struct Inputs {
                                              {32, 32, bench::ArtDibIcon(32, 32)},
                                              {kPngSide, 32, png}});
     modulePath = bench::BuildIconModule(dir, kGroups, ico);
+    resourceFilePath = bench::BuildIconResourceFile(dir, kGroups, ico);
     const bench::Bytes bmp = bench::ArtBmpFile(kPngSide);
     const auto write = [this](const std::string& name, const bench::Bytes& bytes) {
       const std::string path = (dir.path() / name).string();
@@ -183,6 +185,16 @@ void BM_LoadModule1000GroupsCold(benchmark::State& state) {
     return;
   }
   loadModules(state, {inputs().modulePath}, Memory::Cold);
+}
+
+// The same groups from a compiled resource file, which is read whole and sorted.
+void BM_LoadResourceFile1000Groups(benchmark::State& state) {
+  useThreads(state);
+  if (inputs().resourceFilePath.empty()) {
+    state.SkipWithError("windres failed: run tools/setup.sh");
+    return;
+  }
+  loadModules(state, {inputs().resourceFilePath});
 }
 
 // The bare decode: the same PNG bytes through libpng into one reused buffer.
@@ -392,6 +404,7 @@ void threadCounts(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_LoadModule1000Groups)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadModule1000GroupsCold)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadResourceFile1000Groups)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarePngDecode1000)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarePngDecode1000Kept)->Apply(threadCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadNsisStubs)->Apply(threadCounts)->Unit(benchmark::kMicrosecond);

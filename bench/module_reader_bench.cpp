@@ -5,6 +5,7 @@
 #include "win32/modules/module_loader.h"
 #include "win32/win_types.h"
 #include "support/ne_builder.h"
+#include "support/res_builder.h"
 #include "support/synthetic_module.h"
 
 namespace {
@@ -76,6 +77,35 @@ void BM_ParseNeModule(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));  // icons, as for PE above
 }
 BENCHMARK(BM_ParseNeModule)->Arg(1000)->Arg(3200)->Arg(4800);
+
+// The same shape as a compiled resource file, written in the reverse of the linked order
+// (a resource compiler keeps the script's order), so that the reader sorts every entry.
+std::vector<uint8_t> syntheticResourceFile(uint32_t icons, uint32_t iconsPerGroup = 16,
+                                           uint32_t payloadBytes = 64) {
+  std::vector<uint8_t> file = glyph::test::resFileStart();
+  for (uint32_t group = (icons + iconsPerGroup - 1) / iconsPerGroup; group-- > 0;) {
+    const std::string name = "GROUP" + std::to_string(group);
+    glyph::test::putResEntry(file, glyph::RT_GROUP_ICON, name.c_str(), std::vector<uint8_t>(payloadBytes, 1));
+  }
+  for (uint32_t id = icons; id >= 1; --id) {
+    glyph::test::putResEntry(file, glyph::RT_ICON, static_cast<uint16_t>(id),
+                             std::vector<uint8_t>(payloadBytes, static_cast<uint8_t>(id)));
+  }
+  return file;
+}
+
+void BM_ParseResourceFile(benchmark::State& state) {
+  const auto icons = static_cast<uint32_t>(state.range(0));
+  const auto file = syntheticResourceFile(icons);
+  for (auto _ : state) {
+    glyph::HMODULE module = glyph::LoadLibraryFromBytes(ByteView(file.data(), file.size()));
+    if (module == nullptr) state.SkipWithError("the resource file did not load");
+    benchmark::DoNotOptimize(module);
+    glyph::FreeLibrary(module);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));  // icons, as for PE above
+}
+BENCHMARK(BM_ParseResourceFile)->Arg(1000)->Arg(3200)->Arg(12800)->Arg(51200);
 
 }  // namespace
 

@@ -74,11 +74,12 @@ std::string writeInput(const uint8_t* data, size_t size, const char* name = "inp
 void readIcons(const std::string& path) {
   ImageItemList icons;
   ImageItemList standard;
+  ImageItemList cursors;
   std::string why;
   bool appended = false;
   LoadBudget budget(fuzz::kPixelBytesPerInput);
   try {
-    appended = ReadIconFile(path, icons, standard, &why, &budget);
+    appended = ReadIconFile(path, icons, standard, &why, &budget, nullptr, nullptr, &cursors);
   } catch (const FileOpenError&) {
     std::abort();  // the file was just written: it must open
   }
@@ -93,6 +94,16 @@ void readIcons(const std::string& path) {
     some.Append(item);
   }
   WriteMultiIconFile(some, output);
+  // A cursor file's images through the cursor file writers.
+  ImageItemList someCursors;
+  for (int32_t i = 0; i < cursors.Count() && i < 4; ++i) {
+    WriteImageFile(cursors.At(i), (workFolder() / "out.cur").string());
+    someCursors.Append(cursors.At(i));
+  }
+  WriteMultiIconFile(someCursors, (workFolder() / "out.cur").string());
+  for (const ImageItem& item : cursors) {
+    if (!DestroyIcon(item.handle)) std::abort();
+  }
   if (icons.Count() > 0) {
     ImageItem converted = icons.At(0);
     if (IconToBitmap(converted)) {

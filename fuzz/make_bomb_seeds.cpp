@@ -91,6 +91,8 @@ int main(int argc, char** argv) {
   ok &= write(folder, "module_fuzz", "bomb-rle-bitmaps.dll", moduleOfSharedBitmaps(rle, 16));
   ok &= write(folder, "module_fuzz", "bomb-group-entries.dll", moduleOfSharedGroups(smallPng, 40, 60));
   ok &= write(folder, "module_fuzz", "bomb-png-entries.dll", moduleOfSharedGroups(hugePng, 8, 8));
+  ok &= write(folder, "module_fuzz", "bomb-rle-bitmaps.res", resourceFileOfBitmaps(rle, 16));
+  ok &= write(folder, "module_fuzz", "bomb-group-entries.res", resourceFileOfGroups(smallPng, 40, 60));
   ok &= write(folder, "file_readers_fuzz", "bomb-rle.bmp", bitmapFile(rle));
   ok &= write(folder, "file_readers_fuzz", "bomb-png-entries.ico", icoOfOneSharedPng(hugePng, 40, 0));
   ok &= write(folder, "file_readers_fuzz", "bomb-png-entries-cut.ico", icoOfOneSharedPng(hugePng, 40, 64));

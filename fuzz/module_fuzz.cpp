@@ -1,7 +1,8 @@
-// Loads the input as a module and asks for every resource it lists, through the same
-// services that the extraction uses. Every byte handed out is read, so that a view that
-// reaches outside the input shows up under AddressSanitizer. The same bytes read as a file
-// (which reads only the ranges the readers reach) must give the same module or the same reason.
+// Loads the input as a module (PE, NE or a compiled resource file) and asks for every
+// resource it lists, through the same services that the extraction uses. Every byte handed
+// out is read, so that a view that reaches outside the input shows up under AddressSanitizer.
+// The same bytes read as a file (which reads only the ranges the readers reach) must give the
+// same module or the same reason.
 // The pictures of one input share a small pixel budget, as those of one open do, so that a
 // bomb is refused from its headers.
 #include <sys/mman.h>
@@ -52,15 +53,19 @@ void exerciseResources(glyph::HMODULE module) {
   }
 }
 
-// The extraction the document runs: every icon group and bitmap into items, then every
-// handle released once by the list that owns it. Nothing may stay alive.
+// The extraction the document runs: every icon group, bitmap and cursor group into items,
+// then every handle released once by the list that owns it. Nothing may stay alive.
 void extractPictures(glyph::HMODULE module) {
-  glyph::ImageItemList icons, standardIcons, bitmaps;
+  glyph::ImageItemList icons, standardIcons, bitmaps, cursors;
   glyph::LoadBudget budget(glyph::fuzz::kPixelBytesPerInput);
   if (!glyph::LoadModuleIcons(module, icons, standardIcons, &budget)) __builtin_trap();
   if (!glyph::LoadModuleBitmaps(module, bitmaps, &budget)) __builtin_trap();
+  if (!glyph::LoadModuleCursors(module, cursors, &budget)) __builtin_trap();
   for (const glyph::ImageItem& item : icons) {
     if (!glyph::DestroyIcon(item.handle)) __builtin_trap();
+  }
+  for (const glyph::ImageItem& item : cursors) {
+    if (item.kind != glyph::ImageKind::Cursor || !glyph::DestroyIcon(item.handle)) __builtin_trap();
   }
   for (const glyph::ImageItem& item : bitmaps) {
     if (!glyph::DeleteObject(item.handle)) __builtin_trap();

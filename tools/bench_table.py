@@ -6,6 +6,11 @@ Usage: build/bench/module_load_bench --benchmark_repetitions=8 \
        python3 tools/bench_table.py out.json
 With repetitions, the median of each is taken. Interleaved repetitions keep a machine's slow
 spells from falling on one benchmark alone, which would skew the ratios.
+
+       build/bench/command_line_bench --benchmark_format=json > goals.json
+       python3 tools/bench_table.py --goals goals.json
+prints every goal that a benchmark reports (a counter NAME beside NAME_at_most or
+NAME_at_least), its ratio (the median over repetitions), the goal and whether it is met.
 """
 import json
 import statistics
@@ -25,7 +30,35 @@ def times(results):
     return {k: (statistics.median(t for t, _ in v), v[0][1]) for k, v in runs.items()}
 
 
+def goals(data):
+    """One line per benchmark and goal: the ratio, the goal, whether it is met."""
+    bounds = {"_at_most": "<=", "_at_least": ">="}
+    found = {}
+    for b in data["benchmarks"]:
+        if b.get("run_type") == "aggregate":
+            continue
+        for key, goal in b.items():
+            for suffix, sign in bounds.items():
+                if key.endswith(suffix):
+                    name = key[: -len(suffix)]
+                    entry = found.setdefault((b["run_name"], name), {"goal": goal, "sign": sign, "values": []})
+                    entry["values"].append(b[name])
+    print("| benchmark | ratio | goal | median | met |")
+    print("|---|---|---|---|---|")
+    missed = 0
+    for (run, name), e in found.items():
+        median = statistics.median(e["values"])
+        met = median <= e["goal"] if e["sign"] == "<=" else median >= e["goal"]
+        missed += not met
+        print(f"| {run} | {name} | {e['sign']} {e['goal']:g} | {median:.2f} | {'yes' if met else 'NO'} |")
+    print(f"goals: {len(found) - missed} met, {missed} missed")
+
+
 def main():
+    if sys.argv[1] == "--goals":
+        with open(sys.argv[2]) as f:
+            goals(json.load(f))
+        return
     with open(sys.argv[1]) as f:
         data = json.load(f)
     t = times(data)

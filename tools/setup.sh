@@ -15,13 +15,14 @@ run_packages=(
 )
 # The tests: GoogleTest and Google Benchmark, 64-bit fixture modules, real modules and
 # pictures, independent decoders and icotool (a peer that reads icon files), the fuzzing
-# compiler, a virtual X server, the desktop files' and manual pages' validators, the Debian
-# package tools, a thumbnail service with a message bus of its own, the accessibility bus
-# with its Python bindings, and bash's completion framework for the completion files.
+# compiler, a virtual X server, a timer of whole commands (bench/peer_table.sh), the desktop
+# files' and manual pages' validators, the Debian package tools, a thumbnail service with a
+# message bus of its own, the accessibility bus with its Python bindings, and bash's
+# completion framework for the completion files.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   binutils-mingw-w64-x86-64 nsis-common
-  imagemagick python3-pil icoutils
+  imagemagick python3-pil icoutils hyperfine
   clang libclang-rt-14-dev
   xvfb xauth xdotool
   desktop-file-utils appstream shared-mime-info groff-base man-db

@@ -174,19 +174,29 @@ ScratchDir::~ScratchDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+namespace {
+
+// group.ico and module.rc in dir: groups icon groups 1, 2, ..., each of the one icon file.
+void WriteIconScript(const ScratchDir& dir, int groups, const Bytes& ico) {
+  std::ofstream icon(dir.path() / "group.ico", std::ios::binary);
+  icon.write(reinterpret_cast<const char*>(ico.data()), static_cast<std::streamsize>(ico.size()));
+  std::ofstream script(dir.path() / "module.rc");
+  for (int id = 1; id <= groups; ++id) script << id << " ICON \"group.ico\"\n";
+}
+
+}  // namespace
+
 std::string BuildIconModule(const ScratchDir& dir, int groups, const Bytes& ico) {
   return BuildIconModule(dir, groups, ico, 0, {});
 }
 
 std::string BuildIconModule(const ScratchDir& dir, int groups, const Bytes& ico, int bitmaps,
                             const Bytes& bmp) {
-  {
-    std::ofstream icon(dir.path() / "group.ico", std::ios::binary);
-    icon.write(reinterpret_cast<const char*>(ico.data()), static_cast<std::streamsize>(ico.size()));
+  WriteIconScript(dir, groups, ico);
+  if (bitmaps > 0) {
     std::ofstream bitmap(dir.path() / "picture.bmp", std::ios::binary);
     bitmap.write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
-    std::ofstream script(dir.path() / "module.rc");
-    for (int id = 1; id <= groups; ++id) script << id << " ICON \"group.ico\"\n";
+    std::ofstream script(dir.path() / "module.rc", std::ios::app);
     for (int id = 1; id <= bitmaps; ++id) script << id << " BITMAP \"picture.bmp\"\n";
   }
   const std::string folder = dir.path().string();
@@ -195,6 +205,15 @@ std::string BuildIconModule(const ScratchDir& dir, int groups, const Bytes& ico,
       " && i686-w64-mingw32-ld -shared -e 0 -o module.dll module.o";
   if (std::system(command.c_str()) != 0) return {};
   return (dir.path() / "module.dll").string();
+}
+
+std::string BuildIconResourceFile(const ScratchDir& dir, int groups, const Bytes& ico) {
+  WriteIconScript(dir, groups, ico);
+  const std::string command =
+      "cd '" + dir.path().string() +
+      "' && i686-w64-mingw32-windres --preprocessor=cat module.rc -O res -o module.res";
+  if (std::system(command.c_str()) != 0) return {};
+  return (dir.path() / "module.res").string();
 }
 
 namespace {

@@ -43,6 +43,8 @@ std::string BuildIconModule(const ScratchDir& dir, int groups, const Bytes& ico)
 // The same, with bitmaps bitmap resources, numbered 1 on, each the bitmap file bmp.
 std::string BuildIconModule(const ScratchDir& dir, int groups, const Bytes& ico, int bitmaps,
                             const Bytes& bmp);
+// The same groups compiled into a compiled resource file alone (module.res in dir), unlinked.
+std::string BuildIconResourceFile(const ScratchDir& dir, int groups, const Bytes& ico);
 
 // Hands the memory that the heap and the pixel arena keep for reuse back to the system.
 void GiveBackFreedMemory();

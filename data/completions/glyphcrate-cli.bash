@@ -17,7 +17,7 @@ _glyphcrate_cli() {
 
   case $prev in
     --filter)
-      COMPREPLY=($(compgen -W 'all standard icons bitmaps' -- "$cur"))
+      COMPREPLY=($(compgen -W 'all standard icons bitmaps cursors' -- "$cur"))
       return
       ;;
     --names)

@@ -171,6 +171,10 @@ Give sides from 1 to %2 separated by commas, for example 16,24,32,48,64,256.</tr
         <source>帮助(&amp;H)</source>
         <translation>&amp;Help</translation>
     </message>
+    <message>
+        <source>仅显示光标</source>
+        <translation>Cursors only</translation>
+    </message>
 </context>
 <context>
     <name>glyph::SaveImagesWindow</name>
@@ -244,6 +248,18 @@ Give sides from 1 to %2 separated by commas, for example 16,24,32,48,64,256.</tr
     <message>
         <source>显示类型: 仅所有图标.   图标个数 : %1</source>
         <translation>Showing: icons only.   Icons: %1</translation>
+    </message>
+    <message>
+        <source>类型: %1, %2 X %3, %4bpp, 热点: (%5, %6), 来自于文件: %7</source>
+        <translation>Type: %1, %2 x %3, %4 bpp, hotspot: (%5, %6), from the file: %7</translation>
+    </message>
+    <message>
+        <source>显示类型: 所有图像.   图像个数 : %1 (%2 个图标, %3 个位图, %4 个光标)</source>
+        <translation>Showing: all pictures.   Pictures: %1 (%2 icons, %3 bitmaps, %4 cursors)</translation>
+    </message>
+    <message>
+        <source>显示类型: 仅所有光标.   光标个数 : %1</source>
+        <translation>Showing: cursors only.   Cursors: %1</translation>
     </message>
 </context>
 <context>
@@ -418,8 +434,20 @@ Convert it all the same?</translation>
         <translation> more files gave no picture either.</translation>
     </message>
     <message>
-        <source>所有资源文件 (.exe; .dll)|*.exe;*.dll|可执行文件 (*.exe)|*.exe|DLL files (*.dll)|*.dll|图标文件 (*.ico)|*.ico|位图文件 (.bmp; .dib)|*.bmp;*.dib|PNG 图像 (*.png)|*.png|所有文件 (*.*)|*.*||</source>
-        <translation>All resource files (.exe; .dll)|*.exe;*.dll|Programs (*.exe)|*.exe|DLL files (*.dll)|*.dll|Icon files (*.ico)|*.ico|Bitmap files (.bmp; .dib)|*.bmp;*.dib|PNG images (*.png)|*.png|All files (*.*)|*.*||</translation>
+        <source>光标文件 (*.cur)|*.cur|PNG 图像 (*.png)|*.png||</source>
+        <translation>Cursor files (*.cur)|*.cur|PNG images (*.png)|*.png||</translation>
+    </message>
+    <message>
+        <source>光标文件 (*.cur)|*.cur||</source>
+        <translation>Cursor files (*.cur)|*.cur||</translation>
+    </message>
+    <message>
+        <source>图标文件不能保存光标, 未保存的光标个数: </source>
+        <translation>An icon file holds no cursors; cursors not saved: </translation>
+    </message>
+    <message>
+        <source>所有资源文件 (.exe; .dll)|*.exe;*.dll|可执行文件 (*.exe)|*.exe|DLL files (*.dll)|*.dll|图标文件 (*.ico)|*.ico|光标文件 (*.cur)|*.cur|位图文件 (.bmp; .dib)|*.bmp;*.dib|PNG 图像 (*.png)|*.png|已编译资源文件 (*.res)|*.res|所有文件 (*.*)|*.*||</source>
+        <translation>All resource files (.exe; .dll)|*.exe;*.dll|Programs (*.exe)|*.exe|DLL files (*.dll)|*.dll|Icon files (*.ico)|*.ico|Cursor files (*.cur)|*.cur|Bitmap files (.bmp; .dib)|*.bmp;*.dib|PNG images (*.png)|*.png|Compiled resource files (*.res)|*.res|All files (*.*)|*.*||</translation>
     </message>
 </context>
 </TS>

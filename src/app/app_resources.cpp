@@ -62,6 +62,7 @@ constexpr MenuEntry kDisplayFilter[] = {
     MenuItem(GLYPH_TRANSLATE_NOOP("glyph::Menu", "仅标准图标"), ID_VIEW_STANDARD_ICONS),
     MenuItem(GLYPH_TRANSLATE_NOOP("glyph::Menu", "仅所有图标"), ID_VIEW_ALL_ICONS),
     MenuItem(GLYPH_TRANSLATE_NOOP("glyph::Menu", "仅所有位图"), ID_VIEW_ALL_BITMAPS),
+    MenuItem(GLYPH_TRANSLATE_NOOP("glyph::Menu", "仅显示光标"), ID_VIEW_ALL_CURSORS),
 };
 
 const MenuEntry kViewMenu[] = {

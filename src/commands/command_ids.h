@@ -27,6 +27,7 @@ inline constexpr uint32_t ID_VIEW_STANDARD_ICONS = 32781;
 inline constexpr uint32_t ID_VIEW_ALL_IMAGES = 32782;
 inline constexpr uint32_t ID_VIEW_ALL_ICONS = 32783;
 inline constexpr uint32_t ID_VIEW_ALL_BITMAPS = 32784;
+inline constexpr uint32_t ID_VIEW_ALL_CURSORS = 32785;
 
 // Help menu
 inline constexpr uint32_t ID_HELP_README = 32795;

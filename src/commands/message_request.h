@@ -27,8 +27,9 @@ enum class MessageId : uint8_t {
   CannotOpenFile,       // a picture file or document cannot be opened for reading
   PicturesLeftOut,      // a load left pictures out
   NothingLoaded,        // files of a load gave no picture at all
+  CursorsLeftOut,       // the status line after one icon file was saved of icons shown beside cursors
 };
-inline constexpr size_t kMessageIdCount = 11;
+inline constexpr size_t kMessageIdCount = 12;
 
 // Pictures of one file that could not be made, or resources of one module that its reader
 // left out: how many, and the first reason.
@@ -114,12 +115,18 @@ struct NothingLoaded {
   int32_t overLimit = 0;
 };
 
+// An icon file holds no hotspots: the cursors shown beside the icons saved were not saved.
+struct CursorsLeftOut {
+  static constexpr MessageId kId = MessageId::CursorsLeftOut;
+  int32_t count = 0;
+};
+
 }  // namespace msg
 
 using Message =
     std::variant<msg::ClearQuestion, msg::ConversionFailed, msg::NotBitmapCompatible, msg::ConvertedCount,
                  msg::FolderMissing, msg::CreateFolderFailed, msg::PrefixHasSlash, msg::SaveFailed,
-                 msg::CannotOpenFile, msg::PicturesLeftOut, msg::NothingLoaded>;
+                 msg::CannotOpenFile, msg::PicturesLeftOut, msg::NothingLoaded, msg::CursorsLeftOut>;
 
 namespace message_detail {
 template <size_t... I>

@@ -67,7 +67,8 @@ std::string SourceName(const ImageItem& item, bool wholeGroup) {
   const ImageOrigin& origin = item.origin;
   std::string name = Stem(item.SourcePath());
   const auto add = [&name](const std::string& part) { name += '-' + SafeFileNamePart(part, kMaxPartBytes); };
-  if (origin.resourceType == RT_ICON && origin.group.kind != ResourceId::Kind::None) {
+  if ((origin.resourceType == RT_ICON || origin.resourceType == RT_CURSOR) &&
+      origin.group.kind != ResourceId::Kind::None) {
     add(Describe(origin.group));
     if (!wholeGroup) add(std::to_string(origin.indexInGroup));
   } else if (origin.resourceType == RT_BITMAP) {
@@ -86,8 +87,9 @@ std::string BatchFileNamer::ForItem(const ImageItem& item, int32_t number, std::
 }
 
 std::string BatchFileNamer::ForGroup(const ImageItem& first, int32_t number) {
-  if (dialog_.names == BatchNames::Numbers) return Named(std::to_string(number), ".ico");
-  return Named(SourceName(first, true), ".ico");
+  const char* extension = first.kind == ImageKind::Cursor ? ".cur" : ".ico";
+  if (dialog_.names == BatchNames::Numbers) return Named(std::to_string(number), extension);
+  return Named(SourceName(first, true), extension);
 }
 
 std::string BatchFileNamer::Named(std::string name, std::string_view extension) {

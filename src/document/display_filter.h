@@ -6,23 +6,25 @@
 
 namespace glyph {
 
-// A 32-bit value held by the view; values outside the four names show nothing.
+// A 32-bit value held by the view; values outside the five names show nothing.
 enum class DisplayFilter : int32_t {
   StandardIconsOnly = 0,
   AllImages = 1,
   BitmapsOnly = 2,
   IconsOnly = 3,
+  CursorsOnly = 4,
 };
 
-// Names one of the document's three lists.
-enum class ImageListId : uint8_t { None, Icons, StandardIcons, Bitmaps };
+// Names one of the document's four lists.
+enum class ImageListId : uint8_t { None, Icons, StandardIcons, Bitmaps, Cursors };
 
-// The first and second section that a filter shows; None where it shows nothing.
+// The sections that a filter shows, in order; None where it shows nothing.
 struct FilterSections {
   ImageListId first = ImageListId::None;
   ImageListId second = ImageListId::None;
+  ImageListId third = ImageListId::None;
 
-  std::array<ImageListId, 2> both() const { return {first, second}; }
+  std::array<ImageListId, 3> all() const { return {first, second, third}; }
 };
 
 constexpr FilterSections SectionsOf(DisplayFilter filter) {
@@ -30,11 +32,13 @@ constexpr FilterSections SectionsOf(DisplayFilter filter) {
     case DisplayFilter::StandardIconsOnly:
       return {ImageListId::StandardIcons, ImageListId::None};
     case DisplayFilter::AllImages:
-      return {ImageListId::Icons, ImageListId::Bitmaps};
+      return {ImageListId::Icons, ImageListId::Bitmaps, ImageListId::Cursors};
     case DisplayFilter::BitmapsOnly:
       return {ImageListId::Bitmaps, ImageListId::None};
     case DisplayFilter::IconsOnly:
       return {ImageListId::Icons, ImageListId::None};
+    case DisplayFilter::CursorsOnly:
+      return {ImageListId::Cursors, ImageListId::None};
   }
   return {};
 }
@@ -50,6 +54,14 @@ constexpr ImageListId IconListOf(DisplayFilter filter) {
     default:
       return ImageListId::None;
   }
+}
+
+// The lists of pictures held by icon handles that a filter shows, in order: the icon list
+// as IconListOf gives it, then the cursors. The commands that write whole icon or cursor
+// files take these.
+constexpr std::array<ImageListId, 2> IconFileListsOf(DisplayFilter filter) {
+  const bool cursors = filter == DisplayFilter::AllImages || filter == DisplayFilter::CursorsOnly;
+  return {IconListOf(filter), cursors ? ImageListId::Cursors : ImageListId::None};
 }
 
 }  // namespace glyph

@@ -10,13 +10,18 @@ inline constexpr const char* kClearQuestion = GLYPH_TRANSLATE_NOOP("glyph::text"
 inline constexpr const char* kOpenFilter = GLYPH_TRANSLATE_NOOP(
     "glyph::text",
     "所有资源文件 (.exe; .dll)|*.exe;*.dll|可执行文件 (*.exe)|*.exe|DLL files (*.dll)|*.dll|"
-    "图标文件 (*.ico)|*.ico|位图文件 (.bmp; .dib)|*.bmp;*.dib|PNG 图像 (*.png)|*.png|所有文件 (*.*)|*.*||");
+    "图标文件 (*.ico)|*.ico|光标文件 (*.cur)|*.cur|位图文件 (.bmp; .dib)|*.bmp;*.dib|PNG 图像 (*.png)|*.png|"
+    "已编译资源文件 (*.res)|*.res|所有文件 (*.*)|*.*||");
 inline constexpr const char* kSaveBitmapFilter =
     GLYPH_TRANSLATE_NOOP("glyph::text", "位图文件 (*.bmp)|*.bmp|PNG 图像 (*.png)|*.png||");
 inline constexpr const char* kSaveIconFilter =
     GLYPH_TRANSLATE_NOOP("glyph::text", "Icon Files (*.ico)|*.ico|PNG 图像 (*.png)|*.png||");
 inline constexpr const char* kSaveIconListFilter = GLYPH_TRANSLATE_NOOP("glyph::text",
                                                                         "图标文件 (*.ico)|*.ico||");
+inline constexpr const char* kSaveCursorFilter =
+    GLYPH_TRANSLATE_NOOP("glyph::text", "光标文件 (*.cur)|*.cur|PNG 图像 (*.png)|*.png||");
+inline constexpr const char* kSaveCursorListFilter = GLYPH_TRANSLATE_NOOP("glyph::text",
+                                                                          "光标文件 (*.cur)|*.cur||");
 inline constexpr const char* kConversionFailed = GLYPH_TRANSLATE_NOOP("glyph::text", "转化失败.");
 inline constexpr const char* kWarningCaption = GLYPH_TRANSLATE_NOOP("glyph::text", "警告");
 // String 61448.
@@ -49,6 +54,10 @@ inline constexpr const char* kNothingLoaded = GLYPH_TRANSLATE_NOOP("glyph::text"
 inline constexpr const char* kNothingLoadedMoreBefore = GLYPH_TRANSLATE_NOOP("glyph::text", "另有 ");
 inline constexpr const char* kNothingLoadedMoreAfter = GLYPH_TRANSLATE_NOOP("glyph::text",
                                                                             " 个文件也未能载入任何图片。");
+// The status line after the icons shown were saved into one icon file and the cursors shown
+// beside them were not: "图标文件不能保存光标, 未保存的光标个数: 3".
+inline constexpr const char* kCursorsLeftOut =
+    GLYPH_TRANSLATE_NOOP("glyph::text", "图标文件不能保存光标, 未保存的光标个数: ");
 // A file name, never translated.
 inline constexpr const char* kSystemModuleName = "SHELL32.dll";
 

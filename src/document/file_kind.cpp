@@ -1,12 +1,15 @@
 #include "document/file_kind.h"
 
+#include <fcntl.h>
+
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 #include "document/path_text.h"
+#include "formats/file_content_kind.h"
 #include "formats/images/icon_image_decoder.h"
+#include "win32/files/posix_file.h"
 
 namespace glyph {
 
@@ -15,16 +18,26 @@ FileKind KindOfPath(std::string_view path) {
   if (ext == "bmp" || ext == "BMP" || ext == "dib" || ext == "DIB") return FileKind::BitmapFile;
   if (ext == "ico" || ext == "ICO") return FileKind::IconFile;
   if (ext == "png" || ext == "PNG") return FileKind::PngFile;
+  if (ext == "cur" || ext == "CUR") return FileKind::CursorFile;
   return FileKind::Module;
+}
+
+ExpectedModule ModuleNamedBy(std::string_view path) {
+  const std::string_view ext = PathExtension(path);
+  return ext == "res" || ext == "RES" ? ExpectedModule::ResourceFile : ExpectedModule::Any;
 }
 
 FileKind KindOfFile(std::string_view path) {
   const FileKind kind = KindOfPath(path);
   if (kind != FileKind::Module) return kind;
+  // Opened as the readers open files, so that a fifo or a device is not waited on here: it is
+  // left to the module reader, which refuses it with its reason.
   std::array<uint8_t, 8> head{};
-  std::ifstream file{std::string(path), std::ios::binary};
-  if (!file.read(reinterpret_cast<char*>(head.data()), head.size())) return kind;
-  return isPngData(ByteView(head.data(), head.size())) ? FileKind::PngFile : kind;
+  PosixFile file(openRegularFile(std::string(path).c_str(), O_RDONLY));
+  if (!file.valid() || readAll(file.get(), head) != head.size()) return kind;
+  const ByteView bytes(head.data(), head.size());
+  if (isPngData(bytes)) return FileKind::PngFile;
+  return KindOfContent(bytes) == ContentKind::CursorFile ? FileKind::CursorFile : kind;
 }
 
 }  // namespace glyph

@@ -33,14 +33,16 @@ std::unique_ptr<FileReadAhead> readAhead(const std::string& path) {
   file->kind = KindOfFile(path);
   switch (file->kind) {
     case FileKind::Module:
-      file->loaded = LoadModule(path);
+      file->loaded = LoadModule(path, ModuleNamedBy(path));
       if (*file->loaded) {
         file->module.icons = ModuleIconsPlan(**file->loaded);
         file->module.bitmaps = ModuleBitmapsPlan(**file->loaded);
+        file->module.cursors = ModuleIconsPlan(**file->loaded, ModuleGroupKind::Cursors);
       }
       file->pictures = &file->module;
       break;
     case FileKind::IconFile:
+    case FileKind::CursorFile:
       file->iconFile.Read(path);
       file->pictures = &file->iconFile;
       break;

@@ -19,21 +19,26 @@
 
 namespace glyph {
 
-// A module's pictures, planned as its load takes them: its icons, then its bitmaps.
+// A module's pictures, planned as its load takes them: its icons, its bitmaps, its cursors.
 class ModulePicturesPlan final : public PicturePlan {
  public:
-  bool PickAhead(uint64_t& room) override { return icons.PickAhead(room) && bitmaps.PickAhead(room); }
+  bool PickAhead(uint64_t& room) override {
+    return icons.PickAhead(room) && bitmaps.PickAhead(room) && cursors.PickAhead(room);
+  }
   void DecodeAhead() override {
     icons.DecodeAhead();
     bitmaps.DecodeAhead();
+    cursors.DecodeAhead();
   }
   void ForgetAhead() override {
     icons.ForgetAhead();
     bitmaps.ForgetAhead();
+    cursors.ForgetAhead();
   }
 
   ModuleIconsPlan icons;
   ModuleBitmapsPlan bitmaps;
+  ModuleIconsPlan cursors;
 };
 
 // One file of a batch, read ahead as its kind is read, its pictures planned and decoded ahead.
@@ -53,7 +58,7 @@ struct FileReadAhead {
   // A module: loaded, and the plan of its pictures.
   std::optional<Result<HMODULE>> loaded;
   ModulePicturesPlan module;
-  // An icon file, a bitmap file or a PNG file.
+  // An icon or cursor file, a bitmap file or a PNG file.
   IconFilePlan iconFile;
   BitmapFilePlan bitmapFile;
   PngFilePlan pngFile;

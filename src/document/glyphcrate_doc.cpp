@@ -38,6 +38,7 @@ CGlyphcrateDoc::~CGlyphcrateDoc() {
   selected = nullptr;
   DestroyIcons();
   DestroyBitmaps();
+  DestroyCursors();
 }
 
 void CGlyphcrateDoc::SetPathName(const std::string& path, bool addToRecent) {
@@ -67,14 +68,14 @@ bool CGlyphcrateDoc::LoadFile(const std::string& path, LoadBudget* budget, FileR
     }
     return true;
   }
-  if (kind == FileKind::IconFile) {
+  if (kind == FileKind::IconFile || kind == FileKind::CursorFile) {
     ReadIconFile(path, icons, standardIcons, &loadProblem_, &pixels,
-                 ahead != nullptr ? &ahead->iconFile : nullptr, &bitmaps);
+                 ahead != nullptr ? &ahead->iconFile : nullptr, &bitmaps, &cursors);
     return true;
   }
-  const int32_t before = icons.Count() + bitmaps.Count();
+  const int32_t before = icons.Count() + bitmaps.Count() + cursors.Count();
   if (!ReadModule(path, pixels, ahead)) return false;
-  if (icons.Count() + bitmaps.Count() != before) return true;
+  if (icons.Count() + bitmaps.Count() + cursors.Count() != before) return true;
   // A system module of Windows 10 and later whose pictures live in a resource file of their own.
   const std::optional<std::string> instead = systemResourcesModule(path);
   if (!instead) return true;
@@ -92,7 +93,8 @@ bool CGlyphcrateDoc::ReadModule(const std::string& path, LoadBudget& pixels, Fil
   const int32_t iconsBefore = icons.Count();
   const int32_t standardBefore = standardIcons.Count();
   const int32_t bitmapsBefore = bitmaps.Count();
-  const Result<HMODULE> loaded = ahead != nullptr && ahead->loaded ? ahead->Take() : LoadModule(path);
+  const int32_t cursorsBefore = cursors.Count();
+  const Result<HMODULE> loaded = ahead != nullptr && ahead->loaded ? ahead->Take() : LoadModule(path, ModuleNamedBy(path));
   if (!loaded) {
     loadProblem_ = loaded.error().message;
     return false;
@@ -108,6 +110,7 @@ bool CGlyphcrateDoc::ReadModule(const std::string& path, LoadBudget& pixels, Fil
   try {
     LoadModuleIcons(module, icons, standardIcons, &pixels, ahead != nullptr ? &ahead->module.icons : nullptr);
     LoadModuleBitmaps(module, bitmaps, &pixels, ahead != nullptr ? &ahead->module.bitmaps : nullptr);
+    LoadModuleCursors(module, cursors, &pixels, ahead != nullptr ? &ahead->module.cursors : nullptr);
   } catch (const std::bad_alloc&) {
     loadProblem_ = kOutOfMemory;
     pixels.NoteOutOfMemory("its pictures");
@@ -116,6 +119,7 @@ bool CGlyphcrateDoc::ReadModule(const std::string& path, LoadBudget& pixels, Fil
   StampSourcePath(icons, iconsBefore, path);
   StampSourcePath(standardIcons, standardBefore, path);
   StampSourcePath(bitmaps, bitmapsBefore, path);
+  StampSourcePath(cursors, cursorsBefore, path);
   return true;
 }
 
@@ -124,11 +128,12 @@ void CGlyphcrateDoc::LoadFileBatch() {
     ui_.AddToRecentFileList(fileBatch.folder + fileBatch.names.front());
   }
   if (fileBatch.names.empty()) return;
-  if (bitmaps.Count() > 0 || icons.Count() > 0) {
+  if (bitmaps.Count() > 0 || icons.Count() > 0 || cursors.Count() > 0) {
     const MessageRequest question{msg::ClearQuestion{}, MessageButtons::YesNo, MessageIcon::Question};
     if (ui_.ShowMessage(question) == MessageAnswer::Yes) {
       DestroyBitmaps();
       DestroyIcons();
+      DestroyCursors();
     }
   }
   // Appending may move the items, so no pointer into the lists survives the load.
@@ -172,7 +177,7 @@ void CGlyphcrateDoc::LoadFileBatch() {
       }
       for (size_t i = start; i < end; ++i) {
         const std::string& path = paths[i];
-        const int32_t before = icons.Count() + standardIcons.Count() + bitmaps.Count();
+        const int32_t before = icons.Count() + standardIcons.Count() + bitmaps.Count() + cursors.Count();
         const int32_t skippedBefore = budget.skippedPictures();
         bool result = true;
         try {
@@ -187,7 +192,8 @@ void CGlyphcrateDoc::LoadFileBatch() {
         }
         // What was decoded ahead for this file and not taken is given back at once.
         if (!ahead.empty()) ahead[i - start].reset();
-        const int32_t added = icons.Count() + standardIcons.Count() + bitmaps.Count() - before;
+        const int32_t added = icons.Count() + standardIcons.Count() + bitmaps.Count() + cursors.Count() -
+                              before;
         ui_.FileLoaded(path, result, added, loadProblem_);
         if (added != 0) continue;
         if (!nothing.path.empty()) {
@@ -230,9 +236,15 @@ void CGlyphcrateDoc::DestroyBitmaps() {
   bitmaps.Clear();
 }
 
+void CGlyphcrateDoc::DestroyCursors() {
+  for (const ImageItem& item : cursors) DestroyIcon(item.handle);
+  cursors.Clear();
+}
+
 void CGlyphcrateDoc::OnDeleteAll() {
   DestroyIcons();
   DestroyBitmaps();
+  DestroyCursors();
   selected = nullptr;
   ui_.UpdateAllViews();
 }
@@ -245,6 +257,8 @@ ImageItemList* CGlyphcrateDoc::ListOf(ImageListId id) {
       return &standardIcons;
     case ImageListId::Bitmaps:
       return &bitmaps;
+    case ImageListId::Cursors:
+      return &cursors;
     case ImageListId::None:
       break;
   }
@@ -255,11 +269,11 @@ const ImageItemList* CGlyphcrateDoc::ListOf(ImageListId id) const {
   return const_cast<CGlyphcrateDoc*>(this)->ListOf(id);
 }
 
-std::array<const ImageItemList*, 2> CGlyphcrateDoc::VisibleLists() const {
+std::array<const ImageItemList*, 3> CGlyphcrateDoc::VisibleLists() const {
   const std::optional<DisplayFilter> filter = CurrentFilter();
-  if (!filter) return {nullptr, nullptr};
+  if (!filter) return {nullptr, nullptr, nullptr};
   const FilterSections sections = SectionsOf(*filter);
-  return {ListOf(sections.first), ListOf(sections.second)};
+  return {ListOf(sections.first), ListOf(sections.second), ListOf(sections.third)};
 }
 
 int32_t CGlyphcrateDoc::VisibleCount() const {
@@ -284,8 +298,11 @@ int32_t CGlyphcrateDoc::MaxVisibleWidth() const {
 bool CGlyphcrateDoc::HasVisibleIcons() const {
   const std::optional<DisplayFilter> filter = CurrentFilter();
   if (!filter) return false;
-  const ImageItemList* list = ListOf(IconListOf(*filter));
-  return list != nullptr && list->Count() > 0;
+  for (ImageListId id : IconFileListsOf(*filter)) {
+    const ImageItemList* list = ListOf(id);
+    if (list != nullptr && list->Count() > 0) return true;
+  }
+  return false;
 }
 
 void CGlyphcrateDoc::OnUpdateHasVisibleItems(CmdUI& cmdUI) { cmdUI.Enable(VisibleCount() != 0); }
@@ -301,10 +318,10 @@ std::span<const CommandEntry<CGlyphcrateDoc>> CGlyphcrateDoc::CommandTable() {
       {cmd::ID_EDIT_ALL_BITMAPS_TO_ICONS, &D::OnConvertAllBitmaps, &D::OnUpdateConvertAllBitmaps},
       {cmd::ID_EDIT_ICON_TO_BITMAP, &D::OnConvertSelectedIcon, &D::OnUpdateSelectedIsIcon},
       {cmd::ID_FILE_OPEN_SHELL32, &D::OnOpenShell32, nullptr},
-      {cmd::ID_FILE_SAVE_GROUP, &D::OnSaveSelectedGroup, &D::OnUpdateSelectedIsIcon},
+      {cmd::ID_FILE_SAVE_GROUP, &D::OnSaveSelectedGroup, &D::OnUpdateSelectedHasGroup},
       {cmd::ID_FILE_SAVE_ICONS_GROUPED, &D::OnSaveIconsGrouped, &D::OnUpdateHasVisibleIcons},
       {cmd::ID_FILE_SAVE_ICONS_ONE_FILE, &D::OnSaveIconsToOneFile, &D::OnUpdateHasVisibleIcons},
-      {cmd::ID_FILE_SAVE_GROUP_ONE_FILE, &D::OnSaveSelectedGroupToOneFile, &D::OnUpdateSelectedIsIcon},
+      {cmd::ID_FILE_SAVE_GROUP_ONE_FILE, &D::OnSaveSelectedGroupToOneFile, &D::OnUpdateSelectedHasGroup},
   };
   return table;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The one document: every extracted picture in three lists, the selection, the last open
+// The one document: every extracted picture in four lists, the selection, the last open
 // request and the batch save dialog's values, with the commands that fill, save, convert and
 // clear it. It reaches the user only through DocumentUi.
 #include <array>
@@ -19,6 +19,8 @@
 #include "sources/load_budget.h"
 #include "writers/icon_file_options.h"
 #include "writers/output_format.h"
+#include "win32/files/free_space.h"
+#include "writers/space_check.h"
 #include "commands/command_target.h"
 
 namespace glyph {
@@ -38,15 +40,18 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   CGlyphcrateDoc& operator=(const CGlyphcrateDoc&) = delete;
 
   // --- State, read and changed directly by the view and the commands -------------------
-  // An element of icons, standardIcons or bitmaps, or null. Does not own.
+  // An element of icons, standardIcons, bitmaps or cursors, or null. Does not own.
   ImageItem* selected = nullptr;
   ImageItemList icons;          // owns its icon handles
   ImageItemList standardIcons;  // copies sharing handles with icons; owns none
   ImageItemList bitmaps;        // owns its bitmap handles
+  ImageItemList cursors;        // owns its icon handles
   FileBatch fileBatch;
   std::unique_ptr<CSaveImagesDlg> saveDialog;
   // How the save commands write icon files (large images as PNG or not).
   IconFileOptions iconFileOptions;
+  // The room left in a folder; a save that cannot fit there is refused before it begins.
+  FreeSpaceProbe freeSpace = FreeBytesIn;
   // The decoded bytes that the pictures of one open may hold together (all the files of one
   // batch); a picture that would pass it is skipped. A quarter of the machine's memory.
   uint64_t pixelBudgetBytes = DefaultPixelBudgetBytes();
@@ -64,7 +69,8 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
 
   // --- Loading ---------------------------------------------------------------------------
   // By extension (text after the last '.' of the whole path, case-sensitive): bmp/BMP/dib/DIB
-  // bitmap files, ico/ICO icon files, anything else a module. False only when a module cannot
+  // bitmap files, ico/ICO icon files, cur/CUR cursor files (their images into cursors),
+  // anything else a module (its cursors into cursors too). False only when a module cannot
   // be loaded. Raises FileOpenError when a picture file cannot be opened. The pictures count
   // against budget, or against one of pixelBudgetBytes for this file alone.
   // What was read ahead for the file (in a batch) is taken from ahead when given.
@@ -79,6 +85,7 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   const LoadBudget& LastLoad() const { return lastLoad_; }
   void DestroyIcons();
   void DestroyBitmaps();
+  void DestroyCursors();
   void OnDeleteAll();
 
   // --- What the active view's filter shows -----------------------------------------------
@@ -86,7 +93,7 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   ImageItemList* ListOf(ImageListId id);
   const ImageItemList* ListOf(ImageListId id) const;
   // The lists of the filter's two sections; null where a section is empty or no view is active.
-  std::array<const ImageItemList*, 2> VisibleLists() const;
+  std::array<const ImageItemList*, 3> VisibleLists() const;
   int32_t VisibleCount() const;
   int32_t MaxVisibleWidth() const;
   bool HasVisibleIcons() const;
@@ -106,15 +113,21 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   void OnSaveIconsToOneFile();
   void OnSaveSelectedGroupToOneFile();
   void OnSaveIconsGrouped();
-  void SaveIconListAs(const ImageItemList& list);
-  // Writes list into the icon file at path, with the busy cursor, and reports a failure.
+  // Asks for a name and writes list into one icon (or, for cursors, cursor) file; false when
+  // the dialog was cancelled.
+  bool SaveIconListAs(const ImageItemList& list);
+  // Writes list into the icon (or cursor) file at path, with the busy cursor, and reports a
+  // failure.
   void SaveIconListTo(const ImageItemList& list, const std::string& path);
   // Writes an icon set of sides from every picture shown into the icon file at path.
   void SaveIconSetsTo(std::span<const uint32_t> sides, const std::string& path);
-  // The first unbroken run in icons of the selected icon's group number, as copies.
+  // The first unbroken run in icons (in cursors, for a cursor) of the selected picture's group
+  // number, as copies.
   ImageItemList CollectSelectedGroup() const;
   void OnUpdateSaveSelected(CmdUI& cmdUI);
   void OnUpdateSelectedIsIcon(CmdUI& cmdUI);
+  // An icon or a cursor: a picture of a group.
+  void OnUpdateSelectedHasGroup(CmdUI& cmdUI);
   void OnUpdateHasVisibleIcons(CmdUI& cmdUI);
   // Icons shown, or, where the dialog offers icon sets, any picture shown.
 
@@ -140,10 +153,17 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   // picture. True when it ended with OK.
   bool RunBatchDialog(bool onePerPicture);
   void WriteOne(const ImageItem& item, const std::string& path, OutputFormat format, SaveTally& tally);
-  // One picture of a batch, numbered, in the format that the batch dialog asks for.
-  void WriteNumbered(const ImageItem& item, int32_t number, BatchFileNamer& names, SaveTally& tally);
-  // Numbers 1, 2, ... of a batch; PNG files are encoded side by side and written in order.
-  void WriteNumberedList(const ImageItemList& items, BatchFileNamer& names, SaveTally& tally);
+  // The files of a batch, one per picture, named in order, in the format of the batch dialog.
+  std::vector<std::string> NumberedPaths(const ImageItemList& items, BatchFileNamer& names) const;
+  // Writes items[i] to paths[i], in the format of the batch dialog; PNG files are encoded
+  // side by side and written in order. Stops once the disk is full.
+  void WriteNumberedList(const ImageItemList& items, const std::vector<std::string>& paths, SaveTally& tally);
+  // The batch of one file per picture that save-all and save-group write: planned, checked
+  // for room, written.
+  void SaveNumberedBatch(const ImageItemList& items, SaveTally& tally);
+  // False, with the reason in tally, when the files planned cannot fit where they go; then
+  // nothing is written.
+  bool RoomFor(const std::vector<PlannedFile>& files, SaveTally& tally) const;
   void WriteIconList(const ImageItemList& list, const std::string& path, SaveTally& tally);
   // Tells the tally and the user of one file written, or, within WriteBatch, queues it.
   void NoteWritten(const std::string& path, const WriteResult& result, SaveTally& tally);
@@ -156,7 +176,7 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   // Removes the converted icon's records from icons and standardIcons, then releases it.
   void DropIconRecords(HICON icon);
 
-  // Icons, standard icons and bitmaps of the module at path, stamped with path; false, with
+  // Icons, standard icons, bitmaps and cursors of the module at path, stamped with path; false, with
   // the reason in loadProblem_, when it is no module.
   bool ReadModule(const std::string& path, LoadBudget& pixels, FileReadAhead* ahead = nullptr);
 
@@ -170,6 +190,8 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   LoadBudget lastLoad_{0};
   // The reports of the batch save under way, if any.
   SaveReports* batchReports_ = nullptr;
+  // A write of the save under way found the disk full: the files after it are not tried.
+  bool spaceRanOut_ = false;
   // After a batch: tells the user, in one message, of the files that gave no picture and of
   // what it left out, if anything.
   void ReportLoad(const LoadBudget& budget, msg::NothingLoaded nothing);

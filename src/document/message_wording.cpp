@@ -159,6 +159,9 @@ MessageWording WordingOf(const Message& message, const TextTranslator& translate
             return MessageWording{words(text::kNothingLoaded) + m.path, NothingLoadedDetail(m, words),
                                   std::nullopt};
           },
+          [&words](const msg::CursorsLeftOut& m) {
+            return Plain(words(text::kCursorsLeftOut) + std::to_string(m.count));
+          },
       },
       message);
 }

@@ -14,6 +14,11 @@ class SaveTally {
  public:
   // One file the command tried to write, with the writer's result.
   void Note(const std::string& path, const WriteResult& result);
+  // Files the command meant to write but did not try: all of them, refused before the first
+  // with the reason (path being the first of them), or the rest of a batch once the disk is
+  // full.
+  void NoteRefused(int32_t files, const std::string& path, const std::string& reason);
+  void NoteNotAttempted(int32_t files) { attempted_ += files; }
 
   int32_t attempted() const { return attempted_; }
   int32_t written() const { return written_; }

@@ -15,6 +15,10 @@ bool StartsWith(ByteView bytes, const char* magic, size_t length) {
 
 ContentKind KindOfContent(ByteView bytes) {
   if (StartsWith(bytes, "\0\0\1\0", 4)) return ContentKind::IconFile;
+  // The entry count too: a module's first bytes are never 0, 0, 2, 0.
+  if (StartsWith(bytes, "\0\0\2\0", 4) && bytes.size() >= 6 && (bytes.data()[4] | bytes.data()[5]) != 0) {
+    return ContentKind::CursorFile;
+  }
   if (StartsWith(bytes, "BM", 2)) return ContentKind::BitmapFile;
   if (isPngData(bytes)) return ContentKind::PngFile;
   return ContentKind::Module;

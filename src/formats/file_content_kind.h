@@ -5,9 +5,10 @@
 
 namespace glyph {
 
-enum class ContentKind { IconFile, BitmapFile, PngFile, Module };
+enum class ContentKind { IconFile, BitmapFile, PngFile, Module, CursorFile };
 
-// An icon directory (reserved 0, type 1) is an icon file, "BM" a bitmap file, the PNG
+// An icon directory (reserved 0, type 1) is an icon file, a cursor directory (reserved 0,
+// type 2, at least one entry) a cursor file, "BM" a bitmap file, the PNG
 // signature a PNG file (read as an icon file of one image); anything else is read as a
 // module, whose reader refuses what is not one.
 ContentKind KindOfContent(ByteView bytes);

@@ -26,12 +26,12 @@ struct ResourceId {
 };
 
 struct ImageOrigin {
-  // RT_ICON or RT_BITMAP for a picture stored as a module's resource; 0 for one read from
+  // RT_ICON, RT_CURSOR or RT_BITMAP for a picture stored as a module's resource; 0 for one read from
   // an icon file or a bitmap file, which has no name, language or group.
   uint16_t resourceType = 0;
   ResourceId name;
   uint16_t language = 0;
-  ResourceId group;           // the icon group resource that lists the image; None otherwise
+  ResourceId group;           // the icon or cursor group resource that lists the image; None otherwise
   int32_t indexInGroup = -1;  // the image's entry in its group or icon file, from 0; -1: none
   bool storedAsPng = false;
 };

@@ -54,7 +54,7 @@ class IconFileSource {
 };
 
 // What a file that is read as an icon file holds, told by its first bytes.
-enum class IconFileContent { IconDirectory, PngImage, BitmapFile, Other };
+enum class IconFileContent { IconDirectory, CursorDirectory, PngImage, BitmapFile, Other };
 
 bool startsWith(std::span<const uint8_t> bytes, std::string_view magic) {
   return bytes.size() >= magic.size() &&
@@ -64,7 +64,8 @@ bool startsWith(std::span<const uint8_t> bytes, std::string_view magic) {
 
 // What the first bytes of a file say it is, and, for one that cannot be read as icons, why,
 // in words: files named .ico often hold something else (favicons a PNG or a bitmap, cursor
-// files a cursor directory, animated cursors a RIFF file).
+// files a cursor directory, animated cursors a RIFF file). A cursor directory is read as
+// cursors; why then says what it is, for a caller that takes no cursors.
 IconFileContent ClassifyIconFile(std::span<const uint8_t> head, std::string& why) {
   if (isPngData(ByteView(head.data(), head.size()))) return IconFileContent::PngImage;
   if (startsWith(head, "BM")) {
@@ -78,9 +79,11 @@ IconFileContent ClassifyIconFile(std::span<const uint8_t> head, std::string& why
   ByteReader reader(ByteView(head.data(), head.size()));
   const ICONDIR dir = parseIconDir(reader).value();
   if (dir.idReserved == 0 && dir.idType == kIconType) return IconFileContent::IconDirectory;
-  if (dir.idReserved == 0 && dir.idType == 2) {
+  if (dir.idReserved == 0 && dir.idType == kCursorType) {
     why = "a cursor file (type 2), not an icon file";
-  } else if (startsWith(head, "RIFF")) {
+    return IconFileContent::CursorDirectory;
+  }
+  if (startsWith(head, "RIFF")) {
     why = "a RIFF file, not an icon file";
   } else if (startsWith(head, "GIF87a") || startsWith(head, "GIF89a")) {
     why = "a GIF file, not an icon file";
@@ -238,6 +241,7 @@ void IconFilePlan::Read(const std::string& path, bool imageByImage) {
   walk->content = ClassifyIconFile(ReadHead(*walk->source), why);
   switch (walk->content) {
     case IconFileContent::IconDirectory:
+    case IconFileContent::CursorDirectory:
       walk->dir = ReadDirectory(*walk->source);
       break;
     case IconFileContent::PngImage:
@@ -312,8 +316,9 @@ void IconFilePlan::ForgetAhead() {
   if (walk_->bitmap) walk_->bitmap->ForgetAhead();
 }
 
-bool IconFilePlan::Load(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons,
-                        ImageItemList* bitmaps, std::string* why, LoadBudget& pixels) {
+bool IconFilePlan::Load(const std::string& path, ImageItemList& iconList, ImageItemList& standardIcons,
+                        ImageItemList* bitmaps, ImageItemList* cursors, std::string* why,
+                        LoadBudget& pixels) {
   if (walk_ && walk_->bitmap && bitmaps != nullptr) {
     ImageItem item;
     if (!walk_->bitmap->Load(path, item, why, pixels)) return false;
@@ -326,6 +331,14 @@ bool IconFilePlan::Load(const std::string& path, ImageItemList& icons, ImageItem
   }
   IconFileWalk& walk = *walk_;
   IconFileSource& file = *walk.source;
+  // A cursor file's images are cursors: their entries hold the hotspot where an icon's hold
+  // planes and bit count, so each depth is the image's own.
+  const bool cursorFile = walk.content == IconFileContent::CursorDirectory;
+  if (cursorFile && cursors == nullptr) {
+    if (why != nullptr) *why = "a cursor file (type 2), not an icon file";
+    return false;
+  }
+  ImageItemList& icons = cursorFile ? *cursors : iconList;
   std::string problem;
   // Counted against the file, named as the problem is. Only a file's first reason is kept, so
   // the others are counted without being worded: a directory may claim 65,535 entries.
@@ -336,7 +349,7 @@ bool IconFilePlan::Load(const std::string& path, ImageItemList& icons, ImageItem
 
   const int32_t before = icons.Count();
   ImageItem item;
-  item.kind = ImageKind::Icon;
+  item.kind = cursorFile ? ImageKind::Cursor : ImageKind::Icon;
   item.groupIndex = before;
   item.SetSourcePath(path);
 
@@ -350,7 +363,13 @@ bool IconFilePlan::Load(const std::string& path, ImageItemList& icons, ImageItem
   for (uint32_t i = 0; i < walk.entries.size(); ++i) {
     const PlannedIconEntry& planned = walk.entries[i];
     const ICONDIRENTRY& entry = planned.entry;
-    RecordEntryShape(item, {entry.bWidth, entry.bHeight, entry.bColorCount, entry.wPlanes, entry.wBitCount});
+    const uint16_t entryBitCount = cursorFile ? uint16_t{0} : entry.wBitCount;
+    RecordEntryShape(item, {entry.bWidth, entry.bHeight, entry.bColorCount,
+                            cursorFile ? uint16_t{1} : entry.wPlanes, entryBitCount});
+    if (cursorFile) {
+      item.hotspotX = entry.wPlanes;
+      item.hotspotY = entry.wBitCount;
+    }
     const uint32_t size = entry.dwBytesInRes;
 
     // The image must lie inside the file, within the buffer limit and the budget.
@@ -376,7 +395,7 @@ bool IconFilePlan::Load(const std::string& path, ImageItemList& icons, ImageItem
       }
       item.origin.storedAsPng = state.png;
       if (state.png) item.bitCount = 32;
-      RecordPictureShape(item, copy, entry.wBitCount);
+      RecordPictureShape(item, copy, entryBitCount);
       item.handle = copy;
       item.origin.indexInGroup = static_cast<int32_t>(i);
       icons.Append(item);
@@ -433,7 +452,7 @@ bool IconFilePlan::Load(const std::string& path, ImageItemList& icons, ImageItem
     state.made = icon;
     state.png = item.origin.storedAsPng;
     if (item.origin.storedAsPng) item.bitCount = 32;
-    RecordPictureShape(item, icon, entry.wBitCount);
+    RecordPictureShape(item, icon, entryBitCount);
     item.handle = icon;
     item.origin.indexInGroup = static_cast<int32_t>(i);
     icons.Append(item);
@@ -446,7 +465,7 @@ bool IconFilePlan::Load(const std::string& path, ImageItemList& icons, ImageItem
     for (uint32_t i = first; i < walk.claimedEntries; ++i) failed(i, ErrorCode::Truncated, reason);
   }
 
-  if (icons.Count() > before) {
+  if (icons.Count() > before && !cursorFile) {
     const int32_t k = FindStandardIcon(icons, before);
     if (k != -1) standardIcons.Append(icons.At(k));
   }
@@ -464,7 +483,8 @@ bool IconFilePlan::Load(const std::string& path, ImageItemList& icons, ImageItem
 }
 
 bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons,
-                  std::string* why, LoadBudget* budget, IconFilePlan* plan, ImageItemList* bitmaps) {
+                  std::string* why, LoadBudget* budget, IconFilePlan* plan, ImageItemList* bitmaps,
+                  ImageItemList* cursors) {
   LoadBudget fallback;
   LoadBudget& pixels = budget != nullptr ? *budget : fallback;
   // Read whole and decoded ahead here, unless a batch did that already.
@@ -480,7 +500,7 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
     }
     plan = &own;
   }
-  return plan->Load(path, icons, standardIcons, bitmaps, why, pixels);
+  return plan->Load(path, icons, standardIcons, bitmaps, cursors, why, pixels);
 }
 
 }  // namespace glyph

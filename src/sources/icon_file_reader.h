@@ -1,5 +1,5 @@
 #pragma once
-// .ico files into ImageItems. A file that cannot be opened raises FileOpenError.
+// .ico and .cur files into ImageItems. A file that cannot be opened raises FileOpenError.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,7 +35,7 @@ class IconFilePlan final : public PicturePlan {
   void ForgetAhead() override;
   // ReadIconFile over what Read found: path names the items.
   bool Load(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons,
-            ImageItemList* bitmaps, std::string* why, LoadBudget& budget);
+            ImageItemList* bitmaps, ImageItemList* cursors, std::string* why, LoadBudget& budget);
 
  private:
   std::unique_ptr<IconFileWalk> walk_;
@@ -43,7 +43,9 @@ class IconFilePlan final : public PicturePlan {
 
 // Appends every image of the icon file to icons and the file's standard icon to
 // standardIcons. A PNG file is read as an icon file of its one 32-bit image; a bitmap file,
-// when bitmaps is given, as the bitmap file it is, its bitmap appended to bitmaps. True when
+// when bitmaps is given, as the bitmap file it is, its bitmap appended to bitmaps. A cursor
+// file (an icon directory of type 2), when cursors is given, has its images appended to
+// cursors as items of kind Cursor with their hotspots; without cursors it is refused. True when
 // a picture was appended; otherwise why, when given, receives the reason (for a file that
 // is no icon file, what it is). Decoded pixels are counted against budget, or a default one of its
 // own; images that could not be made are noted in it. When plan holds the file (read, and
@@ -51,6 +53,6 @@ class IconFilePlan final : public PicturePlan {
 // planned here, its images decoded ahead on all threads when there are enough of them.
 bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& standardIcons,
                   std::string* why = nullptr, LoadBudget* budget = nullptr, IconFilePlan* plan = nullptr,
-                  ImageItemList* bitmaps = nullptr);
+                  ImageItemList* bitmaps = nullptr, ImageItemList* cursors = nullptr);
 
 }  // namespace glyph

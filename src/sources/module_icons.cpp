@@ -26,6 +26,22 @@
 namespace glyph {
 namespace {
 
+// What tells icon groups and cursor groups apart: the resource types of the groups and of the
+// images they name, and the hotspot (two 16-bit values) that stands before each cursor image.
+struct GroupKindTraits {
+  uint16_t groupType;
+  uint16_t imageType;
+  uint32_t hotspotBytes;
+  ImageKind itemKind;
+  const char* word;  // in the notes: "icon group 7, entry 2", "cursor #5"
+};
+constexpr GroupKindTraits kIconGroups{RT_GROUP_ICON, RT_ICON, 0, ImageKind::Icon, "icon"};
+constexpr GroupKindTraits kCursorGroups{RT_GROUP_CURSOR, RT_CURSOR, 4, ImageKind::Cursor, "cursor"};
+
+const GroupKindTraits& traitsOf(ModuleGroupKind kind) {
+  return kind == ModuleGroupKind::Cursors ? kCursorGroups : kIconGroups;
+}
+
 // Where bytes lie, as a key: all the payloads of one module lie in its one buffer.
 uint64_t addressOf(ByteView bytes) { return reinterpret_cast<uintptr_t>(bytes.data()); }
 
@@ -74,9 +90,10 @@ constexpr uint64_t kModuleBytesPerListedEntry = 8;
 // work and memory of loading stay a small multiple of the file's size.
 class GroupLimits {
  public:
-  GroupLimits(const ResourceTable& table, uint64_t moduleBytes)
-      : imageBytesLeft_(coveredBytes(table, RT_ICON) * kSharedImageUses),
-        groupBytes_(coveredBytes(table, RT_GROUP_ICON)),
+  GroupLimits(const ResourceTable& table, uint64_t moduleBytes, const GroupKindTraits& kind)
+      : word_(kind.word),
+        imageBytesLeft_(coveredBytes(table, kind.imageType) * kSharedImageUses),
+        groupBytes_(coveredBytes(table, kind.groupType)),
         moduleBytes_(moduleBytes),
         entriesLeft_(groupBytes_ / sizeof(GRPICONDIRENTRY)),
         listingsLeft_(std::max(entriesLeft_, moduleBytes / kModuleBytesPerListedEntry)) {}
@@ -118,12 +135,19 @@ class GroupLimits {
         add("more than a module of " + std::to_string(moduleBytes_) + " bytes may list (one for every " +
             std::to_string(kModuleBytesPerListedEntry) + " bytes)");
       }
-      budget.NoteStopped("its icon groups name " + std::to_string(claimed_) + " entries, " + why +
-                         "; reading stopped after " + std::to_string(read_));
+      std::string note = "its ";
+      note += word_;
+      note += " groups name " + std::to_string(claimed_) + " entries, " + why + "; reading stopped after " +
+              std::to_string(read_);
+      budget.NoteStopped(note);
     }
     if (imagesRefused_) {
-      budget.NoteStopped(
-          "its icon groups name more image data than its icon resources hold; the rest was left out");
+      std::string note = "its ";
+      note += word_;
+      note += " groups name more image data than its ";
+      note += word_;
+      note += " resources hold; the rest was left out";
+      budget.NoteStopped(note);
     }
   }
 
@@ -136,6 +160,7 @@ class GroupLimits {
     return granted;
   }
 
+  const char* word_;
   uint64_t imageBytesLeft_;
   uint64_t groupBytes_;
   uint64_t moduleBytes_;
@@ -178,8 +203,10 @@ struct PlannedGroup {
 
 // A distinct image (distinct bytes) that entries name, and what decoding it will hold.
 struct PlannedImage {
-  ByteView bytes;
+  ByteView bytes;  // behind a cursor's hotspot
   uint64_t cost = 0;
+  uint16_t hotspotX = 0;
+  uint16_t hotspotY = 0;
 };
 
 // Decodes image as IconFromBits would; memory that runs out fails this image alone.
@@ -193,11 +220,21 @@ Result<IconImage> decodeIcon(ByteView image) {
 
 const Error kNoIconHandleLeft{ErrorCode::OverLimit, "no icon handle is left"};
 
+// A cursor group entry gives its width and height as 16-bit values (where an icon group's
+// has width, height, colour count and a reserved byte), the height doubled for the mask.
+void RecordCursorEntryShape(ImageItem& item, const GRPICONDIRENTRY& entry) {
+  item.width = static_cast<uint16_t>(entry.bWidth | (entry.bHeight << 8));
+  item.height = static_cast<uint16_t>((entry.bColorCount | (entry.bReserved << 8)) / 2);
+  item.planes = entry.wPlanes == 0 ? 1 : entry.wPlanes;
+  item.bitCount = entry.wBitCount;
+}
+
 }  // namespace
 
 // What the walk over a module's icon groups found.
 struct IconGroupsWalk {
   HMODULE module = nullptr;
+  const GroupKindTraits* kind = &kIconGroups;
   std::vector<PlannedGroup> groups;
   std::vector<PlannedEntry> entries;
   std::vector<PlannedImage> images;
@@ -213,7 +250,8 @@ struct IconGroupsWalk {
   std::map<std::pair<uint64_t, uint64_t>, Listing> listings;
   std::map<std::pair<uint64_t, uint64_t>, int32_t> imageNumbers;
 
-  IconGroupsWalk(HMODULE of, const ResourceTable& table) : module(of), limits(table, ModuleFileSize(of)) {}
+  IconGroupsWalk(HMODULE of, const ResourceTable& table, const GroupKindTraits& groupKind)
+      : module(of), kind(&groupKind), limits(table, ModuleFileSize(of), groupKind) {}
 
   void addGroup(const ResourceTable& table, const ResourceName& name, const ResourceRecord* record) {
     PlannedGroup& group = groups.emplace_back();
@@ -238,13 +276,23 @@ struct IconGroupsWalk {
     const uint64_t granted = limits.takeEntries(claimedGroupIconEntries(bytes));
     int32_t entryIndex = -1;
     for (const GRPICONDIRENTRY& entry : parseGroupIconDir(bytes, granted)) {
-      const ResourceRecord* imageRecord = table.find(RT_ICON, ResourceName::Number(entry.nId));
-      const ByteView image = entryImage(entry, imageRecord);
+      const ResourceRecord* imageRecord = table.find(kind->imageType, ResourceName::Number(entry.nId));
+      const ByteView stored = entryImage(entry, imageRecord);
       int32_t number = -1;
-      if (!image.empty()) {
+      // A cursor image too short for its hotspot names no image.
+      if (stored.size() > kind->hotspotBytes) {
+        const ByteView image = stored.clamp(kind->hotspotBytes, stored.size() - kind->hotspotBytes);
         const auto [at, added] = imageNumbers.emplace(std::pair{addressOf(image), uint64_t{image.size()}},
                                                       static_cast<int32_t>(images.size()));
-        if (added) images.push_back({image, iconImageDecodedBytes(image)});
+        if (added) {
+          PlannedImage& planned = images.emplace_back();
+          planned.bytes = image;
+          planned.cost = iconImageDecodedBytes(image);
+          if (kind->hotspotBytes != 0) {
+            planned.hotspotX = loadU16le(stored.data());
+            planned.hotspotY = loadU16le(stored.data() + 2);
+          }
+        }
         number = at->second;
       }
       entries.push_back({entry, imageRecord, ++entryIndex, number});
@@ -291,12 +339,17 @@ class IconGroupsLoad {
     if (!group.readable) return false;
     const int32_t before = icons.Count();
     ImageItem item;
-    item.kind = ImageKind::Icon;
+    item.kind = walk_.kind->itemKind;
+    const bool cursors = walk_.kind->hotspotBytes != 0;
     for (size_t k = group.firstEntry; k < group.firstEntry + group.entryCount; ++k) {
       const PlannedEntry& planned = walk_.entries[k];
       const GRPICONDIRENTRY& entry = planned.entry;
-      RecordEntryShape(item,
-                       {entry.bWidth, entry.bHeight, entry.bColorCount, entry.wPlanes, entry.wBitCount});
+      if (cursors) {
+        RecordCursorEntryShape(item, entry);
+      } else {
+        RecordEntryShape(item,
+                         {entry.bWidth, entry.bHeight, entry.bColorCount, entry.wPlanes, entry.wBitCount});
+      }
 
       if (planned.image < 0) {
         noteFailed(group, planned, missingImage(planned));
@@ -304,13 +357,17 @@ class IconGroupsLoad {
       }
       const HICON icon = iconFor(group, planned);
       if (icon == 0) continue;
-      const ByteView image = walk_.images[static_cast<size_t>(planned.image)].bytes;
+      const PlannedImage& picture = walk_.images[static_cast<size_t>(planned.image)];
+      const ByteView image = picture.bytes;
       // A PNG image always becomes a 32-bit picture with alpha, whatever its entry says;
       // recording less would make a later save drop its alpha.
       if (isPngData(image)) item.bitCount = 32;
-      RecordPictureShape(item, icon, entry.wBitCount);
+      RecordPictureShape(item, icon, cursors ? uint16_t{0} : entry.wBitCount);
       item.handle = icon;
-      item.origin = IconImageOrigin(planned.imageRecord, group.name, entry.nId, planned.entryIndex, image);
+      item.hotspotX = picture.hotspotX;
+      item.hotspotY = picture.hotspotY;
+      item.origin = IconImageOrigin(planned.imageRecord, group.name, entry.nId, planned.entryIndex, image,
+                                    walk_.kind->imageType);
       icons.Append(item);
     }
 
@@ -330,15 +387,21 @@ class IconGroupsLoad {
   void report() const { limits_.report(budget_); }
 
  private:
-  static Error missingImage(const PlannedEntry& planned) {
-    const std::string icon = "icon #" + std::to_string(planned.entry.nId);
-    if (planned.imageRecord == nullptr) return {ErrorCode::NotFound, "the module holds no " + icon};
-    return {ErrorCode::Malformed, "the data of " + icon + " cannot be read"};
+  Error missingImage(const PlannedEntry& planned) const {
+    std::string image = walk_.kind->word;
+    image += " #" + std::to_string(planned.entry.nId);
+    if (planned.imageRecord == nullptr) return {ErrorCode::NotFound, "the module holds no " + image};
+    if (walk_.kind->hotspotBytes != 0 && planned.imageRecord->readable &&
+        !planned.imageRecord->payload.empty())
+      return {ErrorCode::Truncated, "the data of " + image + " is too short for its hotspot and image"};
+    return {ErrorCode::Malformed, "the data of " + image + " cannot be read"};
   }
 
   void noteFailed(const PlannedGroup& group, const PlannedEntry& planned, const Error& why) {
-    budget_.NotePictureFailed({why.code, "icon group " + group.name.describe() + ", entry " +
-                                             std::to_string(planned.entryIndex + 1) + ": " + why.message});
+    std::string where = walk_.kind->word;
+    where += " group " + group.name.describe() + ", entry " + std::to_string(planned.entryIndex + 1) + ": ";
+    where += why.message;
+    budget_.NotePictureFailed({why.code, where});
   }
 
   // The icon for an entry's image: a copy of the one made from the same bytes before, or a
@@ -393,12 +456,13 @@ ModuleIconsPlan::~ModuleIconsPlan() = default;
 ModuleIconsPlan::ModuleIconsPlan(ModuleIconsPlan&&) noexcept = default;
 ModuleIconsPlan& ModuleIconsPlan::operator=(ModuleIconsPlan&&) noexcept = default;
 
-ModuleIconsPlan::ModuleIconsPlan(HMODULE module) {
+ModuleIconsPlan::ModuleIconsPlan(HMODULE module, ModuleGroupKind kind) {
   const ResourceTable* table = ModuleResources(module);
   if (table == nullptr) return;
-  const std::vector<uint32_t>* groups = table->namesOf(RT_GROUP_ICON);
+  const GroupKindTraits& traits = traitsOf(kind);
+  const std::vector<uint32_t>* groups = table->namesOf(traits.groupType);
   if (groups == nullptr) return;
-  walk_ = std::make_unique<IconGroupsWalk>(module, *table);
+  walk_ = std::make_unique<IconGroupsWalk>(module, *table, traits);
   walk_->groups.reserve(groups->size());
   for (uint32_t index : *groups) {
     const ResourceRecord& record = table->record(index);
@@ -407,6 +471,10 @@ ModuleIconsPlan::ModuleIconsPlan(HMODULE module) {
 }
 
 HMODULE ModuleIconsPlan::module() const { return walk_ ? walk_->module : nullptr; }
+
+ModuleGroupKind ModuleIconsPlan::kind() const {
+  return walk_ && walk_->kind == &kCursorGroups ? ModuleGroupKind::Cursors : ModuleGroupKind::Icons;
+}
 
 // The images the load will decode while no earlier picture has failed, as long as they fit
 // in room, with a copy of its limits. The room bounds what is decoded ahead, so this never
@@ -444,7 +512,7 @@ void ModuleIconsPlan::ForgetAhead() {
   if (walk_) walk_->ahead.Clear();
 }
 
-void ModuleIconsPlan::Load(ImageItemList& icons, ImageItemList& standardIcons, LoadBudget& budget) {
+void ModuleIconsPlan::Load(ImageItemList& icons, ImageItemList* standardIcons, LoadBudget& budget) {
   if (!walk_) return;
   const int32_t base = icons.Count();
   IconGroupsLoad load(*walk_, walk_->ahead, budget);
@@ -455,11 +523,11 @@ void ModuleIconsPlan::Load(ImageItemList& icons, ImageItemList& standardIcons, L
     const int32_t start = icons.Count();
     ImageItem best;
     best.handle = 0;
-    const bool added = load.loadGroup(group, icons, &best);
+    const bool added = load.loadGroup(group, icons, standardIcons != nullptr ? &best : nullptr);
     for (int32_t i = start; i < icons.Count(); ++i) icons.At(i).groupIndex = groupIndex;
     if (added && best.handle != 0) {
       best.groupIndex = groupIndex;
-      standardIcons.Append(best);
+      standardIcons->Append(best);
     }
   }
   load.report();
@@ -471,7 +539,7 @@ bool LoadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icon
   if (table == nullptr) return false;
   LoadBudget own;
   LoadBudget& pixels = budget != nullptr ? *budget : own;
-  IconGroupsWalk walk(module, *table);
+  IconGroupsWalk walk(module, *table, kIconGroups);
   walk.addGroup(*table, name, table->find(RT_GROUP_ICON, name));
   IconGroupsLoad load(walk, walk.ahead, pixels);
   const bool added = load.loadGroup(walk.groups.front(), icons, best);
@@ -479,21 +547,36 @@ bool LoadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icon
   return added;
 }
 
-bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standardIcons, LoadBudget* budget,
-                     ModuleIconsPlan* plan) {
+namespace {
+
+// The groups of one kind into items (and, for icons, standardIcons), following plan when it
+// is the plan of module for that kind.
+bool loadModuleGroups(HMODULE module, ModuleGroupKind kind, ImageItemList& items,
+                      ImageItemList* standardIcons, LoadBudget* budget, ModuleIconsPlan* plan) {
   if (module == nullptr) return false;
   LoadBudget own;
   LoadBudget& pixels = budget != nullptr ? *budget : own;
   ModuleIconsPlan planHere;
-  if (plan == nullptr || plan->module() != module) {
-    planHere = ModuleIconsPlan(module);
+  if (plan == nullptr || plan->module() != module || plan->kind() != kind) {
+    planHere = ModuleIconsPlan(module, kind);
     uint64_t room = pixels.limit() > pixels.used() ? pixels.limit() - pixels.used() : 0;
     planHere.PickAhead(room);
     planHere.DecodeAhead();
     plan = &planHere;
   }
-  plan->Load(icons, standardIcons, pixels);
+  plan->Load(items, standardIcons, pixels);
   return true;
+}
+
+}  // namespace
+
+bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standardIcons, LoadBudget* budget,
+                     ModuleIconsPlan* plan) {
+  return loadModuleGroups(module, ModuleGroupKind::Icons, icons, &standardIcons, budget, plan);
+}
+
+bool LoadModuleCursors(HMODULE module, ImageItemList& cursors, LoadBudget* budget, ModuleIconsPlan* plan) {
+  return loadModuleGroups(module, ModuleGroupKind::Cursors, cursors, nullptr, budget, plan);
 }
 
 }  // namespace glyph

@@ -1,5 +1,5 @@
 #pragma once
-// Icon groups of a loaded module into ImageItems.
+// Icon groups and cursor groups of a loaded module into ImageItems.
 #include <cstdint>
 #include <memory>
 
@@ -10,6 +10,10 @@
 
 namespace glyph {
 
+// Which groups a plan walks: icon groups (RT_GROUP_ICON naming RT_ICON images) or cursor
+// groups (RT_GROUP_CURSOR naming RT_CURSOR images, each of which starts with its hotspot).
+enum class ModuleGroupKind : uint8_t { Icons, Cursors };
+
 // Appends the icons of one group to icons; when best is given and the group added items,
 // reports the group's standard icon through it (handle 0 when it has none).
 // True when at least one item was appended. Pictures are counted against budget, or against
@@ -17,7 +21,7 @@ namespace glyph {
 bool LoadIconGroup(const ResourceName& name, HMODULE module, ImageItemList& icons, ImageItem* best,
                    LoadBudget* budget = nullptr);
 
-// The icons of one module, planned: its icon groups walked once, in directory order, into
+// The icons (or the cursors) of one module, planned: its groups of that kind walked once, in directory order, into
 // the entries each lists and the distinct images they name (entries that name the bytes of
 // an image named before share its picture). The groups read no more entries than their data
 // can hold. It holds views of the module's bytes: used only while the module is loaded.
@@ -25,19 +29,22 @@ struct IconGroupsWalk;
 class ModuleIconsPlan final : public PicturePlan {
  public:
   ModuleIconsPlan();  // plans nothing
-  explicit ModuleIconsPlan(HMODULE module);
+  explicit ModuleIconsPlan(HMODULE module, ModuleGroupKind kind = ModuleGroupKind::Icons);
   ~ModuleIconsPlan() override;
   ModuleIconsPlan(ModuleIconsPlan&&) noexcept;
   ModuleIconsPlan& operator=(ModuleIconsPlan&&) noexcept;
 
   // The module planned; null when it has no icon groups to plan.
   HMODULE module() const;
+  ModuleGroupKind kind() const;
   bool PickAhead(uint64_t& room) override;
   void DecodeAhead() override;
   void ForgetAhead() override;
-  // Every group's icons into icons and its standard icon into standardIcons, in order, each
-  // picture charged to budget, which also learns what was left out and what could not be made.
-  void Load(ImageItemList& icons, ImageItemList& standardIcons, LoadBudget& budget);
+  // Every group's pictures into items and, when standardIcons is given, its standard icon
+  // there, in order, each picture charged to budget, which also learns what was left out and
+  // what could not be made. Each group's items take one group number, counted from the
+  // items that were there before.
+  void Load(ImageItemList& items, ImageItemList* standardIcons, LoadBudget& budget);
 
  private:
   std::unique_ptr<IconGroupsWalk> walk_;
@@ -49,5 +56,10 @@ class ModuleIconsPlan final : public PicturePlan {
 // planned here and its pictures decoded ahead within what the budget has left.
 bool LoadModuleIcons(HMODULE module, ImageItemList& icons, ImageItemList& standardIcons,
                      LoadBudget* budget = nullptr, ModuleIconsPlan* plan = nullptr);
+
+// Every cursor of every cursor group of the module into cursors, items of kind Cursor with
+// their hotspots, as LoadModuleIcons loads icons (a cursors plan of module is followed).
+bool LoadModuleCursors(HMODULE module, ImageItemList& cursors, LoadBudget* budget = nullptr,
+                       ModuleIconsPlan* plan = nullptr);
 
 }  // namespace glyph

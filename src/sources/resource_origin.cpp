@@ -6,9 +6,9 @@
 namespace glyph {
 
 ImageOrigin IconImageOrigin(const ResourceRecord* imageRecord, const ResourceName& group, uint16_t imageId,
-                            int32_t entryIndex, ByteView image) {
+                            int32_t entryIndex, ByteView image, uint16_t imageType) {
   ImageOrigin origin;
-  origin.resourceType = RT_ICON;
+  origin.resourceType = imageType;
   origin.name.Set(ResourceName::Number(imageId));
   origin.language = imageRecord != nullptr ? imageRecord->language : 0;
   origin.group.Set(group);

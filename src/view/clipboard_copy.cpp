@@ -37,7 +37,7 @@ bool CGlyphcrateView::CopyItemToClipboard(QWidget* /*owner*/, const ImageItem& i
   if (item.kind == ImageKind::Bitmap) {
     // A copy: the item keeps its own handle, whatever later happens to the clipboard.
     if (const Dib* bitmap = FindBitmap(item.handle)) image = BitmapAsImage(*bitmap);
-  } else if (item.kind == ImageKind::Icon) {
+  } else if (HoldsIcon(item.kind)) {
     image = iconColourImage(item.handle);
   } else {
     return false;

@@ -114,10 +114,12 @@ class CGlyphcrateView : public QAbstractScrollArea, public CommandMap<CGlyphcrat
   void OnViewStandardIcons();
   void OnViewAllIcons();
   void OnViewAllBitmaps();
+  void OnViewAllCursors();
   void OnUpdateViewAllImages(CmdUI& cmdUI);
   void OnUpdateViewStandardIcons(CmdUI& cmdUI);
   void OnUpdateViewAllIcons(CmdUI& cmdUI);
   void OnUpdateViewAllBitmaps(CmdUI& cmdUI);
+  void OnUpdateViewAllCursors(CmdUI& cmdUI);
   void OnEditCopy();
   void OnUpdateEditCopy(CmdUI& cmdUI);
   void OnHelpFeedback();

@@ -9,7 +9,7 @@ namespace {
 
 bool isLive(HANDLE32 handle, ImageKind kind) {
   if (kind == ImageKind::Bitmap) return FindBitmap(handle) != nullptr;
-  if (kind == ImageKind::Icon) return FindIcon(handle) != nullptr;
+  if (HoldsIcon(kind)) return FindIcon(handle) != nullptr;
   return false;
 }
 
@@ -17,7 +17,7 @@ bool isLive(HANDLE32 handle, ImageKind kind) {
 // image as well.
 qsizetype wholeCost(QSize size, ImageKind kind) {
   const qsizetype pixels = qsizetype{size.width()} * size.height();
-  return pixels * 4 * (kind == ImageKind::Icon ? 2 : 1);
+  return pixels * 4 * (HoldsIcon(kind) ? 2 : 1);
 }
 
 qsizetype dibBytes(const Dib& dib) {
@@ -37,7 +37,7 @@ qsizetype DecodedBytes(HANDLE32 handle, ImageKind kind) {
     const Dib* bitmap = FindBitmap(handle);
     return bitmap != nullptr ? dibBytes(*bitmap) : 0;
   }
-  if (kind == ImageKind::Icon) {
+  if (HoldsIcon(kind)) {
     const IconImage* icon = FindIcon(handle);
     if (icon == nullptr) return 0;
     return dibBytes(icon->mask) + (icon->color ? dibBytes(*icon->color) : 0);
@@ -61,7 +61,7 @@ const ReadyPicture* PictureCache::Find(HANDLE32 handle, ImageKind kind) {
       return nullptr;
     }
     ready = RenderBitmap(*bitmap, 0, bitmap->height);
-  } else if (kind == ImageKind::Icon) {
+  } else if (HoldsIcon(kind)) {
     const IconImage* icon = FindIcon(handle);
     if (icon == nullptr) return nullptr;
     const QSize size = IconOwnSize(*icon);

@@ -70,17 +70,32 @@ const char* KindName(ImageKind kind) {
 std::string SelectionText(const ImageItem& item) {
   const std::string path(item.SourcePath());
   const char* kind = KindName(item.kind);
+  if (item.kind == ImageKind::Cursor) {
+    return Filled(QT_TRANSLATE_NOOP("glyph::StatusTexts",
+                                    "类型: %1, %2 X %3, %4bpp, 热点: (%5, %6), 来自于文件: %7"),
+                  {Translated(kind), std::to_string(item.width), std::to_string(item.height),
+                   std::to_string(int{item.planes} * int{item.bitCount}), std::to_string(item.hotspotX),
+                   std::to_string(item.hotspotY), path});
+  }
   return Filled(QT_TRANSLATE_NOOP("glyph::StatusTexts", "类型: %1, %2 X %3, %4bpp, 来自于文件: %5"),
                 {*kind != '\0' ? Translated(kind) : std::string(), std::to_string(item.width),
                  std::to_string(item.height), std::to_string(int{item.planes} * int{item.bitCount}), path});
 }
 
-std::string SummaryText(int32_t displayFilter, int32_t icons, int32_t standardIcons, int32_t bitmaps) {
+std::string SummaryText(int32_t displayFilter, int32_t icons, int32_t standardIcons, int32_t bitmaps,
+                        int32_t cursors) {
   switch (static_cast<DisplayFilter>(displayFilter)) {
     case DisplayFilter::StandardIconsOnly:
       return Filled(QT_TRANSLATE_NOOP("glyph::StatusTexts", "显示类型: 仅标准图标.   标准图标个数: %1"),
                     {std::to_string(standardIcons)});
     case DisplayFilter::AllImages:
+      if (cursors > 0) {
+        return Filled(
+            QT_TRANSLATE_NOOP("glyph::StatusTexts",
+                              "显示类型: 所有图像.   图像个数 : %1 (%2 个图标, %3 个位图, %4 个光标)"),
+            {std::to_string(int64_t{icons} + bitmaps + cursors), std::to_string(icons),
+             std::to_string(bitmaps), std::to_string(cursors)});
+      }
       return Filled(QT_TRANSLATE_NOOP("glyph::StatusTexts",
                                       "显示类型: 所有图像.   图像个数 : %1 (%2 个图标, %3 个位图)"),
                     {std::to_string(icons + bitmaps), std::to_string(icons), std::to_string(bitmaps)});
@@ -90,6 +105,9 @@ std::string SummaryText(int32_t displayFilter, int32_t icons, int32_t standardIc
     case DisplayFilter::IconsOnly:
       return Filled(QT_TRANSLATE_NOOP("glyph::StatusTexts", "显示类型: 仅所有图标.   图标个数 : %1"),
                     {std::to_string(icons)});
+    case DisplayFilter::CursorsOnly:
+      return Filled(QT_TRANSLATE_NOOP("glyph::StatusTexts", "显示类型: 仅所有光标.   光标个数 : %1"),
+                    {std::to_string(cursors)});
   }
   return {};
 }

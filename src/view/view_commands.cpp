@@ -1,4 +1,4 @@
-// The view's commands: the four display filters, copying and the feedback page.
+// The view's commands: the five display filters, copying and the feedback page.
 #include "document/glyphcrate_doc.h"
 #include "commands/command_ids.h"
 #include "framework/shell_execute.h"
@@ -19,6 +19,7 @@ void CGlyphcrateView::OnViewAllImages() { SetFilter(DisplayFilter::AllImages); }
 void CGlyphcrateView::OnViewStandardIcons() { SetFilter(DisplayFilter::StandardIconsOnly); }
 void CGlyphcrateView::OnViewAllIcons() { SetFilter(DisplayFilter::IconsOnly); }
 void CGlyphcrateView::OnViewAllBitmaps() { SetFilter(DisplayFilter::BitmapsOnly); }
+void CGlyphcrateView::OnViewAllCursors() { SetFilter(DisplayFilter::CursorsOnly); }
 
 void CGlyphcrateView::OnUpdateViewAllImages(CmdUI& cmdUI) {
   cmdUI.SetRadio(displayFilter == static_cast<int32_t>(DisplayFilter::AllImages));
@@ -37,6 +38,11 @@ void CGlyphcrateView::OnUpdateViewAllIcons(CmdUI& cmdUI) {
 void CGlyphcrateView::OnUpdateViewAllBitmaps(CmdUI& cmdUI) {
   cmdUI.SetRadio(displayFilter == static_cast<int32_t>(DisplayFilter::BitmapsOnly));
   cmdUI.Enable(document_.bitmaps.Count() > 0);
+}
+
+void CGlyphcrateView::OnUpdateViewAllCursors(CmdUI& cmdUI) {
+  cmdUI.SetRadio(displayFilter == static_cast<int32_t>(DisplayFilter::CursorsOnly));
+  cmdUI.Enable(document_.cursors.Count() > 0);
 }
 
 void CGlyphcrateView::OnEditCopy() {
@@ -58,6 +64,7 @@ std::span<const CommandEntry<CGlyphcrateView>> CGlyphcrateView::CommandTable() {
       {cmd::ID_VIEW_STANDARD_ICONS, &V::OnViewStandardIcons, &V::OnUpdateViewStandardIcons},
       {cmd::ID_VIEW_ALL_ICONS, &V::OnViewAllIcons, &V::OnUpdateViewAllIcons},
       {cmd::ID_VIEW_ALL_BITMAPS, &V::OnViewAllBitmaps, &V::OnUpdateViewAllBitmaps},
+      {cmd::ID_VIEW_ALL_CURSORS, &V::OnViewAllCursors, &V::OnUpdateViewAllCursors},
       {cmd::ID_EDIT_COPY, &V::OnEditCopy, &V::OnUpdateEditCopy},
       {cmd::ID_HELP_FEEDBACK, &V::OnHelpFeedback, nullptr},
   };

@@ -83,6 +83,11 @@ void CGlyphcrateView::UpdateLayout() {
     // The section space is reserved whether or not either list is empty.
     position.y = saturate(int64_t{position.y} + grid::kSectionSpace);
     FlowItems(nullptr, position, grid::kGap, bounds, document_.bitmaps, false);
+    // Cursors, when there are any, in a section of their own below.
+    if (document_.cursors.Count() > 0) {
+      position.y = saturate(int64_t{position.y} + grid::kSectionSpace);
+      FlowItems(nullptr, position, grid::kGap, bounds, document_.cursors, false);
+    }
   }
 
   SetScrollSizes(QSize(saturate(int64_t{bounds.right} - bounds.left + 16), position.y));
@@ -142,12 +147,20 @@ void CGlyphcrateView::Draw(QPainter& dc, const std::optional<QRect>& exposedLogi
         position.y = saturate(int64_t{position.y} + grid::kSectionSpace);
       }
       FlowItems(&dc, position, grid::kGap, bounds, document_.bitmaps, true);
+      if (document_.cursors.Count() > 0 && document_.icons.Count() + document_.bitmaps.Count() > 0) {
+        DrawSeparator(dc, bounds.right, saturate(int64_t{position.y} + grid::kSeparatorOffset));
+        position.y = saturate(int64_t{position.y} + grid::kSectionSpace);
+      }
+      FlowItems(&dc, position, grid::kGap, bounds, document_.cursors, true);
       break;
     case DisplayFilter::BitmapsOnly:
       FlowItems(&dc, position, grid::kGap, bounds, document_.bitmaps, true);
       break;
     case DisplayFilter::IconsOnly:
       FlowItems(&dc, position, grid::kGap, bounds, document_.icons, true);
+      break;
+    case DisplayFilter::CursorsOnly:
+      FlowItems(&dc, position, grid::kGap, bounds, document_.cursors, true);
       break;
   }
   if (document_.selected != nullptr) {
@@ -165,7 +178,7 @@ void CGlyphcrateView::DrawItem(QPainter& dc, const ImageItem& item) {
   if (exposed_ && !cell.isEmpty() && !cell.intersects(*exposed_)) return;
   if (item.kind == ImageKind::Bitmap) {
     DrawBitmap(dc, cache_, item.handle, cell, exposed_);
-  } else if (item.kind == ImageKind::Icon) {
+  } else if (HoldsIcon(item.kind)) {
     DrawIcon(dc, cache_, item.handle, cell, exposed_);
   }
 }

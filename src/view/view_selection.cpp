@@ -33,7 +33,7 @@ void CGlyphcrateView::OnLButtonDown(QPoint point) {
   document_.selected = nullptr;
 
   const FilterSections sections = SectionsOf(static_cast<DisplayFilter>(displayFilter));
-  for (ImageListId id : sections.both()) {
+  for (ImageListId id : sections.all()) {
     ImageItemList* list = ListOf(id);
     if (list == nullptr || document_.selected != nullptr) continue;
     for (ImageItem& item : *list) {
@@ -72,7 +72,7 @@ void CGlyphcrateView::OnMouseMove(QPoint point) {
 std::string CGlyphcrateView::StatusText() const {
   if (document_.selected != nullptr) return SelectionText(*document_.selected);
   return SummaryText(displayFilter, document_.icons.Count(), document_.standardIcons.Count(),
-                     document_.bitmaps.Count());
+                     document_.bitmaps.Count(), document_.cursors.Count());
 }
 
 void CGlyphcrateView::UpdateStatusText() { status_.SetMessageText(StatusText()); }

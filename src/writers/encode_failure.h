@@ -6,15 +6,19 @@
 
 namespace glyph {
 
-inline WriteResult EncodeFailure(const Error& error) {
+inline const char* EncodeFailureText(const Error& error) {
   switch (error.code) {
     case ErrorCode::OverLimit:
-      return WriteResult::Failure(write_failure::kTooLarge);
+      return write_failure::kTooLarge;
     case ErrorCode::OutOfMemory:
-      return WriteResult::Failure(write_failure::kNoMemory);
+      return write_failure::kNoMemory;
     default:
-      return WriteResult::Failure(write_failure::kUnreadable);
+      return write_failure::kUnreadable;
   }
+}
+
+inline WriteResult EncodeFailure(const Error& error) {
+  return WriteResult::Failure(EncodeFailureText(error));
 }
 
 }  // namespace glyph

@@ -12,7 +12,7 @@ namespace {
 
 std::optional<RgbaPixels> PictureOf(const ImageItem& item) {
   Result<RgbaPixels> picture = Error{ErrorCode::Malformed, "no picture"};
-  if (item.kind == ImageKind::Icon) {
+  if (HoldsIcon(item.kind)) {
     if (const IconImage* icon = FindIcon(item.handle)) picture = compositeIcon(*icon);
   } else if (item.kind == ImageKind::Bitmap) {
     if (const Dib* bitmap = FindBitmap(item.handle)) picture = bitmapPixels(*bitmap);

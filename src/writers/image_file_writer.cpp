@@ -19,10 +19,25 @@ WriteResult WriteEncoded(const Result<std::vector<uint8_t>>& file, const std::st
 }
 
 // A large icon stored as PNG: the directory, its one entry, and the PNG stream.
-WriteResult WritePngIconFile(HICON icon, PictureSize size, const std::string& path) {
-  const std::optional<std::vector<uint8_t>> png = PngImageForIconFile(icon);
-  if (!png) return WriteResult::Failure(write_failure::kUnreadable);
-  return WriteEncoded(encodePngIconFile(*png, size.width, size.height), path);
+WriteResult WritePngIconFile(HICON icon, PictureSize size, const std::string& path,
+                             std::optional<CursorHotspot> cursor) {
+  const Result<std::vector<uint8_t>> png = PngImageForIconFile(icon);
+  if (!png) return EncodeFailure(png.error());
+  return WriteEncoded(encodePngIconFile(*png, size.width, size.height, cursor), path);
+}
+
+// An icon or cursor file of one image; large images stored as PNG when options ask for it.
+WriteResult WriteOneImageFile(HICON icon, uint16_t bitsPerPixel, const std::string& path,
+                              const IconFileOptions& options, std::optional<CursorHotspot> cursor) {
+  const IconImage* image = FindIcon(icon);
+  if (image == nullptr) return WriteResult::Failure(write_failure::kUnreadable);
+  if (options.pngLargeImages) {
+    const PictureSize size = iconSize(*image);
+    if (size.width >= kPngIconMinSide || size.height >= kPngIconMinSide) {
+      return WritePngIconFile(icon, size, path, cursor);
+    }
+  }
+  return WriteEncoded(encodeIconFile(*image, bitsPerPixel, cursor), path);
 }
 
 }  // namespace
@@ -33,22 +48,20 @@ WriteResult WriteImageFile(const ImageItem& item, const std::string& path, const
       return WriteIconFile(item.handle, item.bitCount, path, options);
     case ImageKind::Bitmap:
       return WriteBitmapFile(item, path);
-    default:
-      return WriteResult::Failure(write_failure::kNotAPicture);
+    case ImageKind::Cursor:
+      return WriteCursorFile(item, path, options);
   }
+  return WriteResult::Failure(write_failure::kNotAPicture);
 }
 
 WriteResult WriteIconFile(HICON icon, uint16_t bitsPerPixel, const std::string& path,
                           const IconFileOptions& options) {
-  const IconImage* image = FindIcon(icon);
-  if (image == nullptr) return WriteResult::Failure(write_failure::kUnreadable);
-  if (options.pngLargeImages) {
-    const PictureSize size = iconSize(*image);
-    if (size.width >= kPngIconMinSide || size.height >= kPngIconMinSide) {
-      return WritePngIconFile(icon, size, path);
-    }
-  }
-  return WriteEncoded(encodeIconFile(*image, bitsPerPixel), path);
+  return WriteOneImageFile(icon, bitsPerPixel, path, options, std::nullopt);
+}
+
+WriteResult WriteCursorFile(const ImageItem& item, const std::string& path, const IconFileOptions& options) {
+  return WriteOneImageFile(item.handle, item.bitCount, path, options,
+                           CursorHotspot{item.hotspotX, item.hotspotY});
 }
 
 WriteResult WriteBitmapFile(const ImageItem& item, const std::string& path) {

@@ -1,5 +1,6 @@
 #include "writers/multi_icon_writer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "formats/images/icon_composite.h"
@@ -7,6 +8,7 @@
 #include "win32/images/image_handles.h"
 #include "writers/encode_failure.h"
 #include "writers/output_file.h"
+#include "writers/output_size.h"
 #include "writers/png_file_writer.h"
 
 namespace glyph {
@@ -26,7 +28,7 @@ bool PlanPngImage(const IconFileOptions& options, HICON icon, PlannedImage& plan
   if (!options.pngLargeImages) return true;
   const PictureSize size = iconSize(*planned.icon);
   if (size.width < kPngIconMinSide && size.height < kPngIconMinSide) return true;
-  std::optional<std::vector<uint8_t>> png = PngImageForIconFile(icon);
+  Result<std::vector<uint8_t>> png = PngImageForIconFile(icon);
   if (!png || png->empty() || png->size() > UINT32_MAX) return false;
   planned.entry = pngIconFileImage(size.width, size.height, static_cast<uint32_t>(png->size()));
   planned.png = std::move(*png);
@@ -39,11 +41,25 @@ WriteResult WriteMultiIconFile(const ImageItemList& list, const std::string& pat
                                const IconFileOptions& options) {
   using namespace write_failure;
 
+  // A file that cannot be had is refused before any image is encoded: too many images for
+  // its directory, or, counted at the least each image can take, more than its 32-bit offsets
+  // reach.
+  size_t icons = 0;
+  for (const ImageItem& item : list) icons += item.kind == ImageKind::Bitmap ? 0 : 1;
+  if (icons > kMaxIconFileImages) return WriteResult::Failure(kTooManyIcons);
+  if (const auto least = IconListFileBytes(list, options);
+      !least && least.error().code == ErrorCode::OverLimit)
+    return WriteResult::Failure(kTooLarge);
+
   // First pass: every icon's size and place, before the file exists, so that an icon that
   // cannot be read, or a file that would outgrow its 32-bit offsets, leaves no file behind.
   std::vector<PlannedImage> images;
+  std::vector<CursorHotspot> hotspots;
+  const auto first = std::find_if(list.begin(), list.end(),
+                                  [](const ImageItem& item) { return HoldsIcon(item.kind); });
+  const ImageKind kind = first != list.end() ? first->kind : ImageKind::Icon;
   for (const ImageItem& item : list) {
-    if (item.kind == ImageKind::Bitmap) continue;
+    if (item.kind != kind) continue;
     PlannedImage planned;
     planned.icon = FindIcon(item.handle);
     if (planned.icon == nullptr) return WriteResult::Failure(kUnreadable);
@@ -52,6 +68,7 @@ WriteResult WriteMultiIconFile(const ImageItemList& list, const std::string& pat
     planned.layout = *layout;
     planned.entry = iconFileImageOf(planned.layout);
     if (!PlanPngImage(options, item.handle, planned)) return WriteResult::Failure(kUnreadable);
+    hotspots.push_back({item.hotspotX, item.hotspotY});
     images.push_back(std::move(planned));
   }
   if (images.size() > kMaxIconFileImages) return WriteResult::Failure(kTooManyIcons);
@@ -59,7 +76,9 @@ WriteResult WriteMultiIconFile(const ImageItemList& list, const std::string& pat
   std::vector<IconFileImage> entries;
   entries.reserve(images.size());
   for (const PlannedImage& image : images) entries.push_back(image.entry);
-  const Result<std::vector<uint8_t>> directory = encodeIconDirectory(entries);
+  const Result<std::vector<uint8_t>> directory = kind == ImageKind::Cursor
+                                                     ? encodeIconDirectory(entries, hotspots)
+                                                     : encodeIconDirectory(entries);
   if (!directory) return EncodeFailure(directory.error());
 
   OutputFile output(path);

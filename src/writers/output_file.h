@@ -46,12 +46,18 @@ class OutputFile {
   // Puts the file in place. Success when every block was written whole; otherwise the target
   // is as it was (a regular file written in place is left empty) and the reason is given.
   WriteResult Finish() {
-    if (inPlace_)
-      return inPlace_->Commit() ? WriteResult::Success() : WriteResult::Failure(inPlace_->failure());
-    return replacement_->Commit() ? WriteResult::Success() : WriteResult::Failure(replacement_->failure());
+    if (inPlace_) return inPlace_->Commit() ? WriteResult::Success() : Failed(*inPlace_);
+    return replacement_->Commit() ? WriteResult::Success() : Failed(*replacement_);
   }
 
  private:
+  template <class File>
+  static WriteResult Failed(const File& file) {
+    WriteResult result = WriteResult::Failure(file.failure());
+    result.outOfSpace = file.outOfSpace();
+    return result;
+  }
+
   std::optional<ReplacementFile> replacement_;
   std::optional<InPlaceFile> inPlace_;
 };

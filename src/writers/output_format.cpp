@@ -17,17 +17,23 @@ WriteResult WriteBitmapItem(const ImageItem& item, const std::string& path, cons
   return WriteBitmapFile(item, path);
 }
 
+WriteResult WriteCursorItem(const ImageItem& item, const std::string& path, const IconFileOptions& options) {
+  return WriteCursorFile(item, path, options);
+}
+
 WriteResult WritePngItem(const ImageItem& item, const std::string& path, const IconFileOptions&) {
   return WritePngFile(item, path);
 }
 
-// The one table of output formats, indexed by OutputFormat. The bitmap file is no value of
-// --format: "ico" writes a bitmap as one already.
-constexpr std::array<OutputFormatRow, 3> kFormats{{
+// The one table of output formats, indexed by OutputFormat. The bitmap file and the cursor
+// file are no values of --format: "ico" writes a bitmap or a cursor as one already.
+constexpr std::array<OutputFormatRow, 4> kFormats{{
     {OutputFormat::IconFile, "ico", "ico", KindBit(ImageKind::Icon), ImageKind::Icon, WriteIconItem},
     {OutputFormat::BitmapFile, "", "bmp", KindBit(ImageKind::Bitmap), ImageKind::Bitmap, WriteBitmapItem},
-    {OutputFormat::Png, "png", "png", KindBit(ImageKind::Icon) | KindBit(ImageKind::Bitmap), std::nullopt,
+    {OutputFormat::Png, "png", "png",
+     KindBit(ImageKind::Icon) | KindBit(ImageKind::Bitmap) | KindBit(ImageKind::Cursor), std::nullopt,
      WritePngItem},
+    {OutputFormat::CursorFile, "", "cur", KindBit(ImageKind::Cursor), ImageKind::Cursor, WriteCursorItem},
 }};
 
 constexpr bool RowsInEnumOrder() {

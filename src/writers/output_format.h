@@ -20,10 +20,11 @@ enum class OutputFormat : uint8_t {
   IconFile,    // an icon file with one image
   BitmapFile,  // a bitmap file
   Png,         // a PNG file, straight RGBA
+  CursorFile,  // a cursor file with one image and its hotspot
 };
 
 // What is written when nothing else was asked for: icon files, and for a bitmap, which no
-// icon file takes, a bitmap file.
+// icon file takes, a bitmap file; for a cursor, a cursor file.
 inline constexpr OutputFormat kDefaultOutputFormat = OutputFormat::IconFile;
 
 // A set of picture kinds, one bit per ImageKind.

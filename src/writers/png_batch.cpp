@@ -4,6 +4,7 @@
 
 #include "base/worker_pool.h"
 #include "win32/images/image_handles.h"
+#include "writers/encode_failure.h"
 #include "writers/output_file.h"
 #include "writers/png_file_writer.h"
 
@@ -23,7 +24,7 @@ std::vector<EncodedPng> EncodePngFiles(const std::vector<const ImageItem*>& item
   uint64_t pixels = 0;  // of the pictures that are encoded, not copied
   for (size_t i = 0; i < items.size(); ++i) {
     const ImageItem& item = *items[i];
-    if (item.kind == ImageKind::Icon) {
+    if (HoldsIcon(item.kind)) {
       icons[i] = FindIcon(item.handle);
       if (icons[i] != nullptr && !icons[i]->storedPng.empty()) continue;
     } else if (item.kind == ImageKind::Bitmap) {
@@ -35,12 +36,17 @@ std::vector<EncodedPng> EncodePngFiles(const std::vector<const ImageItem*>& item
   }
   parallelForIf(pixels >= kParallelEncodePixels, items.size(), [&](size_t i) {
     EncodedPng& png = encoded[i];
-    png.handled = items[i]->kind == ImageKind::Icon || items[i]->kind == ImageKind::Bitmap;
+    png.handled = HoldsIcon(items[i]->kind) || items[i]->kind == ImageKind::Bitmap;
     if (!png.handled) return;
     try {
-      if (icons[i] != nullptr) png.bytes = PngOfIconImage(*icons[i]);
-      if (bitmaps[i] != nullptr) png.bytes = PngOfDib(*bitmaps[i]);
-      if (!png.bytes) png.failure = write_failure::kUnreadable;
+      Result<std::vector<uint8_t>> bytes = Error{ErrorCode::NotFound, write_failure::kUnreadable};
+      if (icons[i] != nullptr) bytes = PngOfIconImage(*icons[i]);
+      if (bitmaps[i] != nullptr) bytes = PngOfDib(*bitmaps[i]);
+      if (bytes) {
+        png.bytes = std::move(bytes).value();
+      } else {
+        png.failure = EncodeFailureText(bytes.error());
+      }
     } catch (const std::bad_alloc&) {
       png.bytes.reset();
       png.failure = write_failure::kNoMemory;

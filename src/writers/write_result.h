@@ -11,10 +11,14 @@ struct WriteResult {
   // ("Permission denied", "No space left on device"), or the writer's own ("the picture
   // cannot be read"). Empty on success.
   std::string reason;
+  // The file system had no room left (full, or the user's quota used up): a batch stops
+  // there, since every further file would fail the same way.
+  bool outOfSpace = false;
 
   explicit operator bool() const { return ok; }
   static WriteResult Success() { return WriteResult{true, {}}; }
   static WriteResult Failure(std::string why) { return WriteResult{false, std::move(why)}; }
+  static WriteResult NoSpace(std::string why) { return WriteResult{false, std::move(why), true}; }
 };
 
 // The writers' own reasons.

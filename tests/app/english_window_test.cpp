@@ -213,6 +213,7 @@ TEST(EnglishWindow, DocumentMessagesAreWordedInEnglishAroundTheirReasons) {
        "No such file or directory", nullptr},
       {leftOut, "Some pictures could not be loaded.",
        "2 pictures skipped: their pixels would pass the limit of 64 MiB for one open", nullptr},
+      {msg::CursorsLeftOut{3}, "An icon file holds no cursors; cursors not saved: 3", "", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -225,8 +226,8 @@ TEST(EnglishWindow, DocumentMessagesAreWordedInEnglishAroundTheirReasons) {
   EXPECT_EQ(DocumentText(text::kSaveBitmapFilter), "Bitmap files (*.bmp)|*.bmp|PNG images (*.png)|*.png||");
   EXPECT_EQ(DocumentText(text::kOpenFilter),
             "All resource files (.exe; .dll)|*.exe;*.dll|Programs (*.exe)|*.exe|DLL files (*.dll)|*.dll|"
-            "Icon files (*.ico)|*.ico|Bitmap files (.bmp; .dib)|*.bmp;*.dib|PNG images (*.png)|*.png|"
-            "All files (*.*)|*.*||");
+            "Icon files (*.ico)|*.ico|Cursor files (*.cur)|*.cur|Bitmap files (.bmp; .dib)|*.bmp;*.dib|"
+            "PNG images (*.png)|*.png|Compiled resource files (*.res)|*.res|All files (*.*)|*.*||");
 }
 
 TEST(EnglishWindow, TheInstalledTranslatorsFollowTheLanguage) {

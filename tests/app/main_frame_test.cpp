@@ -80,6 +80,7 @@ TEST_F(ShellTest, MenuHoldsEveryItemWithItsTextIdAndPlace) {
       "    仅标准图标|32781",
       "    仅所有图标|32783",
       "    仅所有位图|32784",
+      "    仅显示光标|32785",
       "帮助(&H)",
       "  关于Glyphcrate(&A)...|57664",
       "  自述文件\tF1|32795",

@@ -61,6 +61,9 @@ TEST(EnglishMessages, ArgumentsAndReasonsAreNamed) {
        "/in/d.dll: 2 pictures could not be made: icon #2: broken header"},
       {msg::NothingLoaded{"/in/a.dll", "no icons or bitmaps", 1, {}},
        "/in/a.dll: no picture could be loaded: no icons or bitmaps; 1 more file gave none either"},
+      {SampleMessage(MessageId::CursorsLeftOut),
+       "an icon file holds no cursors: 4 cursors shown were not saved (--filter cursors saves them into a "
+       "cursor file)"},
   };
   for (const Case& c : cases) EXPECT_EQ(cli::InEnglish(c.message), c.english);
 }

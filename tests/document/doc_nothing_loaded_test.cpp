@@ -44,7 +44,8 @@ TEST_F(DocNothingLoaded, EachKindOfFileThatGivesNothingSaysWhy) {
   const Case cases[] = {
       {"notes.txt", {'h', 'i'}, "not a PE or NE module"},
       {"data.dll", noPictures, "no icons or bitmaps"},
-      {"cursor.ico", {0, 0, 2, 0, 1, 0}, "a cursor file (type 2), not an icon file"},
+      {"type3.ico", {0, 0, 3, 0, 1, 0}, "not an icon file (reserved field 0, type 3)"},
+      {"cut.cur", {0, 0, 2, 0, 1, 0}, "image 1: its directory entry lies past the end of the file"},
       {"photo.bmp", JpegBmp(), ""},
       {"broken.dll", moduleWithUnreadableIcons(Image(), 0, 2), ""},
   };

@@ -260,13 +260,13 @@ TEST_F(DocOpen, FailedOpensCarryTheReason) {
   EXPECT_EQ(ui.messages[2].detail, "No such file or directory");
 
   dir.write("text.dll", {'h', 'i'});
-  dir.write("cursor.ico", {0, 0, 2, 0, 1, 0});
+  dir.write("type3.ico", {0, 0, 3, 0, 1, 0});
   dir.write("good.ico", IcoFileBytes({16}));
   ui.loadReasons.clear();
-  doc->LoadDroppedFiles({dir.file("text.dll"), dir.file("cursor.ico"), dir.file("good.ico")});
+  doc->LoadDroppedFiles({dir.file("text.dll"), dir.file("type3.ico"), dir.file("good.ico")});
   ASSERT_EQ(ui.loadReasons.size(), 3u);
   EXPECT_EQ(ui.loadReasons[0], "not a PE or NE module");
-  EXPECT_EQ(ui.loadReasons[1], "a cursor file (type 2), not an icon file");
+  EXPECT_EQ(ui.loadReasons[1], "not an icon file (reserved field 0, type 3)");
   EXPECT_EQ(ui.loadReasons[2], "");
   // One message for the batch: the first file that read nothing, its reason, the others counted.
   ASSERT_EQ(ui.messages.size(), 4u);

@@ -48,6 +48,7 @@ TEST(MessageWording, EveryMessageReadsAsTheProgramsOwnText) {
            " /in/b.dll: bitmap #1: out of memory; "
            "/in/d.dll: 2 pictures could not be made: icon #2: broken header",
        std::nullopt},
+      {MessageId::CursorsLeftOut, text::kCursorsLeftOut + "4"s, "", std::nullopt},
   };
   std::set<MessageId> covered;
   for (const Case& c : cases) {

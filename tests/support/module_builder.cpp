@@ -52,6 +52,20 @@ void run(const std::filesystem::path& folder, const std::string& command) {
   }
 }
 
+// Each build gets its own folder of parts, so one TempDir can hold several modules.
+std::filesystem::path writeParts(const TempDir& dir, const std::string& fileName,
+                                 const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
+  namespace fs = std::filesystem;
+  const fs::path parts = dir.path() / (fileName + ".parts");
+  fs::create_directories(parts);
+  for (const auto& [name, bytes] : files) {
+    const fs::path target = parts / name;
+    fs::create_directories(target.parent_path());
+    writeBytes(target, bytes);
+  }
+  return parts;
+}
+
 }  // namespace
 
 GroupIconEntry groupEntry(uint8_t width, uint8_t height, uint16_t bitCount, uint32_t bytesInRes,
@@ -110,6 +124,10 @@ ModuleBuilder& ModuleBuilder::iconFile(const ResourceName& name, std::vector<uin
   return statement(name, "ICON", std::move(ico), language);
 }
 
+ModuleBuilder& ModuleBuilder::cursorFile(const ResourceName& name, std::vector<uint8_t> cur) {
+  return statement(name, "CURSOR", std::move(cur), std::nullopt);
+}
+
 ModuleBuilder& ModuleBuilder::bitmapFile(const ResourceName& name, std::vector<uint8_t> bmp,
                                          std::optional<uint16_t> language) {
   return statement(name, "BITMAP", std::move(bmp), language);
@@ -135,14 +153,7 @@ ModuleBuilder& ModuleBuilder::packedBitmap(const ResourceName& name, std::vector
 
 std::string ModuleBuilder::build(const TempDir& dir, const std::string& fileName) const {
   namespace fs = std::filesystem;
-  // Each build gets its own folder of parts, so one TempDir can hold several modules.
-  const fs::path parts = dir.path() / (fileName + ".parts");
-  fs::create_directories(parts);
-  for (const auto& [name, bytes] : files_) {
-    const fs::path target = parts / name;
-    fs::create_directories(target.parent_path());
-    writeBytes(target, bytes);
-  }
+  const fs::path parts = writeParts(dir, fileName, files_);
   const std::string tools = toolPrefix(arch_);
   if (hasResources_) {
     writeBytes(parts / "resources.rc", std::vector<uint8_t>(script_.begin(), script_.end()));
@@ -155,6 +166,15 @@ std::string ModuleBuilder::build(const TempDir& dir, const std::string& fileName
   }
   const std::string output = fs::absolute(dir.file(fileName)).string();
   run(parts, tools + "ld -shared -e 0 -o " + shellQuote(output) + " resources.o");
+  return output;
+}
+
+std::string ModuleBuilder::buildResourceFile(const TempDir& dir, const std::string& fileName) const {
+  namespace fs = std::filesystem;
+  const fs::path parts = writeParts(dir, fileName, files_);
+  writeBytes(parts / "resources.rc", std::vector<uint8_t>(script_.begin(), script_.end()));
+  const std::string output = fs::absolute(dir.file(fileName)).string();
+  run(parts, toolPrefix(arch_) + "windres --preprocessor=cat resources.rc -O res -o " + shellQuote(output));
   return output;
 }
 

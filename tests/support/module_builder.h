@@ -59,6 +59,9 @@ class ModuleBuilder {
   // An .ico file: windres makes one RT_GROUP_ICON named name and one RT_ICON per image.
   ModuleBuilder& iconFile(const ResourceName& name, std::vector<uint8_t> ico,
                           std::optional<uint16_t> language = std::nullopt);
+  // A .cur file: windres makes one RT_GROUP_CURSOR named name and one RT_CURSOR per image,
+  // each image behind the hotspot its directory entry gives.
+  ModuleBuilder& cursorFile(const ResourceName& name, std::vector<uint8_t> cur);
   // A .bmp file: windres stores it as RT_BITMAP without its 14-byte file header.
   ModuleBuilder& bitmapFile(const ResourceName& name, std::vector<uint8_t> bmp,
                             std::optional<uint16_t> language = std::nullopt);
@@ -77,6 +80,8 @@ class ModuleBuilder {
   // no resources at all is linked from an empty object. Throws std::runtime_error with the
   // tools' output when they fail.
   std::string build(const TempDir& dir, const std::string& fileName = "module.dll") const;
+  // The same script compiled into a resource file (.res) only, left unlinked.
+  std::string buildResourceFile(const TempDir& dir, const std::string& fileName = "resources.res") const;
 
  private:
   ModuleBuilder& statement(const ResourceName& name, const std::string& type, std::vector<uint8_t> bytes,

@@ -3,6 +3,7 @@
 #include "support/byte_builder.h"
 #include "support/pe_builder.h"
 #include "support/png_encoder.h"
+#include "support/res_builder.h"
 
 namespace glyph::test {
 namespace {
@@ -125,6 +126,21 @@ std::vector<uint8_t> moduleOfDistinctGroups(const std::vector<uint8_t>& image, u
   std::vector<PeResource> resources = {{kIcon, uint16_t{1}, 0, image}};
   for (uint16_t g = 1; g <= groups; ++g) resources.push_back({kGroupIcon, g, 0, groupDirectory(image, 1)});
   return buildPe(resources);
+}
+
+std::vector<uint8_t> resourceFileOfBitmaps(const std::vector<uint8_t>& packed, uint16_t names) {
+  std::vector<uint8_t> file = resFileStart();
+  for (uint16_t n = 1; n <= names; ++n) putResEntry(file, kBitmap, n, packed);
+  return file;
+}
+
+std::vector<uint8_t> resourceFileOfGroups(const std::vector<uint8_t>& image, uint16_t groups,
+                                          uint16_t entries) {
+  std::vector<uint8_t> file = resFileStart();
+  putResEntry(file, kIcon, uint16_t{1}, image);
+  const std::vector<uint8_t> directory = groupDirectory(image, entries);
+  for (uint16_t g = 1; g <= groups; ++g) putResEntry(file, kGroupIcon, g, directory);
+  return file;
 }
 
 }  // namespace glyph::test

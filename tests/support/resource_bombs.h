@@ -33,4 +33,13 @@ std::vector<uint8_t> moduleOfGroupsOnOneDirectory(const std::vector<std::vector<
 // entry naming image 1.
 std::vector<uint8_t> moduleOfDistinctGroups(const std::vector<uint8_t>& image, uint16_t groups);
 
+// A compiled resource file (.res) of `names` bitmaps (RT_BITMAP 1, 2, ...), each a copy of
+// the packed bitmap given: a resource file shares no data, so its bombs are copies.
+std::vector<uint8_t> resourceFileOfBitmaps(const std::vector<uint8_t>& packed, uint16_t names);
+
+// A compiled resource file with icon image 1 and `groups` icon groups (1, 2, ...), each a
+// directory of `entries` entries naming image 1 (32x32) at its full length.
+std::vector<uint8_t> resourceFileOfGroups(const std::vector<uint8_t>& image, uint16_t groups,
+                                          uint16_t entries);
+
 }  // namespace glyph::test

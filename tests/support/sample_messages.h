@@ -37,6 +37,8 @@ inline Message SampleMessage(MessageId id) {
       leftOut.picturesFailed = {{"/in/d.dll", 2, Error{ErrorCode::Malformed, "icon #2: broken header"}}};
       return leftOut;
     }
+    case MessageId::CursorsLeftOut:
+      return msg::CursorsLeftOut{4};
     case MessageId::NothingLoaded: {
       msg::NothingLoaded nothing{"/in/e.txt", "not a PE or NE module", 2, {}};
       // What the load says of e.txt itself is its reason; the rest follows it.

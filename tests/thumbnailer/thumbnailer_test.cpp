@@ -306,8 +306,8 @@ TEST_F(Thumbnailer, FilesWithoutIconsAreRefusedAndNothingIsWritten) {
 }
 
 // Files named .ico that hold a PNG or a bitmap are read by what they hold, by the thumbnailer
-// (which tells kinds by content) and by the command-line tool (which goes by the name) alike;
-// a cursor file and a RIFF file are refused by both.
+// (which tells kinds by content) and by the command-line tool (which goes by the name) alike:
+// a cursor file is drawn and listed as a cursor; a RIFF file is refused by both.
 TEST_F(Thumbnailer, FilesNamedIcoAgreeWithTheCommandLineTool) {
   std::vector<uint8_t> rgba(40 * 24 * 4, 0x80);
   wtest::Bytes riff = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'A', 'C', 'O', 'N'};
@@ -321,8 +321,8 @@ TEST_F(Thumbnailer, FilesNamedIcoAgreeWithTheCommandLineTool) {
       {dir.write("png.ico", test::encodeRgbaPng(40, 24, rgba)), 0, "\tIcon\t40\t24\t1\t32\t", 40, 24},
       {dir.write("bmp.ico", wtest::bmpFile(wtest::patternIcon(20, 12, 8, 1))), 0, "\tBitmap\t20\t12\t1\t8\t",
        40, 24},  // up by 2
-      {dir.write("cursor.ico", wtest::icoFile({wtest::entryFor(wtest::patternIcon(16, 16, 8, 1))}, 2)), 1,
-       "a cursor file (type 2), not an icon file", 0, 0},
+      {dir.write("cursor.ico", wtest::icoFile({wtest::entryFor(wtest::patternIcon(16, 16, 8, 1))}, 2)), 0,
+       "\tCursor\t16\t16\t1\t8\t", 32, 32},  // up by 2
       {dir.write("riff.ico", riff), 1, "a RIFF file, not an icon file", 0, 0},
   };
   for (const auto& c : cases) {

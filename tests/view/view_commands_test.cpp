@@ -24,6 +24,7 @@ constexpr FilterCommand kFilterCommands[] = {
     {cmd::ID_VIEW_STANDARD_ICONS, DisplayFilter::StandardIconsOnly},
     {cmd::ID_VIEW_ALL_ICONS, DisplayFilter::IconsOnly},
     {cmd::ID_VIEW_ALL_BITMAPS, DisplayFilter::BitmapsOnly},
+    {cmd::ID_VIEW_ALL_CURSORS, DisplayFilter::CursorsOnly},
 };
 
 class Commands : public ViewTest {
@@ -53,6 +54,7 @@ TEST_F(Commands, EmptyDocumentEnablesOnlyAllImagesAndFeedback) {
 TEST_F(Commands, FilterCommandSetsTheFilterClearsTheSelectionAndLaysOut) {
   for (int i = 0; i < 30; ++i) AddIcon(100, 40, 0x102030, i == 0 ? &doc->standardIcons : nullptr);
   AddBitmap(20, 20, 0x405060);
+  AddIcon(16, 16, 0x506070, &doc->cursors).kind = ImageKind::Cursor;
   Update();
   for (const FilterCommand& c : kFilterCommands) {
     for (int again = 0; again < 2; ++again) {  // the active filter too
@@ -169,7 +171,10 @@ TEST_F(Clipboard, MonochromeIconGivesItsXorHalfAndOtherKindsNothing) {
   EXPECT_EQ(copied.pixel(0, 0) & 0xFFFFFFu, 0xFFFFFFu);
   EXPECT_EQ(copied.pixel(1, 0) & 0xFFFFFFu, 0x000000u);
 
-  item.kind = ImageKind::Cursor;
+  item.kind = ImageKind::Cursor;  // a cursor's picture is copied as an icon's
+  ASSERT_TRUE(CGlyphcrateView::CopyItemToClipboard(view.get(), item));
+  EXPECT_EQ(Copied().size(), QSize(2, 1));
+  item.kind = static_cast<ImageKind>(9);
   EXPECT_FALSE(CGlyphcrateView::CopyItemToClipboard(view.get(), item));
   item.kind = ImageKind::Bitmap;  // an icon handle is no bitmap
   EXPECT_FALSE(CGlyphcrateView::CopyItemToClipboard(view.get(), item));

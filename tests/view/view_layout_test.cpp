@@ -116,6 +116,37 @@ TEST_F(GridLayout, AllImagesSectionsWhenOneListIsEmpty) {
   EXPECT_EQ(view->GetTotalSize().height(), 105 + 42);
 }
 
+// Cursors, when there are any, are a third section of all pictures, below a separator of
+// their own; alone under their filter they start at the top. A click selects one.
+TEST_F(GridLayout, CursorsFollowTheBitmapsInASectionOfTheirOwn) {
+  SetClient(300, 300);
+  AddIcon(32, 32, kA);
+  AddBitmap(60, 30, kB);
+  ImageItem& cursor = AddIcon(20, 20, kC, &doc->cursors);
+  cursor.kind = ImageKind::Cursor;
+  cursor.hotspotX = 4;
+  Update();
+  const QImage shown = Paint();
+  const ImageItem& bitmap = doc->bitmaps.At(0);
+  const ImageItem& placed = doc->cursors.At(0);
+  const int bottom = bitmap.drawY + bitmap.height;
+  EXPECT_EQ(QPoint(placed.drawX, placed.drawY), QPoint(8, bottom + 110));
+  EXPECT_EQ(Rgb(shown, 0, bottom + 60), kSeparator);
+  EXPECT_EQ(Rgb(shown, 8, bottom + 110), kC);
+  EXPECT_EQ(view->GetTotalSize().height(), bottom + 10 + 100 + 30);
+
+  view->OnLButtonDown(QPoint(10, bottom + 112));
+  EXPECT_EQ(doc->selected, &doc->cursors.At(0));
+  EXPECT_NE(view->StatusText().find("(4, 0)"), std::string::npos) << view->StatusText();
+
+  view->displayFilter = static_cast<int32_t>(DisplayFilter::CursorsOnly);
+  Update();
+  const QImage alone = Paint();
+  EXPECT_EQ(QPoint(doc->cursors.At(0).drawX, doc->cursors.At(0).drawY), QPoint(8, 5));
+  EXPECT_EQ(Rgb(alone, 8, 5), kC);
+  EXPECT_EQ(view->GetTotalSize().height(), 5 + 30);
+}
+
 TEST_F(GridLayout, PictureRecordedAsZeroByZeroAdvancesByTheGapAndDrawsAtItsOwnSize) {
   // The icon is 32 by 32, its record says 0 by 0.
   ImageItem& zero = AddIcon(32, 32, kA);

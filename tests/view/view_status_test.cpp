@@ -20,7 +20,8 @@ TEST_F(StatusText, SummaryOfEachFilter) {
       {1, "显示类型: 所有图像.   图像个数 : 5 (3 个图标, 2 个位图)"},
       {2, "显示类型: 仅所有位图.   位图个数 : 2"},
       {3, "显示类型: 仅所有图标.   图标个数 : 3"},
-      {4, ""},
+      {4, "显示类型: 仅所有光标.   光标个数 : 0"},
+      {5, ""},
       {-1, ""},
   };
   for (const Case& c : cases) {
@@ -28,6 +29,9 @@ TEST_F(StatusText, SummaryOfEachFilter) {
     view->UpdateStatusText();
     EXPECT_EQ(status.last(), c.text) << c.filter;
   }
+  // Cursors, once there are some, are counted among all pictures too.
+  EXPECT_EQ(SummaryText(1, 3, 1, 2, 4), "显示类型: 所有图像.   图像个数 : 9 (3 个图标, 2 个位图, 4 个光标)");
+  EXPECT_EQ(SummaryText(4, 3, 1, 2, 4), "显示类型: 仅所有光标.   光标个数 : 4");
 }
 
 TEST_F(StatusText, SelectedItemDetails) {
@@ -41,13 +45,15 @@ TEST_F(StatusText, SelectedItemDetails) {
       {ImageKind::Icon, 1, 32, "类型: 图标, 32 X 32, 32bpp, 来自于文件: /data/icons.dll"},
       {ImageKind::Icon, 2, 4, "类型: 图标, 32 X 32, 8bpp, 来自于文件: /data/icons.dll"},
       {ImageKind::Bitmap, 1, 24, "类型: 位图, 32 X 32, 24bpp, 来自于文件: /data/icons.dll"},
-      {ImageKind::Cursor, 1, 1, "类型: 光标, 32 X 32, 1bpp, 来自于文件: /data/icons.dll"},
+      {ImageKind::Cursor, 1, 1, "类型: 光标, 32 X 32, 1bpp, 热点: (7, 30), 来自于文件: /data/icons.dll"},
       {static_cast<ImageKind>(9), 1, 8, "类型: , 32 X 32, 8bpp, 来自于文件: /data/icons.dll"},
   };
   ImageItem item;
   item.width = 32;
   item.height = 32;
   item.SetSourcePath("/data/icons.dll");
+  item.hotspotX = 7;
+  item.hotspotY = 30;
   for (const Case& c : cases) {
     item.kind = c.kind;
     item.planes = c.planes;

@@ -246,8 +246,18 @@ TEST_F(ImageFileWriterTest, WriteImageFileGoesByKind) {
 
   ImageItem cursor = wtest::IconItemOf(icon.get(), 8);
   cursor.kind = ImageKind::Cursor;
-  EXPECT_FALSE(WriteImageFile(cursor, dir.file("c")));
-  EXPECT_FALSE(std::filesystem::exists(dir.file("c")));
+  cursor.hotspotX = 5;
+  cursor.hotspotY = 300;
+  ASSERT_TRUE(WriteImageFile(cursor, dir.file("c")));
+  const std::vector<uint8_t> cur = readFile(dir.file("c"));
+  EXPECT_EQ(get16(cur, 2), 2) << "a cursor file";
+  EXPECT_EQ(get16(cur, 6 + 4), 5) << "the hotspot where an icon's planes stand";
+  EXPECT_EQ(get16(cur, 6 + 6), 300) << "and where its depth stands";
+
+  ImageItem unknown = cursor;
+  unknown.kind = static_cast<ImageKind>(9);
+  EXPECT_FALSE(WriteImageFile(unknown, dir.file("d")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("d")));
 }
 
 // Nothing that can be read gives no file at all, and an existing file keeps its contents.

@@ -32,9 +32,15 @@ TEST(OutputFormat, AFormatThatDoesNotTakeAKindWritesThatKindsOwnFile) {
       {OutputFormat::BitmapFile, ImageKind::Bitmap, OutputFormat::BitmapFile, "bmp"},
       {OutputFormat::Png, ImageKind::Icon, OutputFormat::Png, "png"},
       {OutputFormat::Png, ImageKind::Bitmap, OutputFormat::Png, "png"},
-      // No format is made for cursors: the name keeps the asked format's extension.
-      {OutputFormat::IconFile, ImageKind::Cursor, std::nullopt, "ico"},
-      {OutputFormat::Png, ImageKind::Cursor, std::nullopt, "png"},
+      // A cursor's own file is a cursor file; PNG takes cursors as it takes icons.
+      {OutputFormat::IconFile, ImageKind::Cursor, OutputFormat::CursorFile, "cur"},
+      {OutputFormat::BitmapFile, ImageKind::Cursor, OutputFormat::CursorFile, "cur"},
+      {OutputFormat::Png, ImageKind::Cursor, OutputFormat::Png, "png"},
+      {OutputFormat::CursorFile, ImageKind::Icon, OutputFormat::IconFile, "ico"},
+      {OutputFormat::CursorFile, ImageKind::Bitmap, OutputFormat::BitmapFile, "bmp"},
+      // No format is made for a kind the model does not name: the asked format's extension.
+      {OutputFormat::IconFile, static_cast<ImageKind>(9), std::nullopt, "ico"},
+      {OutputFormat::Png, static_cast<ImageKind>(9), std::nullopt, "png"},
   };
   for (const Case& c : cases) {
     const int asked = static_cast<int>(c.asked);
@@ -118,10 +124,20 @@ TEST_F(OutputFormatTest, WritesWhatTheFormatsWriterWrites) {
   }
   EXPECT_NE(readFile(dir.file("large.out")), readFile(dir.file("large-packed.out")));
 
+  // A cursor asked for as an icon file is its own cursor file; as PNG, its picture.
   ImageItem cursor = iconItem;
   cursor.kind = ImageKind::Cursor;
+  cursor.hotspotX = 3;
+  ASSERT_TRUE(WriteItemAs(OutputFormat::IconFile, cursor, dir.file("cursor.out")));
+  ASSERT_TRUE(WriteCursorFile(cursor, dir.file("cursor.expected")));
+  EXPECT_EQ(readFile(dir.file("cursor.out")), readFile(dir.file("cursor.expected")));
+  ASSERT_TRUE(WriteItemAs(OutputFormat::Png, cursor, dir.file("cursor-png.out")));
+  EXPECT_EQ(readFile(dir.file("cursor-png.out")), readFile(dir.file("icon-png.out")));
+
+  ImageItem unknown = iconItem;
+  unknown.kind = static_cast<ImageKind>(9);
   for (OutputFormat asked : {OutputFormat::IconFile, OutputFormat::Png}) {
-    const WriteResult result = WriteItemAs(asked, cursor, dir.file("cursor"));
+    const WriteResult result = WriteItemAs(asked, unknown, dir.file("cursor"));
     EXPECT_FALSE(result);
     EXPECT_EQ(result.reason, write_failure::kNotAPicture);
     EXPECT_FALSE(std::filesystem::exists(dir.file("cursor")));

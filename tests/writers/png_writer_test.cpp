@@ -19,6 +19,7 @@
 #include "win32/modules/module_loader.h"
 #include "writers/image_file_writer.h"
 #include "writers/multi_icon_writer.h"
+#include "writers/encode_failure.h"
 #include "writers/png_batch.h"
 #include "writers/png_file_writer.h"
 #include "writers/round_trip_fixtures.h"
@@ -407,6 +408,20 @@ TEST_F(PngWriterTest, OnlyIconsAndBitmapsAreWritten) {
   ImageItem dead = wtest::IconItemOf(0, 32);
   EXPECT_FALSE(WritePngFile(dead, path));
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A picture whose RGBA would pass the buffer limit (1 GiB here, from 32 MiB of 1-bit rows)
+// cannot be encoded, and the save says it is too large rather than unreadable.
+TEST_F(PngWriterTest, APictureTooLargeForItsRgbaSaysSo) {
+  Dib bitmap;
+  bitmap.width = bitmap.height = 16384;
+  bitmap.bitCount = 1;
+  bitmap.palette = {RgbQuad{0, 0, 0, 0}, RgbQuad{255, 255, 255, 0}};
+  bitmap.bits.assign(size_t{bitmap.stride()} * 16384, 0);
+  const Result<std::vector<uint8_t>> png = PngOfDib(bitmap);
+  ASSERT_FALSE(png);
+  EXPECT_EQ(png.error().code, ErrorCode::OverLimit);
+  EXPECT_STREQ(EncodeFailureText(png.error()), write_failure::kTooLarge);
 }
 
 // --- Large images as PNG inside icon files ------------------------------------------------

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "base/worker_pool.h"
+#include "win32/files/replacement_batch.h"
 #include "win32/files/replacement_file.h"
 #include "writers/image_file_writer.h"
 #include "writers/multi_icon_writer.h"
@@ -185,6 +187,56 @@ TEST_F(SafeReplaceTest, ReplacementDroppedUnfinishedLeavesTheTargetAndNoTrace) {
   fresh.Write(Bytes{3});
   ASSERT_TRUE(fresh.Commit());
   EXPECT_EQ(readFile(dir.file("fresh.bin")), (Bytes{1, 2, 3}));
+}
+
+size_t OpenDescriptors() {
+  return static_cast<size_t>(std::distance(fs::directory_iterator("/proc/self/fd"),
+                                           fs::directory_iterator()));
+}
+
+// A batch that replaces more files than it holds open at a time, on one thread and on
+// several: every target gets its new bytes, reported in order, a link is replaced itself,
+// a second name of an old file still reads the old bytes, and no descriptor is left open.
+TEST_F(SafeReplaceTest, LargeBatchReplacesEveryTargetAndReleasesTheOldFiles) {
+  OwnedIcon icon(wtest::patternIcon(16, 16, 8, 1));
+  const Bytes old(700, 7);
+  const size_t threads = workerThreadCount();
+  constexpr size_t kFiles = 600;
+  for (const size_t count : {size_t{1}, size_t{4}}) {
+    SCOPED_TRACE(count);
+    setWorkerThreadCount(count);
+    const std::string folder = "threads-" + std::to_string(count) + "/";
+    fs::create_directories(dir.file(folder));
+    std::vector<std::string> targets;
+    for (size_t i = 0; i < kFiles; ++i)
+      targets.push_back(dir.write(folder + std::to_string(i) + ".ico", old));
+    fs::create_hard_link(targets[5], dir.file(folder + "second-name"));
+    const std::string victim = dir.write(folder + "victim.txt", Bytes{'k'});
+    fs::remove(targets[9]);
+    fs::create_symlink("victim.txt", targets[9]);
+    const size_t descriptors = OpenDescriptors();
+
+    std::vector<size_t> order;
+    {
+      ReplacementBatch batch;
+      for (const std::string& target : targets) ASSERT_TRUE(WriteIconFile(icon.get(), 8, target));
+      batch.Commit([&](size_t index, const std::string& failure) {
+        EXPECT_EQ(failure, "") << index;
+        order.push_back(index);
+      });
+    }
+
+    ASSERT_EQ(order.size(), kFiles);
+    for (size_t i = 0; i < kFiles; ++i) EXPECT_EQ(order[i], i);
+    const Bytes written = readFile(targets[0]);
+    EXPECT_NE(written, old);
+    for (const std::string& target : targets) EXPECT_EQ(readFile(target), written) << target;
+    EXPECT_TRUE(S_ISREG(ModeOf(targets[9])));
+    EXPECT_EQ(readFile(victim), Bytes{'k'});
+    EXPECT_EQ(readFile(dir.file(folder + "second-name")), old);
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+  }
+  setWorkerThreadCount(threads);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ std::optional<DisplayFilter> FilterNamed(std::string_view name) {
   if (name == "standard") return DisplayFilter::StandardIconsOnly;
   if (name == "icons") return DisplayFilter::IconsOnly;
   if (name == "bitmaps") return DisplayFilter::BitmapsOnly;
+  if (name == "cursors") return DisplayFilter::CursorsOnly;
   return std::nullopt;
 }
 

@@ -14,7 +14,7 @@ void LoadFiles(CGlyphcrateDoc& doc, TerminalUi& ui, const Options& options);
 // Which items of each list the selection chose, by place; items behind the end of a list's
 // entry were added by the conversion, from chosen bitmaps.
 struct ListChoice {
-  std::vector<bool> icons, standardIcons, bitmaps;
+  std::vector<bool> icons, standardIcons, bitmaps, cursors;
 };
 // Before any conversion. With --bitmaps-to-icons the bitmaps left are all chosen ones.
 ListChoice ChooseForList(const CGlyphcrateDoc& doc, const Options& options);

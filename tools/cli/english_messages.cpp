@@ -56,6 +56,12 @@ std::string InEnglish(const Message& message) {
               english += "; some pictures could not be loaded: " + LeftOutSummary(besides);
             return english;
           },
+          [](const msg::CursorsLeftOut& m) {
+            std::string english = "an icon file holds no cursors: ";
+            english += std::to_string(m.count);
+            english += " cursors shown were not saved (--filter cursors saves them into a cursor file)";
+            return english;
+          },
       },
       message);
 }

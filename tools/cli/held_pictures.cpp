@@ -7,6 +7,7 @@ HeldPictures::~HeldPictures() {
   for (const ImageItem& item : icons) doc_.icons.Append(item);
   for (const ImageItem& item : standardIcons) doc_.standardIcons.Append(item);
   for (const ImageItem& item : bitmaps) doc_.bitmaps.Append(item);
+  for (const ImageItem& item : cursors) doc_.cursors.Append(item);
 }
 
 const ImageItemList* HeldPictures::ListOf(ImageListId id) const {
@@ -17,6 +18,8 @@ const ImageItemList* HeldPictures::ListOf(ImageListId id) const {
       return &standardIcons;
     case ImageListId::Bitmaps:
       return &bitmaps;
+    case ImageListId::Cursors:
+      return &cursors;
     case ImageListId::None:
       break;
   }

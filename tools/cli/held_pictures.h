@@ -19,6 +19,7 @@ class HeldPictures {
   ImageItemList icons;
   ImageItemList standardIcons;  // shares its handles with icons, as the document's does
   ImageItemList bitmaps;
+  ImageItemList cursors;
 
  private:
   CGlyphcrateDoc& doc_;

@@ -27,31 +27,36 @@ constexpr std::array<CommandHelp, 4> kCommands{{
     {Command::List, "list [--filter F] [--json] FILE...",
      R"(      One line per picture, fields separated by a tab:
         LIST INDEX KIND WIDTH HEIGHT PLANES BITCOUNT GROUPINDEX SOURCEPATH
-      LIST is icons, standard or bitmaps; INDEX counts from 0 within its list; KIND is Icon
-      or Bitmap. Without --filter all three lists are listed (icons, standard icons,
-      bitmaps); with it, the lists that filter F shows, in the order it shows them.
+      LIST is icons, standard, bitmaps or cursors; INDEX counts from 0 within its list;
+      KIND is Icon, Bitmap or Cursor. Without --filter all four lists are listed (icons,
+      standard icons, bitmaps, cursors); with it, the lists that filter F shows, in the
+      order it shows them.
       With --json, one JSON object per line instead (JSON Lines), with the same fields and
-      where the picture was stored: resourceType (3 icon, 2 bitmap; null outside a
-      module), resourceName, language, group (numbers or texts; null where there is
-      none), indexInGroup (the image's entry in its group or icon file, or null) and png.
+      where the picture was stored: resourceType (3 icon, 2 bitmap, 1 cursor; null outside
+      a module), resourceName, language, group (numbers or texts; null where there is
+      none), indexInGroup (the image's entry in its group or icon file, or null) and png;
+      a cursor's also hotspotX and hotspotY.
 )"},
     {Command::SaveAll,
      "save-all --folder DIR [--prefix P] [--create] [--names N] [--filter F] [--format ico|png] "
      "[--png-icons] [--quiet] FILE...",
      R"(      Saves every picture that filter F shows, each to its own file, numbered from 1:
-      DIR/P1.ico, DIR/P2.ico, ..., bitmaps as .bmp, continuing the numbers of the icons.
+      DIR/P1.ico, DIR/P2.ico, ..., bitmaps as .bmp, continuing the numbers of the icons,
+      then cursors as .cur (cursor files with their hotspots), continuing those.
       With --format png every picture is a PNG file instead: DIR/P1.png, DIR/P2.png, ...
 )"},
     {Command::SaveGrouped,
      "save-grouped --folder DIR [--prefix P] [--create] [--names N] [--filter F] [--png-icons] "
      "[--quiet] FILE...",
      R"(      Saves the icons that filter F shows, one icon file per run of icons of one group:
-      DIR/P1.ico, DIR/P2.ico, ...
+      DIR/P1.ico, DIR/P2.ico, ..., then its cursors, one cursor file (.cur) per group.
 )"},
     {Command::SaveOneFile,
      "save-one-file --output PATH [--filter F] [--sizes LIST] [--png-icons] [--quiet] FILE...",
      R"(      Saves all icons that filter F shows into the one icon file PATH (".ico" is added
-      when PATH has no extension and is no device). PATH "-" is standard output.
+      when PATH has no extension and is no device). PATH "-" is standard output. Where F
+      shows cursors and no icons (--filter cursors), they go into one cursor file instead
+      (".cur" is added); an icon file holds no cursors.
       With --sizes, an icon set made from every picture F shows instead.
 )"},
 }};
@@ -62,8 +67,8 @@ struct OptionHelp {
 };
 
 constexpr std::array<OptionHelp, 21> kOptions{{
-    {kAll, R"(  --filter F          all (icons and bitmaps; the default), standard (the 32x32 icon of each
-                      group), icons, or bitmaps
+    {kAll, R"(  --filter F          all (icons, bitmaps and cursors; the default), standard (the 32x32
+                      icon of each group), icons, bitmaps, or cursors
 )"},
     {kBatches, R"(  --folder DIR        the folder to save into; it must exist unless --create is given
 )"},
@@ -97,7 +102,7 @@ constexpr std::array<OptionHelp, 21> kOptions{{
     {kSaves, R"(  --png-icons         in the icon files written, store images of 256 pixels or more (either
                       side) as PNG, as Windows does since Vista; smaller images stay as they are
 )"},
-    {kAll, R"(  --type T            choose icon, bitmap or cursor pictures (no cursor is read yet)
+    {kAll, R"(  --type T            choose icon, bitmap or cursor pictures
 )"},
     {kAll, R"(  --name NAME         choose by icon group or bitmap name (any case), or #N for a number
 )"},
@@ -126,10 +131,11 @@ constexpr std::string_view kIntroduction = R"(Usage: glyphcrate-cli COMMAND [OPT
        glyphcrate-cli COMMAND --help
        glyphcrate-cli --help | --version
 
-Reads the icons and bitmaps of Windows modules (.exe, .dll and any other PE file), icon files
-(.ico, .ICO), bitmap files (.bmp, .BMP, .dib, .DIB) and PNG images (.png, .PNG: one 32-bit
-bitmap with alpha), and lists or saves them. The extension is matched with its case; any
-other file is read as a module, or as a PNG image when it begins like one. FILE "-" is
+Reads the icons, bitmaps and cursors of Windows modules (.exe, .dll and any other PE file),
+compiled resource files (.res), icon files (.ico, .ICO), cursor files (.cur, .CUR), bitmap
+files (.bmp, .BMP, .dib, .DIB) and PNG images (.png, .PNG: one 32-bit bitmap with alpha), and
+lists or saves them. The extension is matched with its case; any other file is read as a
+module, or as a PNG image or a cursor file when it begins like one. FILE "-" is
 standard input, its kind told by its first bytes. Files are read in the order given, one after the other;
 nothing is cleared between them.
 )";
@@ -151,8 +157,9 @@ place and removed at the end (not with --quiet).
 
 Exit status: 0 when every file was read and every file was written; 1 when a file could not
 be read (a module that does not load, a picture file that cannot be opened or holds no
-picture), a folder could not be used, or a write failed; 2 for a command line that is not
-understood.
+picture), a folder could not be used, a save would not fit in the room left (nothing is
+written), or a write failed (a full disk ends a batch there); 2 for a command line that is
+not understood.
 )";
 
 // lead and the synopsis, wrapped at the width of the rest of the help; the lines after the

@@ -12,13 +12,15 @@ IconSetsInPlace::IconSetsInPlace(CGlyphcrateDoc& doc, DisplayFilter filter,
   held_.icons = std::move(doc.icons);
   held_.standardIcons = std::move(doc.standardIcons);
   held_.bitmaps = std::move(doc.bitmaps);
+  held_.cursors = std::move(doc.cursors);
   doc.icons.Clear();
   doc.standardIcons.Clear();
   doc.bitmaps.Clear();
+  doc.cursors.Clear();
   doc.selected = nullptr;
   failedPictures = 0;
   int32_t group = 0;
-  for (ImageListId id : SectionsOf(filter).both()) {
+  for (ImageListId id : SectionsOf(filter).all()) {
     const ImageItemList* list = held_.ListOf(id);
     if (list == nullptr) continue;
     for (const ImageItem& item : *list) {

@@ -88,7 +88,10 @@ void WriteJsonLine(std::ostream& out, const char* list, int32_t index, const cha
       << ",\"language\":" << (inModule ? std::to_string(origin.language) : "null")
       << ",\"group\":" << Resource(origin.group)
       << ",\"indexInGroup\":" << (origin.indexInGroup >= 0 ? std::to_string(origin.indexInGroup) : "null")
-      << ",\"png\":" << (origin.storedAsPng ? "true" : "false") << "}\n";
+      << ",\"png\":" << (origin.storedAsPng ? "true" : "false");
+  if (item.kind == ImageKind::Cursor)
+    out << ",\"hotspotX\":" << item.hotspotX << ",\"hotspotY\":" << item.hotspotY;
+  out << "}\n";
 }
 
 }  // namespace glyph::cli

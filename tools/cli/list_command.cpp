@@ -14,6 +14,8 @@ const char* ListName(ImageListId id) {
       return "standard";
     case ImageListId::Bitmaps:
       return "bitmaps";
+    case ImageListId::Cursors:
+      return "cursors";
     case ImageListId::None:
       break;
   }
@@ -35,6 +37,7 @@ const char* KindName(ImageKind kind) {
 const std::vector<bool>& ChoiceOf(const ListChoice& choice, ImageListId id) {
   if (id == ImageListId::Icons) return choice.icons;
   if (id == ImageListId::StandardIcons) return choice.standardIcons;
+  if (id == ImageListId::Cursors) return choice.cursors;
   return choice.bitmaps;
 }
 
@@ -65,18 +68,20 @@ ListChoice ChooseForList(const CGlyphcrateDoc& doc, const Options& options) {
   choice.icons = ChosenItems(options.selection, doc.icons);
   choice.standardIcons = ChosenItems(options.selection, doc.standardIcons);
   if (!options.bitmapsToIcons) choice.bitmaps = ChosenItems(options.selection, doc.bitmaps);
+  choice.cursors = ChosenItems(options.selection, doc.cursors);
   return choice;
 }
 
 void ListItems(const CGlyphcrateDoc& doc, const Options& options, const ListChoice& choice,
                std::ostream& out) {
   if (!options.filter) {
-    for (ImageListId id : {ImageListId::Icons, ImageListId::StandardIcons, ImageListId::Bitmaps}) {
+    for (ImageListId id :
+         {ImageListId::Icons, ImageListId::StandardIcons, ImageListId::Bitmaps, ImageListId::Cursors}) {
       ListOne(doc, id, choice, options.json, out);
     }
     return;
   }
-  for (ImageListId id : SectionsOf(*options.filter).both()) ListOne(doc, id, choice, options.json, out);
+  for (ImageListId id : SectionsOf(*options.filter).all()) ListOne(doc, id, choice, options.json, out);
 }
 
 }  // namespace glyph::cli

@@ -58,7 +58,8 @@ void LoadFiles(CGlyphcrateDoc& doc, TerminalUi& ui, const Options& options) {
   LoadBatch(doc, paths);
   for (const StandardInputCopy& copy : copies) {
     const std::string path = copy.folder() + copy.name();
-    for (ImageItemList* list : {&doc.icons, &doc.standardIcons, &doc.bitmaps}) RenameSource(*list, path, "-");
+    for (ImageItemList* list : {&doc.icons, &doc.standardIcons, &doc.bitmaps, &doc.cursors})
+      RenameSource(*list, path, "-");
   }
 }
 

@@ -189,6 +189,7 @@ SetAside::SetAside(CGlyphcrateDoc& doc, const Selection& selection, bool bitmaps
   if (bitmapsOnly) return;
   MoveUnchosen(selection, doc.icons, held_.icons);
   MoveUnchosen(selection, doc.standardIcons, held_.standardIcons);
+  MoveUnchosen(selection, doc.cursors, held_.cursors);
   doc.selected = nullptr;
 }
 

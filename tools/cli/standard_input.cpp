@@ -21,6 +21,8 @@ const char* NameFor(ContentKind kind) {
   switch (kind) {
     case ContentKind::IconFile:
       return "stdin.ico";
+    case ContentKind::CursorFile:
+      return "stdin.cur";
     case ContentKind::PngFile:
       return "stdin.png";
     case ContentKind::BitmapFile:

@@ -31,7 +31,8 @@ Options:
   --version show the version of the program and of the PNG library
 
 Exit status: 0 when the thumbnail was written; 1 when INPUT cannot be read or holds no
-icon (nothing is written); 2 for a command line that is not understood.
+icon (nothing is written), or OUTPUT cannot be made or written (the message says why); 2 for
+a command line that is not understood.
 )";
 
 int usageError(const std::string& why) {

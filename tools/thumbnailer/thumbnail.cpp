@@ -5,6 +5,7 @@
 #include <numeric>
 #include <set>
 #include <utility>
+#include <variant>
 
 #include "formats/bytes/byte_reader.h"
 #include "formats/file_content_kind.h"
@@ -46,17 +47,16 @@ class ImageTrials {
   explicit ImageTrials(PictureWork* work) : work_(work) {}
 
   // Tries the images in preference order; the first that decodes is the picture.
-  Result<RgbaPixels> firstDecodable(const std::vector<IconCandidate>& candidates,
-                                    const std::vector<ImageSource>& images, uint32_t size) {
+  Result<IconImage> firstDecodable(const std::vector<IconCandidate>& candidates,
+                                   const std::vector<ImageSource>& images, uint32_t size) {
     for (const size_t k : PreferenceOrder(candidates, size)) {
       const ByteView bytes = images[k]();
       if (bytes.empty()) continue;
       if (!tried_.insert({bytes.data(), bytes.size()}).second) continue;  // refused before
       if (work_ != nullptr) ++work_->imagesDecoded;
       auto icon = decodeIconImage(bytes);
-      if (!icon) continue;
-      auto picture = compositeIcon(*icon);
-      if (picture) return picture;
+      if (!icon || !RgbaRows::ofIcon(*icon)) continue;
+      return icon;
     }
     return Error{ErrorCode::NotFound, "no icon image that can be read"};
   }
@@ -69,7 +69,7 @@ class ImageTrials {
 
 // Of a module only the headers, the resource directory, the icon group and the images tried
 // are read.
-Result<RgbaPixels> modulePicture(SparseFileImage file, uint32_t size, ImageTrials& trials) {
+Result<IconImage> modulePicture(SparseFileImage file, uint32_t size, ImageTrials& trials) {
   auto module = Module::openDirectory(std::move(file));
   if (!module) return module.error();
   const ResourceTable& table = module->resources();
@@ -103,8 +103,9 @@ Result<RgbaPixels> modulePicture(SparseFileImage file, uint32_t size, ImageTrial
   return Error{ErrorCode::NotFound, "the module has no icon that can be read"};
 }
 
-// Of an icon file only the directory and the images tried are read.
-Result<RgbaPixels> iconFilePicture(SparseFileImage& file, uint32_t size, ImageTrials& trials) {
+// Of an icon file (or a cursor file, whose entries hold the hotspot where an icon file's
+// hold planes and depth) only the directory and the images tried are read.
+Result<IconImage> iconFilePicture(SparseFileImage& file, uint32_t size, ImageTrials& trials, bool cursors) {
   const ByteView bytes = file.view();
   ByteReader reader(bytes);
   auto dir = parseIconDir(reader);
@@ -118,7 +119,7 @@ Result<RgbaPixels> iconFilePicture(SparseFileImage& file, uint32_t size, ImageTr
     auto entry = parseIconDirEntry(reader);
     if (!entry) break;  // the directory claims more entries than the file holds
     candidates.push_back({iconEntrySide(entry->bWidth), iconEntrySide(entry->bHeight),
-                          entryDepth(entry->wBitCount, entry->bColorCount)});
+                          entryDepth(cursors ? uint16_t{0} : entry->wBitCount, entry->bColorCount)});
     auto image = bytes.subview(entry->dwImageOffset, entry->dwBytesInRes, "icon image");
     images.push_back([&file, image]() -> ByteView {
       if (!image || !file.read(*image)) return {};
@@ -129,10 +130,48 @@ Result<RgbaPixels> iconFilePicture(SparseFileImage& file, uint32_t size, ImageTr
   return trials.firstDecodable(candidates, images, size);
 }
 
-Result<RgbaPixels> bitmapFilePicture(ByteView file) {
-  auto bitmap = decodeBitmapFile(file);
-  if (!bitmap) return bitmap.error();
-  return bitmapPixels(*bitmap);
+// The picture a file shows, as it was decoded: an icon image, or a bitmap.
+using FileImage = std::variant<IconImage, Dib>;
+
+template <class Image>
+Result<FileImage> asFileImage(Result<Image> image) {
+  if (!image) return image.error();
+  return FileImage(std::move(*image));
+}
+
+Result<FileImage> fileImage(const std::string& path, uint32_t size, PictureWork* work) {
+  // Read into memory of our own, a range at a time and each byte once: a file that shrinks
+  // while it is read gives an error, not a fault on a mapped page.
+  auto file = SparseFileImage::open(path);
+  if (!file) return file.error();
+  if (auto first = file->read(0, kFirstRead); !first) return first.error();
+  const ByteView bytes = file->view();
+  ImageTrials trials(work);
+  switch (KindOfContent(bytes)) {
+    case ContentKind::IconFile:
+      return asFileImage(iconFilePicture(*file, size, trials, false));
+    case ContentKind::CursorFile:
+      return asFileImage(iconFilePicture(*file, size, trials, true));
+    case ContentKind::BitmapFile:
+    case ContentKind::PngFile:
+      break;
+    case ContentKind::Module:
+      return asFileImage(modulePicture(std::move(*file), size, trials));
+  }
+  // A bitmap file, or a PNG file (one 32-bit image, as the icon file reader reads it): the
+  // whole file is the picture.
+  if (auto whole = file->read(0, file->size()); !whole) return whole.error();
+  if (KindOfContent(bytes) == ContentKind::BitmapFile) {
+    auto bitmap = decodeBitmapFile(bytes);
+    if (bitmap && !RgbaRows::ofBitmap(*bitmap)) return RgbaRows::ofBitmap(*bitmap).error();
+    return asFileImage(std::move(bitmap));
+  }
+  return asFileImage(trials.firstDecodable({{0, 0, 32}}, {[bytes] { return bytes; }}, size));
+}
+
+Result<RgbaRows> rowsOf(const FileImage& image) {
+  if (const auto* icon = std::get_if<IconImage>(&image)) return RgbaRows::ofIcon(*icon);
+  return RgbaRows::ofBitmap(std::get<Dib>(image));
 }
 
 }  // namespace
@@ -154,33 +193,23 @@ std::vector<size_t> PreferenceOrder(const std::vector<IconCandidate>& candidates
 }
 
 Result<RgbaPixels> FilePicture(const std::string& path, uint32_t size, PictureWork* work) {
-  // Read into memory of our own, a range at a time and each byte once: a file that shrinks
-  // while it is read gives an error, not a fault on a mapped page.
-  auto file = SparseFileImage::open(path);
-  if (!file) return file.error();
-  if (auto first = file->read(0, kFirstRead); !first) return first.error();
-  const ByteView bytes = file->view();
-  ImageTrials trials(work);
-  switch (KindOfContent(bytes)) {
-    case ContentKind::IconFile:
-      return iconFilePicture(*file, size, trials);
-    case ContentKind::BitmapFile:
-    case ContentKind::PngFile:
-      break;
-    case ContentKind::Module:
-      return modulePicture(std::move(*file), size, trials);
-  }
-  // A bitmap file, or a PNG file (one 32-bit image, as the icon file reader reads it): the
-  // whole file is the picture.
-  if (auto whole = file->read(0, file->size()); !whole) return whole.error();
-  if (KindOfContent(bytes) == ContentKind::BitmapFile) return bitmapFilePicture(bytes);
-  return trials.firstDecodable({{0, 0, 32}}, {[bytes] { return bytes; }}, size);
+  auto image = fileImage(path, size, work);
+  if (!image) return image.error();
+  if (const auto* icon = std::get_if<IconImage>(&*image)) return compositeIcon(*icon);
+  return bitmapPixels(std::get<Dib>(*image));
 }
 
 Result<std::vector<uint8_t>> MakeThumbnail(const std::string& path, uint32_t size) {
-  auto picture = FilePicture(path, size);
-  if (!picture) return picture.error();
-  return encodePng(scaleToFit(*picture, size));
+  auto image = fileImage(path, size, nullptr);
+  if (!image) return image.error();
+  // A row at a time: a bitmap as large as the readers take (16,384 pixels a side, 1 GiB as
+  // RGBA) costs a few rows beside its own pixels.
+  auto rows = rowsOf(*image);
+  if (!rows) return rows.error();
+  const RgbaRows& picture = *rows;
+  return encodePng(scaleRowsToFit(
+      picture.width(), picture.height(), [&picture](uint32_t y, uint8_t* out) { picture.read(y, out); },
+      size));
 }
 
 }  // namespace glyph::thumb

@@ -34,7 +34,8 @@ struct PictureWork {
 // Refused when the file cannot be read or holds no icon that can be decoded.
 Result<RgbaPixels> FilePicture(const std::string& path, uint32_t size, PictureWork* work = nullptr);
 
-// FilePicture scaled to size and encoded as PNG.
+// FilePicture scaled to size and encoded as PNG. The picture is scaled from its rows, so any
+// picture that the readers take makes a thumbnail, however large its RGBA would be whole.
 Result<std::vector<uint8_t>> MakeThumbnail(const std::string& path, uint32_t size);
 
 }  // namespace glyph::thumb

@@ -9,11 +9,17 @@
 namespace glyph {
 namespace {
 
+Error badSize(uint32_t width, uint32_t height) {
+  return Error{ErrorCode::Malformed,
+               "picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels"};
+}
+
+bool sizeOk(uint32_t width, uint32_t height) {
+  return width != 0 && height != 0 && width <= limits::kMaxImageSide && height <= limits::kMaxImageSide;
+}
+
 Result<RgbaPixels> blankPicture(uint32_t width, uint32_t height) {
-  if (width == 0 || height == 0 || width > limits::kMaxImageSide || height > limits::kMaxImageSide) {
-    return Error{ErrorCode::Malformed,
-                 "picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels"};
-  }
+  if (!sizeOk(width, height)) return badSize(width, height);
   auto bytes = checkedMul<uint64_t>(uint64_t{width} * height, 4);
   if (!bytes || *bytes > limits::kMaxBufferBytes) {
     return Error{ErrorCode::OverLimit, "picture larger than the buffer limit"};
@@ -26,6 +32,14 @@ Result<RgbaPixels> blankPicture(uint32_t width, uint32_t height) {
   } catch (const std::bad_alloc&) {
     return Error{ErrorCode::OverLimit, "no memory for the picture"};
   }
+  return picture;
+}
+
+Result<RgbaPixels> wholePicture(const Result<RgbaRows>& rows) {
+  if (!rows) return rows.error();
+  auto picture = blankPicture(rows->width(), rows->height());
+  if (!picture) return picture;
+  for (uint32_t y = 0; y < picture->height; ++y) rows->read(y, picture->row(y));
   return picture;
 }
 
@@ -60,32 +74,6 @@ void storeMasked(bool oneBit, uint8_t r, uint8_t g, uint8_t b, uint8_t* out) {
   out[3] = stroke ? 255 : 0;
 }
 
-Result<RgbaPixels> monochromePicture(const Dib& mask) {
-  if (!usableMask(mask) || mask.height % 2 != 0) {
-    return Error{ErrorCode::Malformed, "monochrome icon without a sound double-height mask"};
-  }
-  const auto width = static_cast<uint32_t>(mask.width);
-  const auto height = static_cast<uint32_t>(mask.height) / 2;
-  auto picture = blankPicture(width, height);
-  if (!picture) return picture;
-  for (uint32_t y = 0; y < height; ++y) {
-    // Bottom-up, the XOR rows come first and the AND rows above them.
-    const uint32_t xorRow = height - 1 - y;
-    const uint32_t andRow = 2 * height - 1 - y;
-    uint8_t* out = picture->row(y);
-    for (uint32_t x = 0; x < width; ++x, out += 4) {
-      const uint8_t v = maskBit(mask, true, x, xorRow) ? 255 : 0;
-      if (maskBit(mask, true, x, andRow)) {
-        storeMasked(true, v, v, v, out);
-      } else {
-        out[0] = out[1] = out[2] = v;
-        out[3] = 255;
-      }
-    }
-  }
-  return picture;
-}
-
 }  // namespace
 
 PictureSize iconSize(const IconImage& icon) {
@@ -95,73 +83,96 @@ PictureSize iconSize(const IconImage& icon) {
   return {static_cast<uint32_t>(icon.mask.width), static_cast<uint32_t>(icon.mask.height) / 2};
 }
 
-Result<RgbaPixels> compositeIcon(const IconImage& icon) {
-  if (!icon.color) return monochromePicture(icon.mask);
-  const Dib& colour = *icon.color;
-  if (!isWellFormed(colour)) return Error{ErrorCode::Malformed, "icon colour image is not well formed"};
-  const auto width = static_cast<uint32_t>(colour.width);
-  const auto height = static_cast<uint32_t>(colour.height);
-  auto picture = blankPicture(width, height);
-  if (!picture) return picture;
+Result<RgbaPixels> compositeIcon(const IconImage& icon) { return wholePicture(RgbaRows::ofIcon(icon)); }
 
-  const bool alpha = colour.bitCount == 32 && colour.hasAlpha;
-  const bool maskOk = usableMask(icon.mask);
-  const bool oneBit = colour.bitCount == 1;
-  std::vector<uint8_t> bgra(size_t{width} * 4);
-  for (uint32_t y = 0; y < height; ++y) {
-    const uint32_t stored = height - 1 - y;
-    readRowBgra(colour, stored, bgra.data(), 255);
-    uint8_t* out = picture->row(y);
-    if (alpha) {
-      storeRgba(bgra.data(), width, out);
-      continue;
+Result<RgbaPixels> bitmapPixels(const Dib& bitmap) { return wholePicture(RgbaRows::ofBitmap(bitmap)); }
+
+Result<RgbaRows> RgbaRows::ofIcon(const IconImage& icon) {
+  RgbaRows rows;
+  if (!icon.color) {
+    const Dib& mask = icon.mask;
+    if (!usableMask(mask) || mask.height % 2 != 0) {
+      return Error{ErrorCode::Malformed, "monochrome icon without a sound double-height mask"};
     }
-    for (uint32_t x = 0; x < width; ++x, out += 4) {
-      const uint8_t* px = bgra.data() + size_t{x} * 4;
-      if (maskBit(icon.mask, maskOk, x, stored)) {
-        storeMasked(oneBit, px[2], px[1], px[0], out);
-      } else {
-        out[0] = px[2];
-        out[1] = px[1];
-        out[2] = px[0];
-        out[3] = 255;
-      }
-    }
+    rows.form_ = Form::Monochrome;
+    rows.width_ = static_cast<uint32_t>(mask.width);
+    rows.height_ = static_cast<uint32_t>(mask.height) / 2;
+  } else {
+    const Dib& colour = *icon.color;
+    if (!isWellFormed(colour)) return Error{ErrorCode::Malformed, "icon colour image is not well formed"};
+    rows.form_ = Form::Icon;
+    rows.colour_ = &colour;
+    rows.width_ = static_cast<uint32_t>(colour.width);
+    rows.height_ = static_cast<uint32_t>(colour.height);
+    rows.alpha_ = colour.bitCount == 32 && colour.hasAlpha;
+    rows.maskOk_ = usableMask(icon.mask);
+    rows.oneBit_ = colour.bitCount == 1;
   }
-  return picture;
+  rows.mask_ = &icon.mask;
+  if (!sizeOk(rows.width_, rows.height_)) return badSize(rows.width_, rows.height_);
+  rows.bgra_.resize(size_t{rows.width_} * 4);
+  return rows;
 }
 
-Result<RgbaPixels> bitmapPixels(const Dib& bitmap) {
+Result<RgbaRows> RgbaRows::ofBitmap(const Dib& bitmap) {
   if (!isWellFormed(bitmap)) return Error{ErrorCode::Malformed, "bitmap is not well formed"};
-  const auto width = static_cast<uint32_t>(bitmap.width);
-  const auto height = static_cast<uint32_t>(bitmap.height);
-  auto picture = blankPicture(width, height);
-  if (!picture) return picture;
+  RgbaRows rows;
+  rows.form_ = Form::Bitmap;
+  rows.colour_ = &bitmap;
+  rows.width_ = static_cast<uint32_t>(bitmap.width);
+  rows.height_ = static_cast<uint32_t>(bitmap.height);
+  if (!sizeOk(rows.width_, rows.height_)) return badSize(rows.width_, rows.height_);
 
   // The image objects count alpha at 32 bits only; a 16-bit bit-field layout may carry an
   // alpha mask too (4-4-4-4, 1-5-5-5), and a PNG keeps it when any pixel uses it.
-  std::optional<Dib> withAlpha;
   if (bitmap.bitCount == 16 && bitmap.masks.alpha != 0) {
     const unsigned bytesPerPixel = 2;
     bool any = false;
-    for (uint32_t row = 0; row < height && !any; ++row) {
+    for (uint32_t row = 0; row < rows.height_ && !any; ++row) {
       const uint8_t* p = bitmap.bits.data() + size_t{row} * bitmap.stride();
-      for (uint32_t x = 0; x < width && !any; ++x, p += bytesPerPixel) {
+      for (uint32_t x = 0; x < rows.width_ && !any; ++x, p += bytesPerPixel) {
         any = (static_cast<uint32_t>(p[0] | (p[1] << 8)) & bitmap.masks.alpha) != 0;
       }
     }
     if (any) {
-      withAlpha = bitmap;
-      withAlpha->hasAlpha = true;
+      rows.withAlpha_ = bitmap;
+      rows.withAlpha_->hasAlpha = true;
     }
   }
-  const Dib& source = withAlpha ? *withAlpha : bitmap;
-  std::vector<uint8_t> bgra(size_t{width} * 4);
-  for (uint32_t y = 0; y < height; ++y) {
-    readRowBgra(source, height - 1 - y, bgra.data(), 255);
-    storeRgba(bgra.data(), width, picture->row(y));
+  rows.bgra_.resize(size_t{rows.width_} * 4);
+  return rows;
+}
+
+void RgbaRows::read(uint32_t y, uint8_t* out) const {
+  if (form_ == Form::Monochrome) {
+    // Bottom-up, the XOR rows come first and the AND rows above them.
+    const uint32_t xorRow = height_ - 1 - y;
+    const uint32_t andRow = 2 * height_ - 1 - y;
+    for (uint32_t x = 0; x < width_; ++x, out += 4) {
+      const uint8_t v = maskBit(*mask_, true, x, xorRow) ? 255 : 0;
+      if (maskBit(*mask_, true, x, andRow)) {
+        storeMasked(true, v, v, v, out);
+      } else {
+        out[0] = out[1] = out[2] = v;
+        out[3] = 255;
+      }
+    }
+    return;
   }
-  return picture;
+  const uint32_t stored = height_ - 1 - y;
+  readRowBgra(colour(), stored, bgra_.data(), 255);
+  if (form_ == Form::Bitmap || alpha_) return storeRgba(bgra_.data(), width_, out);
+  for (uint32_t x = 0; x < width_; ++x, out += 4) {
+    const uint8_t* px = bgra_.data() + size_t{x} * 4;
+    if (maskBit(*mask_, maskOk_, x, stored)) {
+      storeMasked(oneBit_, px[2], px[1], px[0], out);
+    } else {
+      out[0] = px[2];
+      out[1] = px[1];
+      out[2] = px[0];
+      out[3] = 255;
+    }
+  }
 }
 
 }  // namespace glyph

@@ -39,23 +39,33 @@ Result<uint64_t> planIconFile(std::span<const IconFileImage> images) {
 }
 
 // out: directorySize(images.size()) bytes.
-void storeDirectory(std::span<const IconFileImage> images, uint8_t* out) {
-  storeIconDir(ICONDIR{0, kIconType, static_cast<uint16_t>(images.size())}, out);
+// With hotspots (one for each image), a cursor file's directory.
+void storeDirectory(std::span<const IconFileImage> images,
+                    std::optional<std::span<const CursorHotspot>> hotspots, uint8_t* out) {
+  storeIconDir(ICONDIR{0, hotspots ? kCursorType : kIconType, static_cast<uint16_t>(images.size())}, out);
   uint32_t offset = directorySize(images.size());
   uint8_t* entryOut = out + kIconDirSize;
-  for (const IconFileImage& image : images) {
+  for (size_t i = 0; i < images.size(); ++i) {
+    const IconFileImage& image = images[i];
     ICONDIRENTRY entry;
     entry.bWidth = entrySide(image.width);
     entry.bHeight = entrySide(image.height);
     entry.bColorCount = 0;
-    entry.wPlanes = 1;
-    entry.wBitCount = image.bitCount;
+    // A cursor's entry holds its hotspot where an icon's holds planes and depth.
+    entry.wPlanes = hotspots ? (*hotspots)[i].x : uint16_t{1};
+    entry.wBitCount = hotspots ? (*hotspots)[i].y : image.bitCount;
     entry.dwBytesInRes = image.bytes;
     entry.dwImageOffset = offset;
     storeIconDirEntry(entry, entryOut);
     entryOut += kIconDirEntrySize;
     offset += image.bytes;  // planIconFile made sure it does not wrap
   }
+}
+
+// The hotspots of a file of one image: none for an icon file.
+std::optional<std::span<const CursorHotspot>> oneHotspot(const std::optional<CursorHotspot>& cursor) {
+  if (!cursor) return std::nullopt;
+  return std::span<const CursorHotspot>(&*cursor, 1);
 }
 
 }  // namespace
@@ -68,17 +78,21 @@ IconFileImage pngIconFileImage(uint32_t width, uint32_t height, uint32_t pngByte
   return {width, height, 32, pngBytes};
 }
 
-Result<std::vector<uint8_t>> encodeIconDirectory(std::span<const IconFileImage> images) {
+Result<std::vector<uint8_t>> encodeIconDirectory(std::span<const IconFileImage> images,
+                                                 std::optional<std::span<const CursorHotspot>> hotspots) {
+  if (hotspots && hotspots->size() != images.size())
+    return Error{ErrorCode::Malformed, "cursor file: not one hotspot for each image"};
   auto planned = planIconFile(images);
   if (!planned) return planned.error();
   const uint32_t size = directorySize(images.size());
   auto directory = tryAllocateBytes(size);
   if (!directory) return noMemory(size);
-  storeDirectory(images, directory->data());
+  storeDirectory(images, hotspots, directory->data());
   return std::move(*directory);
 }
 
-Result<std::vector<uint8_t>> encodeIconFile(const IconImage& icon, uint16_t wantedDepth) {
+Result<std::vector<uint8_t>> encodeIconFile(const IconImage& icon, uint16_t wantedDepth,
+                                            std::optional<CursorHotspot> cursor) {
   auto layout = planIconImage(icon, wantedDepth);
   if (!layout) return layout.error();
   const IconFileImage image = iconFileImageOf(*layout);
@@ -87,15 +101,15 @@ Result<std::vector<uint8_t>> encodeIconFile(const IconImage& icon, uint16_t want
   auto file = tryAllocateBytes(*fileSize);
   if (!file) return noMemory(*fileSize);
 
-  storeDirectory({&image, 1}, file->data());
+  storeDirectory({&image, 1}, oneHotspot(cursor), file->data());
   const std::span<uint8_t> out(*file);
   const Status written = writeIconImage(icon, *layout, out.subspan(directorySize(1)));
   if (!written) return written.error();
   return std::move(*file);
 }
 
-Result<std::vector<uint8_t>> encodePngIconFile(std::span<const uint8_t> png, uint32_t width,
-                                               uint32_t height) {
+Result<std::vector<uint8_t>> encodePngIconFile(std::span<const uint8_t> png, uint32_t width, uint32_t height,
+                                               std::optional<CursorHotspot> cursor) {
   if (png.size() > UINT32_MAX) return tooLarge("a PNG image of " + std::to_string(png.size()) + " bytes");
   const IconFileImage image = pngIconFileImage(width, height, static_cast<uint32_t>(png.size()));
   auto fileSize = planIconFile({&image, 1});
@@ -103,7 +117,7 @@ Result<std::vector<uint8_t>> encodePngIconFile(std::span<const uint8_t> png, uin
   auto file = tryAllocateBytes(*fileSize);
   if (!file) return noMemory(*fileSize);
 
-  storeDirectory({&image, 1}, file->data());
+  storeDirectory({&image, 1}, oneHotspot(cursor), file->data());
   std::memcpy(file->data() + directorySize(1), png.data(), png.size());
   return std::move(*file);
 }

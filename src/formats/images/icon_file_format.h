@@ -9,6 +9,7 @@ namespace glyph {
 inline constexpr uint32_t kIconDirSize = 6;
 inline constexpr uint32_t kIconDirEntrySize = 16;
 inline constexpr uint16_t kIconType = 1;
+inline constexpr uint16_t kCursorType = 2;  // entries hold the hotspot in wPlanes and wBitCount
 
 struct ICONDIR {
   uint16_t idReserved = 0;

@@ -56,9 +56,13 @@ void shrinkRow(const uint8_t* src, const std::vector<Span>& across, float* out) 
   }
 }
 
-RgbaPixels areaAverage(const RgbaPixels& in, uint32_t width, uint32_t height) {
-  const std::vector<Span> across = coverage(in.width, width);
-  const std::vector<Span> down = coverage(in.height, height);
+// sourceRow(y) gives source row y; it is asked for rows in order, a row shared by two output
+// rows twice in a row.
+template <class SourceRow>
+RgbaPixels areaAverage(uint32_t inWidth, uint32_t inHeight, SourceRow sourceRow, uint32_t width,
+                       uint32_t height) {
+  const std::vector<Span> across = coverage(inWidth, width);
+  const std::vector<Span> down = coverage(inHeight, height);
 
   RgbaPixels result;
   result.width = width;
@@ -72,7 +76,7 @@ RgbaPixels areaAverage(const RgbaPixels& in, uint32_t width, uint32_t height) {
     const Span& span = down[y];
     std::fill(sum.begin(), sum.end(), 0.0f);
     for (size_t k = 0; k < span.weights.size(); ++k) {
-      shrinkRow(in.row(static_cast<uint32_t>(span.first + k)), across, shrunk.data());
+      shrinkRow(sourceRow(static_cast<uint32_t>(span.first + k)), across, shrunk.data());
       const float w = span.weights[k];
       for (size_t i = 0; i < sum.size(); ++i) sum[i] += w * shrunk[i];
     }
@@ -128,7 +132,31 @@ RgbaPixels scaleToFit(const RgbaPixels& picture, uint32_t size) {
   const ScaledSize target = fittedSize(picture.width, picture.height, size);
   if (target.width == picture.width && target.height == picture.height) return picture;
   if (target.width > picture.width) return nearestNeighbour(picture, target.width / picture.width);
-  return areaAverage(picture, target.width, target.height);
+  const auto row = [&picture](uint32_t y) { return picture.row(y); };
+  return areaAverage(picture.width, picture.height, row, target.width, target.height);
+}
+
+RgbaPixels scaleRowsToFit(uint32_t width, uint32_t height, const RgbaRowReader& row, uint32_t size) {
+  if (std::max(width, height) <= size) {
+    RgbaPixels whole;
+    whole.width = width;
+    whole.height = height;
+    whole.rgba.resize(size_t{width} * height * 4);
+    for (uint32_t y = 0; y < height; ++y) row(y, whole.row(y));
+    return scaleToFit(whole, size);
+  }
+  // One source row at a time, kept while the next output row starts on it.
+  std::vector<uint8_t> buffer(size_t{width} * 4);
+  uint32_t held = UINT32_MAX;
+  const auto sourceRow = [&](uint32_t y) -> const uint8_t* {
+    if (y != held) {
+      row(y, buffer.data());
+      held = y;
+    }
+    return buffer.data();
+  };
+  const ScaledSize target = fittedSize(width, height, size);
+  return areaAverage(width, height, sourceRow, target.width, target.height);
 }
 
 }  // namespace glyph

@@ -5,6 +5,8 @@
 #include "formats/bytes/byte_reader.h"
 #include "formats/modules/ne_format.h"
 #include "formats/modules/pe_format.h"
+#include "formats/modules/res_format.h"
+#include "formats/modules/res_resources.h"
 
 namespace glyph {
 namespace {
@@ -16,9 +18,12 @@ constexpr uint16_t kLxSignature = 0x584C;  // "LX"
 
 }  // namespace
 
-Result<ModuleFormat> detectModuleFormat(ByteView file) {
+Result<ModuleFormat> detectModuleFormat(ByteView file, ExpectedModule expected) {
+  if (res::beginsWithEmptyEntry(file)) return ModuleFormat::Res;
   if (file.size() < 2 || loadU16le(file.data()) != pe::kDosSignature) {
-    return Error{ErrorCode::Malformed, kNotAModule};
+    if (expected != ExpectedModule::ResourceFile) return Error{ErrorCode::Malformed, kNotAModule};
+    if (res::beginsAs16BitResourceFile(file)) return Error{ErrorCode::Unsupported, k16BitResourceFile};
+    return Error{ErrorCode::Malformed, kNotAResourceFile};
   }
   ByteReader reader(file);
   auto dos = pe::parseDosHeader(reader);

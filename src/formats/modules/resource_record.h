@@ -4,6 +4,8 @@
 // A reader for one format fills these; everything above works on them alone.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "formats/bytes/byte_view.h"
@@ -14,6 +16,9 @@ namespace glyph {
 // One resource: a (type, name) pair and the language chosen for it.
 struct ResourceRecord {
   uint16_t type = 0;
+  // The type's text when it is named by one (type is then 0); the lookups by numbered type
+  // never reach such a record. Only compiled resource files keep them.
+  std::optional<std::string> typeText;
   ResourceName name = ResourceName::Number(0);
   uint16_t language = 0;
   bool readable = false;  // false: the name is listed, but its data cannot be read

@@ -13,6 +13,10 @@ ResourceTable::ResourceTable(std::vector<ResourceRecord> records, ResourceProble
 }
 
 bool ResourceTable::add(ResourceRecord record) {
+  if (record.typeText) {  // kept, but outside every numbered type
+    records_.push_back(std::move(record));
+    return true;
+  }
   TypeTable& type = types_[record.type];
   const auto index = static_cast<uint32_t>(records_.size());
   const bool fresh = record.name.isNumber()

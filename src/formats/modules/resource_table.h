@@ -15,7 +15,8 @@ class ResourceTable {
  public:
   ResourceTable() = default;
   // A name listed twice within its type (texts compared without regard to ASCII case) is
-  // kept once: the first in the given order.
+  // kept once: the first in the given order. Records of types named by text are kept as they
+  // come, listed under no type.
   explicit ResourceTable(std::vector<ResourceRecord> records, ResourceProblems problems = {});
   explicit ResourceTable(ResourceList list)
       : ResourceTable(std::move(list.records), std::move(list.problems)) {}

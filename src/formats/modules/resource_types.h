@@ -4,8 +4,10 @@
 
 namespace glyph {
 
+inline constexpr uint16_t RT_CURSOR = 1;
 inline constexpr uint16_t RT_BITMAP = 2;
 inline constexpr uint16_t RT_ICON = 3;
+inline constexpr uint16_t RT_GROUP_CURSOR = 12;
 inline constexpr uint16_t RT_GROUP_ICON = 14;
 
 }  // namespace glyph

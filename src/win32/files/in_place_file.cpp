@@ -103,7 +103,9 @@ bool InPlaceFile::Commit() {
 }
 
 void InPlaceFile::Fail(int error) {
-  if (failure_.empty()) failure_ = SystemErrorText(error);
+  if (!failure_.empty()) return;
+  failure_ = SystemErrorText(error);
+  outOfSpace_ = IsOutOfSpace(error);
 }
 
 }  // namespace glyph

@@ -33,6 +33,8 @@ class InPlaceFile {
   // False once anything failed; failure() then says why, in the system's words.
   bool ok() const { return failure_.empty(); }
   const std::string& failure() const { return failure_; }
+  // Whether that failure was the lack of room (ENOSPC, EDQUOT).
+  bool outOfSpace() const { return outOfSpace_; }
 
   // Appends bytes. The first failure is kept; later writes do nothing.
   void Write(std::span<const uint8_t> bytes);
@@ -50,6 +52,7 @@ class InPlaceFile {
   int fd_ = -1;  // file_'s descriptor, or standard output's, which is not ours to close
   bool regular_ = false;
   std::string failure_;
+  bool outOfSpace_ = false;
 };
 
 }  // namespace glyph

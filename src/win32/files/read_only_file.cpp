@@ -7,15 +7,15 @@
 #include <cerrno>
 #include <limits>
 
-#include "win32/files/system_error_text.h"
 
 namespace glyph {
 
 ReadOnlyFile::ReadOnlyFile(const std::string& path) {
   file_ = PosixFile(openRegularFile(path.c_str(), O_RDONLY, &size_));
   if (!file_.valid()) {
-    const int error = errno;
-    throw FileOpenError(path, error == EISDIR ? "is a folder" : SystemErrorText(error));
+    // The modules' reader words it the same way: "is a folder", "not a regular file", or
+    // the system's reason.
+    throw FileOpenError(path, describeErrno(errno));
   }
   // A writer that shares the file with no one holds it exclusively.
   if (::flock(file_.get(), LOCK_SH | LOCK_NB) != 0) {

@@ -5,16 +5,23 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <utility>
 
+#include "base/worker_pool.h"
 #include "win32/files/posix_file.h"
+#include "win32/files/replaced_files.h"
 #include "win32/files/system_error_text.h"
 
 namespace glyph {
 namespace {
 
 thread_local ReplacementBatch* current = nullptr;
+
+// Fewer replacements than this are renamed and let go on the calling thread: waking the
+// workers costs more than a few old files take to go.
+constexpr size_t kSideBySideReplacements = 16;
 
 // Reopens a closed temporary file and flushes it; the system's reason when that fails. A
 // file whose mode forbids reading (kept from the file it replaces) is opened for writing.
@@ -82,18 +89,40 @@ void ReplacementBatch::Hold(const std::string& temporary, const std::string& tar
 
 void ReplacementBatch::Commit(const std::function<void(size_t, const std::string&)>& renamed) {
   std::vector<std::string> failures = Flush();
+  // One thread renames in order while the others close the old files the renames replace.
+  ReplacedFiles replaced;
+  std::atomic<bool> renaming{false};
+  parallelForIf(pending_.size() >= kSideBySideReplacements, workerThreadCount(), [&](size_t) {
+    if (!renaming.exchange(true)) {
+      // The closers wait for Done, whatever happens to the renames.
+      struct DoneAtEnd {
+        ReplacedFiles& files;
+        ~DoneAtEnd() { files.Done(); }
+      } done{replaced};
+      RenameInOrder(failures, replaced);
+    }
+    replaced.CloseUntilDone();
+  });
   const size_t first = heldCount_ - pending_.size();
+  for (size_t i = 0; i < pending_.size(); ++i) renamed(first + i, failures[i]);
+  pending_.clear();
+}
+
+void ReplacementBatch::RenameInOrder(std::vector<std::string>& failures, ReplacedFiles& replaced) {
   for (size_t i = 0; i < pending_.size(); ++i) {
     Held& held = pending_[i];
-    if (failures[i].empty() && ::rename(held.temporary.c_str(), held.target.c_str()) != 0) {
-      failures[i] = SystemErrorText(errno);
-      if (failures[i].empty()) failures[i] = "unknown error";
+    if (failures[i].empty()) {
+      PosixFile old = ReplacedFiles::Open(held.target);
+      if (::rename(held.temporary.c_str(), held.target.c_str()) == 0) {
+        replaced.Hold(std::move(old));
+      } else {
+        failures[i] = SystemErrorText(errno);
+        if (failures[i].empty()) failures[i] = "unknown error";
+      }
     }
     if (!failures[i].empty()) ::unlink(held.temporary.c_str());
     held.temporary.clear();
-    renamed(first + i, failures[i]);
   }
-  pending_.clear();
 }
 
 }  // namespace glyph

@@ -15,6 +15,8 @@
 
 namespace glyph {
 
+class ReplacedFiles;
+
 class ReplacementBatch {
  public:
   // Becomes the calling thread's current batch until destroyed.
@@ -33,14 +35,18 @@ class ReplacementBatch {
   size_t held() const { return heldCount_; }
 
   // Flushes every held file, then renames each over its target in the order they were
-  // held, calling renamed(index, failure) after each: failure is empty when the target now
-  // holds the new bytes, else the system's reason. A file whose flush failed is removed,
-  // not renamed, and its target keeps its old bytes; the others go on.
+  // held, then calls renamed(index, failure) for each in that order: failure is empty when
+  // the target now holds the new bytes, else the system's reason. A file whose flush failed
+  // is removed, not renamed, and its target keeps its old bytes; the others go on. The old
+  // files that the renames replace are closed on the workers meanwhile.
   void Commit(const std::function<void(size_t index, const std::string& failure)>& renamed);
 
  private:
   // The reason each held file could not be flushed, or empty.
   std::vector<std::string> Flush() const;
+  // Renames each held file whose failure is empty, noting the reason when that fails and
+  // handing each old file it replaces to replaced; removes every file it does not rename.
+  void RenameInOrder(std::vector<std::string>& failures, ReplacedFiles& replaced);
 
   struct Held {
     std::string temporary;

@@ -111,7 +111,10 @@ bool ReplacementFile::Commit() {
   return true;
 }
 
-void ReplacementFile::Fail(int error) { Fail(SystemErrorText(error)); }
+void ReplacementFile::Fail(int error) {
+  if (failure_.empty()) outOfSpace_ = IsOutOfSpace(error);
+  Fail(SystemErrorText(error));
+}
 
 void ReplacementFile::Fail(std::string why) {
   if (failure_.empty()) failure_ = why.empty() ? "unknown error" : std::move(why);

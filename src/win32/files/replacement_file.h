@@ -32,6 +32,8 @@ class ReplacementFile {
   bool ok() const { return failure_.empty(); }
   // Why the file was not written, in the system's words ("Permission denied"); empty while ok.
   const std::string& failure() const { return failure_; }
+  // Whether that failure was the file system's lack of room (ENOSPC, EDQUOT).
+  bool outOfSpace() const { return outOfSpace_; }
   // Whether an existing file (or link) of the target's name is being replaced.
   bool replacing() const { return replacing_; }
   // The new file's name while it is written.
@@ -57,6 +59,7 @@ class ReplacementFile {
   bool replacing_ = false;
   bool committed_ = false;
   std::string failure_;
+  bool outOfSpace_ = false;
 };
 
 }  // namespace glyph

@@ -1,5 +1,6 @@
 #include "win32/files/system_error_text.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace glyph {
@@ -17,5 +18,7 @@ std::string SystemErrorText(int error) {
   char buffer[256] = {};
   return ErrorTextOf(::strerror_r(error, buffer, sizeof buffer), buffer);
 }
+
+bool IsOutOfSpace(int error) { return error == ENOSPC || error == EDQUOT; }
 
 }  // namespace glyph

@@ -8,4 +8,8 @@ namespace glyph {
 // are read ahead on worker threads.
 std::string SystemErrorText(int error);
 
+// Whether error says that the file system has no room left for the user: the disk is full
+// (ENOSPC) or the user's quota is used up (EDQUOT).
+bool IsOutOfSpace(int error);
+
 }  // namespace glyph

@@ -6,6 +6,7 @@
 #include "formats/modules/ne_format.h"
 #include "formats/modules/ne_resources.h"
 #include "formats/modules/pe_format.h"
+#include "formats/modules/res_resources.h"
 
 namespace glyph {
 namespace {
@@ -56,17 +57,26 @@ Status readPayloads(SparseFileImage& file, const ResourceList& list) {
 
 }  // namespace
 
-Result<Module> Module::read(SparseFileImage file, ByteView view, Payloads payloads) {
+Result<Module> Module::read(SparseFileImage file, ByteView view, Payloads payloads, ExpectedModule expected) {
   const bool fromFile = !file.view().empty();
   if (fromFile) {
     if (auto headers = readHeaders(file); !headers) return headers.error();
   }
-  auto format = detectModuleFormat(view);
+  auto format = detectModuleFormat(view, expected);
   if (!format) return format.error();
 
   std::optional<PeImage> pe;
   Result<ResourceList> resources = ResourceList{};
-  if (*format == ModuleFormat::Ne) {
+  if (*format == ModuleFormat::Res) {
+    // A resource file is nothing but entry headers and the resources' data, back to back: the
+    // bytes a module's load reads anyway, with no code or appended data to pass over. Read
+    // whole, that is one read where reading range by range would take two for each entry.
+    if (fromFile) {
+      if (auto whole = file.read(0, file.size()); !whole) return whole.error();
+    }
+    resources = readResResources(view);
+    if (!resources) return resources.error();
+  } else if (*format == ModuleFormat::Ne) {
     resources = readNeResources(view);
     if (!resources) return resources.error();
   } else {
@@ -87,14 +97,14 @@ Result<Module> Module::read(SparseFileImage file, ByteView view, Payloads payloa
     file.close();
   }
   const uint64_t size = view.size();
-  return Module(std::move(file), size, std::move(pe), std::move(*resources));
+  return Module(std::move(file), size, *format, std::move(pe), std::move(*resources));
 }
 
-Result<Module> Module::open(const std::string& path) {
+Result<Module> Module::open(const std::string& path, ExpectedModule expected) {
   auto file = SparseFileImage::open(path);
   if (!file) return file.error();
   const ByteView view = file->view();
-  return read(std::move(*file), view, Payloads::Read);
+  return read(std::move(*file), view, Payloads::Read, expected);
 }
 
 Result<Module> Module::openDirectory(SparseFileImage file) {

@@ -24,7 +24,9 @@ class Module {
   // Refused, with the reason (without the path), when the file cannot be opened, is not a PE
   // or NE module, has broken headers, or shrinks while it is read; broken resources are left
   // out of the table.
-  static Result<Module> open(const std::string& path);
+  // A compiled resource file (.res) is one more kind of module: its entries are its table.
+  // A path that names a resource file by its name gets that file's reason when it is none.
+  static Result<Module> open(const std::string& path, ExpectedModule expected = ExpectedModule::Any);
   // The same over a file already opened (what it has read is kept), but of the resources
   // only the directory is read, and the file stays open: a record's payload holds its bytes
   // (and not zeros) once readResource has read them. For a caller that uses one or two of
@@ -39,7 +41,7 @@ class Module {
   // How many bytes were read from the module's file (0 for bytes in memory).
   uint64_t bytesRead() const { return file_.bytesRead(); }
 
-  ModuleFormat format() const { return pe_ ? ModuleFormat::Pe : ModuleFormat::Ne; }
+  ModuleFormat format() const { return format_; }
   // The PE headers; only for a PE module.
   const PeImage& image() const { return *pe_; }
   const ResourceTable& resources() const { return resources_; }
@@ -48,15 +50,22 @@ class Module {
 
  private:
   enum class Payloads { Read, OnRequest };
-  Module(SparseFileImage file, uint64_t fileSize, std::optional<PeImage> pe, ResourceList resources)
-      : file_(std::move(file)), fileSize_(fileSize), pe_(std::move(pe)), resources_(std::move(resources)) {}
+  Module(SparseFileImage file, uint64_t fileSize, ModuleFormat format, std::optional<PeImage> pe,
+         ResourceList resources)
+      : file_(std::move(file)),
+        fileSize_(fileSize),
+        format_(format),
+        pe_(std::move(pe)),
+        resources_(std::move(resources)) {}
   // The module in view: the bytes of file, read as the readers reach them (payloads as
   // asked), or, when file holds nothing, the caller's bytes in memory.
-  static Result<Module> read(SparseFileImage file, ByteView view, Payloads payloads);
+  static Result<Module> read(SparseFileImage file, ByteView view, Payloads payloads,
+                             ExpectedModule expected = ExpectedModule::Any);
 
   // Declared first: the views below point into it. Moving the image keeps its mapping.
   SparseFileImage file_;
   uint64_t fileSize_ = 0;
+  ModuleFormat format_ = ModuleFormat::Pe;
   std::optional<PeImage> pe_;
   ResourceTable resources_;
 };

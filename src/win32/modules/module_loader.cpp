@@ -52,10 +52,10 @@ HMODULE handleOrNull(const Result<HMODULE>& loaded) { return loaded ? *loaded : 
 
 }  // namespace
 
-Result<HMODULE> LoadModule(std::string_view path) {
+Result<HMODULE> LoadModule(std::string_view path, ExpectedModule expected) {
   auto resolved = findModulePath(path);
   if (!resolved) return resolved.error();
-  return enrol(Module::open(*resolved));
+  return enrol(Module::open(*resolved, expected));
 }
 
 Result<HMODULE> LoadModuleFromBytes(ByteView bytes) { return enrol(Module::fromBytes(bytes)); }

@@ -1,6 +1,6 @@
 #pragma once
-// The module services: a PE32 or PE32+ file of any machine type, or a 16-bit NE module,
-// read into memory, its resource directory (or NE resource table) read once, in file order,
+// The module services: a PE32 or PE32+ file of any machine type, a 16-bit NE module or a
+// compiled resource file (.res), read into memory, its resource directory (or NE resource table) read once, in file order,
 // when the module is loaded. Nothing in the module is run, relocated or imported. Broken
 // headers refuse the module; a broken part of the resource tree is left out alone (a broken
 // type or name is not listed, a listed name whose data cannot be read gives no HGLOBAL).
@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "formats/bytes/byte_view.h"
+#include "formats/modules/module_format.h"
 #include "formats/modules/resource_name.h"
 
 namespace glyph {
@@ -28,7 +29,8 @@ using HGLOBAL = const ResourceRecord*;
 // it), or the reason it cannot be loaded ("No such file or directory", "is a folder",
 // "optional header: unknown magic 0x107", ...). A loaded module counts as live until
 // FreeLibrary, exactly as one from LoadLibraryA.
-Result<HMODULE> LoadModule(std::string_view path);
+// A path named as a resource file (expected) is told so when its content is of no known kind.
+Result<HMODULE> LoadModule(std::string_view path, ExpectedModule expected = ExpectedModule::Any);
 Result<HMODULE> LoadModuleFromBytes(ByteView bytes);
 // The resource records of a live module in directory order, for callers that walk them
 // once instead of asking for each resource by name; nullptr for a handle that is not live.
