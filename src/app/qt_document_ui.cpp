@@ -48,6 +48,17 @@ bool QtDocumentUi::RunSaveImagesDialog(CSaveImagesDlg& dialog) {
   return window.exec() == QDialog::Accepted;
 }
 
+void QtDocumentUi::BeginWaitCursor() {
+  if (waitDepth_++ == 0) waitShown_ = frame_ == nullptr || frame_->isVisible();
+  if (waitShown_) busy_.Begin();
+}
+
+void QtDocumentUi::EndWaitCursor() {
+  if (waitDepth_ == 0) return;
+  if (waitShown_) busy_.End();
+  if (--waitDepth_ == 0) waitShown_ = false;
+}
+
 void QtDocumentUi::SetMessageText(const Message& message) {
   if (frame_ != nullptr) frame_->SetMessageText(WindowWordingOf(message).text);
 }

@@ -27,8 +27,11 @@ class QtDocumentUi : public DocumentUi {
                                                           const std::string& defaultExtension,
                                                           const SaveNameCompletion& completeName) override;
   bool RunSaveImagesDialog(CSaveImagesDlg& dialog) override;
-  void BeginWaitCursor() override { busy_.Begin(); }
-  void EndWaitCursor() override { busy_.End(); }
+  // The busy cursor shows over the program's windows only, so while the main frame is not
+  // on the screen yet (a file named at start-up loads before it is shown) none is set:
+  // making one costs the first paint a few milliseconds for nothing anyone sees.
+  void BeginWaitCursor() override;
+  void EndWaitCursor() override;
   void SetMessageText(const Message& message) override;
   void AddToRecentFileList(const std::string& path) override;
   void SetPathName(const std::string& path) override;
@@ -39,6 +42,8 @@ class QtDocumentUi : public DocumentUi {
   CWinApp& app_;
   CMainFrame* frame_ = nullptr;
   BusyCursor busy_;
+  int waitDepth_ = 0;
+  bool waitShown_ = false;  // whether the outermost wait set the cursor
 };
 
 }  // namespace glyph

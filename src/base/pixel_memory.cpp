@@ -30,6 +30,11 @@ constexpr size_t kAlignment = 64;
 
 size_t roundUp(size_t value, size_t step) { return (value + step - 1) / step * step; }
 
+size_t systemPageBytes() {
+  const long bytes = ::sysconf(_SC_PAGESIZE);
+  return bytes > 0 ? static_cast<size_t>(bytes) : size_t{4} << 10;
+}
+
 // How many emptied blocks are kept: a load that follows one that was released (a window
 // that opens file after file, a batch) then writes into pages that are there already,
 // instead of having the kernel find and clear fresh ones, which costs about a fifth of
@@ -117,6 +122,13 @@ class Arena {
     std::lock_guard guard(lock_);
     for (uint8_t* spare : spares_) ::munmap(spare, kBlockBytes);
     spares_.clear();
+    // The current block's pages past what it has handed out: a huge page is faulted in
+    // whole, so the last picture of a load makes up to 2 MiB resident that nothing uses.
+    // They come back zeroed when the next load writes there.
+    if (current_ != nullptr) {
+      const size_t from = roundUp(current_->used, systemPageBytes());
+      if (from < kBlockBytes) (void)::madvise(current_->base + from, kBlockBytes - from, MADV_DONTNEED);
+    }
   }
 
   PixelArenaUse use() {

@@ -69,8 +69,9 @@ struct PixelArenaUse {
 };
 PixelArenaUse pixelArenaUse();
 
-// Gives the emptied blocks kept for the next load back to the system now (as malloc_trim
-// does for the heap), so that resident memory shows only the pictures held.
+// Gives the emptied blocks kept for the next load, and the pages of the block in use past
+// the buffers it has handed out, back to the system now (as malloc_trim does for the heap),
+// so that resident memory shows only the pictures held.
 void trimPixelMemory();
 
 }  // namespace glyph

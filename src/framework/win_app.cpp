@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTimer>
+#include <QWindow>
 
 #include "commands/standard_command_ids.h"
 #include "framework/frame_wnd.h"
@@ -77,6 +79,19 @@ bool CWinApp::OnIdle(long count) {
   if (count <= 0) {
     if (CFrameWnd* frame = GetMainWnd()) frame->OnIdleUpdateCmdUI();
   }
+  // Not while the main window waits to be put on the screen: its first paint comes first,
+  // and then whatever that paint has left to do now.
+  if (recentFilesUnsaved_) {
+    CFrameWnd* frame = GetMainWnd();
+    const QWindow* window = frame != nullptr ? frame->windowHandle() : nullptr;
+    if (frame == nullptr || !frame->isVisible()) {
+      SaveStdProfileSettings();
+    } else if (window != nullptr && window->isExposed()) {
+      QTimer::singleShot(0, frame, [this] {
+        if (recentFilesUnsaved_) SaveStdProfileSettings();
+      });
+    }
+  }
   return false;
 }
 
@@ -124,13 +139,14 @@ void CWinApp::SaveStdProfileSettings() {
   if (!recentFiles_) return;
   std::unique_ptr<QSettings> profile = OpenProfile();
   recentFiles_->WriteList(*profile);
+  recentFilesUnsaved_ = false;
 }
 
 void CWinApp::AddToRecentFileList(const std::string& path) {
   if (!recentFiles_ || path.empty()) return;
   recentFiles_->Add(QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString());
-  // Written at once as well as at exit, so that a crash does not lose it.
-  SaveStdProfileSettings();
+  // Written at the next idle time as well as at exit, so that a crash does not lose it.
+  recentFilesUnsaved_ = true;
 }
 
 bool CWinApp::OpenDocumentFile(const std::string& path) {

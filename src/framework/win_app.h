@@ -69,8 +69,12 @@ class CWinApp {
   // Reads the recent-file list, with room for mruSize files.
   void LoadStdProfileSettings(int mruSize);
   void SaveStdProfileSettings();
-  // The path (made absolute) at the head of the list, which is written back at once.
+  // The path (made absolute) at the head of the list, which is written back at the next
+  // idle time once the main window is on the screen: a file opened at start-up is shown
+  // before the settings file is written, and a crash soon after still keeps it.
   void AddToRecentFileList(const std::string& path);
+  // True while the list holds a change that is not written yet.
+  bool RecentFilesUnsaved() const { return recentFilesUnsaved_; }
   RecentFileList* GetRecentFileList() const { return recentFiles_.get(); }
 
   // --- Documents ------------------------------------------------------------------------
@@ -94,6 +98,7 @@ class CWinApp {
   std::string registryKey_;
   std::vector<std::string> arguments_;
   std::unique_ptr<RecentFileList> recentFiles_;
+  bool recentFilesUnsaved_ = false;
   std::unique_ptr<CDocTemplate> docTemplate_;
   std::unique_ptr<FrameworkCommands> frameworkCommands_;
 };

@@ -7,9 +7,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "base/free_memory.h"
 #include "document/glyphcrate_doc.h"
 
 namespace glyph {
@@ -81,8 +83,14 @@ void CGlyphcrateView::UpdateScrollBars() {
 }
 
 void CGlyphcrateView::paintEvent(QPaintEvent* event) {
-  QPainter dc(viewport());
-  PaintClient(dc, event->rect());
+  const bool firstOfLayout = layoutUnseen_;
+  {
+    QPainter dc(viewport());
+    PaintClient(dc, event->rect());
+  }
+  // A load (or a change of the lists) has left the memory its decoding used free in the
+  // heaps of many threads; once its result is on the screen, that goes back to the system.
+  if (firstOfLayout) QTimer::singleShot(0, this, [] { giveBackFreeMemory(); });
 }
 
 void CGlyphcrateView::resizeEvent(QResizeEvent* event) {

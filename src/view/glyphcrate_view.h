@@ -148,9 +148,8 @@ class CGlyphcrateView : public QAbstractScrollArea, public CommandMap<CGlyphcrat
   void ScrollByWheel(const QWheelEvent& event);
   void Draw(QPainter& dc, const std::optional<QRect>& exposedLogical);
   void DrawItem(QPainter& dc, const ImageItem& item);
-  // Sets the ready pictures' budget for the client size and the document's pictures.
+  // Sets the ready pictures' budget for the client size.
   void SizeCache();
-  qsizetype DocumentDecodedBytes() const;
   ImageItemList* ListOf(ImageListId id) const;
 
   CGlyphcrateDoc& document_;
@@ -163,9 +162,6 @@ class CGlyphcrateView : public QAbstractScrollArea, public CommandMap<CGlyphcrat
   // a window that had not got its size yet, and follows the client size until it is shown.
   bool layoutUnseen_ = false;
   PictureCache cache_;
-  // The bytes behind the document's handles, counted once per layout when the ready
-  // pictures outgrow what the screens need.
-  std::optional<qsizetype> decodedBytes_;
 
  public:
   // For tests and benchmarks: the ready pictures the window keeps.

@@ -26,10 +26,10 @@ qsizetype dibBytes(const Dib& dib) {
 
 }  // namespace
 
-qsizetype ReadyBudget(qsizetype clientPixels, std::optional<qsizetype> decodedBytes) {
-  qsizetype budget = std::max(kMinimumBudget, kScreensKept * 4 * std::max<qsizetype>(clientPixels, 0));
-  if (decodedBytes) budget = std::max(budget, *decodedBytes / kDecodedShare);
-  return std::min(budget, kMaximumBudget);
+qsizetype ReadyBudget(qsizetype clientPixels) {
+  // Clamped before multiplying, so that no client size overflows the product.
+  const qsizetype pixels = std::clamp<qsizetype>(clientPixels, 0, kMaximumBudget);
+  return std::clamp(kScreensKept * 4 * pixels, kMinimumBudget, kMaximumBudget);
 }
 
 qsizetype DecodedBytes(HANDLE32 handle, ImageKind kind) {

@@ -5,24 +5,22 @@
 #include <QCache>
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 
 #include "model/image_item.h"
 #include "view/ready_picture.h"
 
 namespace glyph {
 
-// How many bytes of ready pictures a window keeps: enough for the pictures in and around
-// view (kScreensKept client areas, and never less than kMinimumBudget), and otherwise no more
-// than a quarter of the pixels the pictures take behind their handles, so that the window
-// does not keep a second copy of every picture it has shown. decodedBytes is unknown (not
-// yet counted) while the pictures shown so far fit into what the screens need. At most
+// How many bytes of ready pictures a window keeps: what the pictures in and around view
+// take (kScreensKept client areas, at four bytes a pixel), so that scrolling back a screen
+// finds them ready, and never less than kMinimumBudget, so that a small window still scrolls
+// smoothly through large pictures. Pictures further away are converted again when they come
+// back into view, rather than kept as a second copy of what their handles hold. At most
 // kMaximumBudget.
 inline constexpr qsizetype kMinimumBudget = qsizetype{8} << 20;
 inline constexpr qsizetype kMaximumBudget = qsizetype{256} << 20;
 inline constexpr qsizetype kScreensKept = 2;
-inline constexpr qsizetype kDecodedShare = 4;  // a quarter
-qsizetype ReadyBudget(qsizetype clientPixels, std::optional<qsizetype> decodedBytes);
+qsizetype ReadyBudget(qsizetype clientPixels);
 
 // The bytes of the pixels, palette and mask behind a live handle; 0 for any other.
 qsizetype DecodedBytes(HANDLE32 handle, ImageKind kind);

@@ -93,7 +93,6 @@ void CGlyphcrateView::UpdateLayout() {
   SetScrollSizes(QSize(saturate(int64_t{bounds.right} - bounds.left + 16), position.y));
   // Ready pictures of handles that the document has released are of no further use.
   cache_.DropReleased();
-  decodedBytes_.reset();
   viewport()->update();
   ScrollToPosition(QPoint(0, 0));
   layoutUnseen_ = true;
@@ -123,20 +122,7 @@ void CGlyphcrateView::OnDraw(QPainter& dc, const QRect& exposedLogical) {
 }
 
 void CGlyphcrateView::SizeCache() {
-  const qsizetype pixels = qsizetype{viewport()->width()} * viewport()->height();
-  if (!decodedBytes_ && cache_.Bytes() > ReadyBudget(pixels, std::nullopt) / 2) {
-    decodedBytes_ = DocumentDecodedBytes();
-  }
-  cache_.SetBudget(ReadyBudget(pixels, decodedBytes_));
-}
-
-qsizetype CGlyphcrateView::DocumentDecodedBytes() const {
-  // standardIcons shares its handles with icons.
-  qsizetype bytes = 0;
-  for (const ImageItemList* list : {&document_.icons, &document_.bitmaps, &document_.cursors}) {
-    for (int32_t i = 0; i < list->Count(); ++i) bytes += DecodedBytes(list->At(i).handle, list->At(i).kind);
-  }
-  return bytes;
+  cache_.SetBudget(ReadyBudget(qsizetype{viewport()->width()} * viewport()->height()));
 }
 
 void CGlyphcrateView::Draw(QPainter& dc, const std::optional<QRect>& exposedLogical) {

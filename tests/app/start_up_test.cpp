@@ -2,12 +2,15 @@
 // line loaded before the window shows, a file that cannot be opened ending the program;
 // then drops, F1 and the frame that keeps itself maximised.
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSettings>
 #include <QUrl>
 #include <QWindow>
 #include <fstream>
 
+#include "app/qt_document_ui.h"
 #include "commands/command_ids.h"
 #include "framework/status_bar.h"
 #include "shell_fixture.h"
@@ -84,6 +87,72 @@ TEST_F(ShellTest, AModuleOnTheCommandLineIsLaidOutForTheWindowAsShown) {
   EXPECT_EQ(atStart, View()->GetTotalSize());
   EXPECT_EQ(View()->verticalScrollBar()->maximum(),
             std::max(0, atStart.height() - View()->viewport()->height()));
+}
+
+TEST_F(ShellTest, AFileNamedAtStartUpIsPaintedBeforeItsRecentFileIsWritten) {
+  // The list takes the file at once; the settings file only once the window has painted it.
+  app = std::make_unique<CGlyphcrateApp>();
+  app->SetCommandLine({SampleModule()});
+  ASSERT_TRUE(app->InitInstance());
+  ASSERT_NE(app->GetRecentFileList(), nullptr);
+  EXPECT_EQ((*app->GetRecentFileList())[0], SampleModule());
+  EXPECT_TRUE(app->RecentFilesUnsaved());
+  const auto written = [] {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                       QStringLiteral("Local AppWizard-Generated Applications"),
+                       QStringLiteral("Glyphcrate"));
+    return settings.value("Recent File List/File1").toString().toStdString();
+  };
+  EXPECT_EQ(written(), "");
+  struct PaintWatch : QObject {
+    CGlyphcrateApp* app = nullptr;
+    int paints = 0;
+    bool unsavedAtFirstPaint = false;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint && paints++ == 0) unsavedAtFirstPaint = app->RecentFilesUnsaved();
+      return false;
+    }
+  } watch;
+  watch.app = app.get();
+  View()->viewport()->installEventFilter(&watch);
+  for (int i = 0; i < 100 && app->RecentFilesUnsaved(); ++i) {
+    QCoreApplication::processEvents();
+    Idle();
+  }
+  View()->viewport()->removeEventFilter(&watch);
+  EXPECT_GT(watch.paints, 0);
+  EXPECT_TRUE(watch.unsavedAtFirstPaint);
+  EXPECT_FALSE(app->RecentFilesUnsaved());
+  EXPECT_EQ(written(), SampleModule());
+}
+
+TEST_F(ShellTest, TheBusyCursorShowsOnlyOverAFrameOnTheScreen) {
+  // A file named at start-up loads before the frame is shown: no cursor is made for it.
+  ASSERT_TRUE(Start());
+  QtDocumentUi ui(*app);
+  ui.Attach(Frame());
+  ASSERT_TRUE(Frame()->isVisible());
+  ui.BeginWaitCursor();
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  ui.EndWaitCursor();
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+  Frame()->hide();
+  ui.BeginWaitCursor();
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  // Nested waits follow the outermost one, even when the frame shows in between.
+  Frame()->show();
+  ui.BeginWaitCursor();
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  ui.EndWaitCursor();
+  ui.EndWaitCursor();
+  ui.EndWaitCursor();  // a stray end changes nothing
+  ui.BeginWaitCursor();
+  EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+  ui.EndWaitCursor();
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  ui.Attach(nullptr);
 }
 
 TEST_F(ShellTest, AFileThatCannotBeOpenedEndsTheProgramAfterAMessageNamingIt) {
