@@ -150,11 +150,15 @@ bool LoadModuleAnimatedCursors(HMODULE module, ImageItemList& cursors, LoadBudge
   if (table == nullptr) return true;
   LoadBudget fallback;
   LoadBudget& pixels = budget != nullptr ? *budget : fallback;
+  // As a module's cursor groups: every resource listed takes the next number, even one that
+  // gives nothing.
+  int32_t group = NextGroupNumber(cursors);
   for (const uint16_t type : {RT_ANICURSOR, RT_ANIICON}) {
     const std::vector<uint32_t>* names = table->namesOf(type);
     if (names == nullptr) continue;
     for (const uint32_t index : *names) {
       const ResourceRecord& record = table->record(index);
+      const int32_t number = group++;
       std::string where = type == RT_ANICURSOR ? "animated cursor " : "animated icon ";
       if (record.name.isNumber()) {
         where += '#';
@@ -177,7 +181,7 @@ bool LoadModuleAnimatedCursors(HMODULE module, ImageItemList& cursors, LoadBudge
       std::string why;
       // The frames' own failures are noted as they happen; an animation that cannot be taken
       // apart at all is noted here.
-      if (!plan.Load({}, cursors, NextGroupNumber(cursors), origin, &why, pixels) && !plan.Decoded()) {
+      if (!plan.Load({}, cursors, number, origin, &why, pixels) && !plan.Decoded()) {
         where += ": ";
         where += why;
         pixels.NotePictureFailed({plan.Refusal().code, std::move(where)});
