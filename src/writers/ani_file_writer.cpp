@@ -76,8 +76,15 @@ Result<std::vector<uint8_t>> AnimatedCursorFileData(const ImageItemList& group) 
   }
   if (order.empty()) return Error{ErrorCode::Malformed, "the group holds no frame of an animated cursor"};
 
+  // The animation the group was read from: the first that a picture still holds.
+  const HeldAnimation* whole = nullptr;
+  for (const int32_t number : order) {
+    if (frames[number].animation != nullptr) {
+      whole = frames[number].animation;
+      break;
+    }
+  }
   // The whole animation, unchanged: written as read.
-  const HeldAnimation* whole = frames.begin()->second.animation;
   const bool allFromWhole = std::all_of(frames.begin(), frames.end(), [whole](const auto& entry) {
     return entry.second.fromOneAnimation && entry.second.animation == whole;
   });
@@ -113,8 +120,7 @@ Result<std::vector<uint8_t>> AnimatedCursorFileData(const ImageItemList& group) 
   if (whole != nullptr) {
     for (const AniStep& step : whole->file.steps) {
       const auto at = written.find(static_cast<int32_t>(step.frame));
-      const bool sameFrame = at != written.end() && frames[at->first].animation == whole;
-      if (sameFrame) animation.steps.push_back({at->second, step.rate});
+      if (at != written.end()) animation.steps.push_back({at->second, step.rate});
     }
   }
   if (animation.steps.empty()) {

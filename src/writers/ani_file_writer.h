@@ -5,9 +5,9 @@
 // pictures are still the ones made from it), the file holds the frames' bytes, the steps and
 // the texts as read: reading it back gives the same frames and steps. Otherwise (frames that
 // could not be read were left out, or pictures were made anew) the frames that are there
-// are written: their stored bytes where they are unchanged, else a cursor file made of the
-// frame's pictures with their hotspots; the steps are those read that show a frame written,
-// or, where none is left, one step per frame at the frame's rate.
+// are written, in their places: their stored bytes where they are unchanged, else a cursor
+// file made of the frame's pictures with their hotspots; the steps are those read that show
+// a frame written, or, where none is left, one step per frame at the frame's rate.
 #include <cstdint>
 #include <string>
 #include <vector>
