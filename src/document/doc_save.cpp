@@ -266,8 +266,8 @@ void CGlyphcrateDoc::OnSaveSelectedGroupToOneFile() {
   const SaveNameCompletion complete = [](const std::string& typed, size_t) {
     return WithDefaultExtension(typed, "ani");
   };
-  const std::optional<SaveDialogResult> chosen =
-      ui_.RunSaveFileDialog(text::kSaveAnimatedCursorFilter, "ani", complete);
+  const std::optional<SaveDialogResult> chosen = ui_.RunSaveFileDialog(text::kSaveAnimatedCursorFilter, "ani",
+                                                                       complete);
   if (!chosen) return;
   const std::string path = WithDefaultExtension(chosen->path, "ani");
   SaveTally tally;

@@ -23,8 +23,8 @@ inline constexpr const char* kSaveCursorFilter =
     GLYPH_TRANSLATE_NOOP("glyph::text", "光标文件 (*.cur)|*.cur|PNG 图像 (*.png)|*.png||");
 inline constexpr const char* kSaveCursorListFilter = GLYPH_TRANSLATE_NOOP("glyph::text",
                                                                           "光标文件 (*.cur)|*.cur||");
-inline constexpr const char* kSaveAnimatedCursorFilter =
-    GLYPH_TRANSLATE_NOOP("glyph::text", "动画光标文件 (*.ani)|*.ani||");
+inline constexpr const char* kSaveAnimatedCursorFilter = GLYPH_TRANSLATE_NOOP("glyph::text",
+                                                                              "动画光标文件 (*.ani)|*.ani||");
 inline constexpr const char* kConversionFailed = GLYPH_TRANSLATE_NOOP("glyph::text", "转化失败.");
 inline constexpr const char* kWarningCaption = GLYPH_TRANSLATE_NOOP("glyph::text", "警告");
 // String 61448.

@@ -156,7 +156,8 @@ Result<IconImage> aniFilePicture(SparseFileImage& file, uint32_t size, ImageTria
     auto image = frame.subview(entry->dwImageOffset, entry->dwBytesInRes, "icon image");
     images.push_back([image]() -> ByteView { return image ? *image : ByteView{}; });
   }
-  if (candidates.empty()) return Error{ErrorCode::NotFound, "the animated cursor's first frame holds no image"};
+  if (candidates.empty())
+    return Error{ErrorCode::NotFound, "the animated cursor's first frame holds no image"};
   return trials.firstDecodable(candidates, images, size);
 }
 
