@@ -18,10 +18,12 @@
 #include "formats/images/ani_file_encoder.h"
 #include "win32/files/file_error.h"
 #include "win32/images/image_handles.h"
+#include "sources/ani_file_reader.h"
 #include "sources/bitmap_file_reader.h"
 #include "sources/icon_file_reader.h"
 #include "sources/load_budget.h"
 #include "sources/png_file_reader.h"
+#include "writers/ani_file_writer.h"
 #include "writers/conversions.h"
 #include "writers/icon_set.h"
 #include "writers/image_file_writer.h"
@@ -197,6 +199,16 @@ void readAnimation(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < animation->frames.size() && i < 2; ++i) {
     const ByteView frame = animation->frames[i];
     readIcons(writeInput(frame.data(), frame.size(), "frame.ico"));
+  }
+  // Read as the program reads an animated cursor, and its group written back.
+  ImageItemList cursors;
+  std::string why;
+  LoadBudget budget(fuzz::kPixelBytesPerInput);
+  const bool appended = ReadAniFile(writeInput(data, size, "input.ani"), cursors, &why, &budget);
+  if (!appended && why.empty()) std::abort();
+  if (appended) WriteAnimatedCursorFile(cursors, (workFolder() / "out.ani").string());
+  for (const ImageItem& item : cursors) {
+    if (!DestroyIcon(item.handle)) std::abort();
   }
 }
 

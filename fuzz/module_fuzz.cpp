@@ -17,6 +17,7 @@
 #include "formats/bytes/byte_view.h"
 #include "win32/modules/module.h"
 #include "win32/modules/module_loader.h"
+#include "sources/ani_file_reader.h"
 #include "sources/module_bitmaps.h"
 #include "sources/load_budget.h"
 #include "sources/module_icons.h"
@@ -61,6 +62,7 @@ void extractPictures(glyph::HMODULE module) {
   if (!glyph::LoadModuleIcons(module, icons, standardIcons, &budget)) __builtin_trap();
   if (!glyph::LoadModuleBitmaps(module, bitmaps, &budget)) __builtin_trap();
   if (!glyph::LoadModuleCursors(module, cursors, &budget)) __builtin_trap();
+  if (!glyph::LoadModuleAnimatedCursors(module, cursors, &budget)) __builtin_trap();
   for (const glyph::ImageItem& item : icons) {
     if (!glyph::DestroyIcon(item.handle)) __builtin_trap();
   }

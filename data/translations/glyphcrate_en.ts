@@ -442,12 +442,16 @@ Convert it all the same?</translation>
         <translation>Cursor files (*.cur)|*.cur||</translation>
     </message>
     <message>
+        <source>动画光标文件 (*.ani)|*.ani||</source>
+        <translation>Animated cursor files (*.ani)|*.ani||</translation>
+    </message>
+    <message>
         <source>图标文件不能保存光标, 未保存的光标个数: </source>
         <translation>An icon file holds no cursors; cursors not saved: </translation>
     </message>
     <message>
-        <source>所有资源文件 (.exe; .dll)|*.exe;*.dll|可执行文件 (*.exe)|*.exe|DLL files (*.dll)|*.dll|图标文件 (*.ico)|*.ico|光标文件 (*.cur)|*.cur|位图文件 (.bmp; .dib)|*.bmp;*.dib|PNG 图像 (*.png)|*.png|已编译资源文件 (*.res)|*.res|所有文件 (*.*)|*.*||</source>
-        <translation>All resource files (.exe; .dll)|*.exe;*.dll|Programs (*.exe)|*.exe|DLL files (*.dll)|*.dll|Icon files (*.ico)|*.ico|Cursor files (*.cur)|*.cur|Bitmap files (.bmp; .dib)|*.bmp;*.dib|PNG images (*.png)|*.png|Compiled resource files (*.res)|*.res|All files (*.*)|*.*||</translation>
+        <source>所有资源文件 (.exe; .dll)|*.exe;*.dll|可执行文件 (*.exe)|*.exe|DLL files (*.dll)|*.dll|图标文件 (*.ico)|*.ico|光标文件 (*.cur)|*.cur|动画光标文件 (*.ani)|*.ani|位图文件 (.bmp; .dib)|*.bmp;*.dib|PNG 图像 (*.png)|*.png|已编译资源文件 (*.res)|*.res|所有文件 (*.*)|*.*||</source>
+        <translation>All resource files (.exe; .dll)|*.exe;*.dll|Programs (*.exe)|*.exe|DLL files (*.dll)|*.dll|Icon files (*.ico)|*.ico|Cursor files (*.cur)|*.cur|Animated cursor files (*.ani)|*.ani|Bitmap files (.bmp; .dib)|*.bmp;*.dib|PNG images (*.png)|*.png|Compiled resource files (*.res)|*.res|All files (*.*)|*.*||</translation>
     </message>
 </context>
 </TS>

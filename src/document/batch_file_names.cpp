@@ -87,7 +87,10 @@ std::string BatchFileNamer::ForItem(const ImageItem& item, int32_t number, std::
 }
 
 std::string BatchFileNamer::ForGroup(const ImageItem& first, int32_t number) {
-  const char* extension = first.kind == ImageKind::Cursor ? ".cur" : ".ico";
+  // An animated cursor's group is an animated cursor file.
+  const char* extension = first.kind != ImageKind::Cursor    ? ".ico"
+                          : first.origin.animationFrame >= 0 ? ".ani"
+                                                             : ".cur";
   if (dialog_.names == BatchNames::Numbers) return Named(std::to_string(number), extension);
   return Named(SourceName(first, true), extension);
 }

@@ -18,6 +18,7 @@
 #include "document/save_reports.h"
 #include "document/save_tally.h"
 #include "document/wait_cursor.h"
+#include "writers/ani_file_writer.h"
 #include "writers/icon_set_list.h"
 #include "writers/multi_icon_writer.h"
 #include "writers/output_format.h"
@@ -123,6 +124,12 @@ bool CGlyphcrateDoc::RoomFor(const std::vector<PlannedFile>& files, SaveTally& t
 
 void CGlyphcrateDoc::WriteIconList(const ImageItemList& list, const std::string& path, SaveTally& tally) {
   const WriteResult result = Guarded([&] { return WriteMultiIconFile(list, path, iconFileOptions); });
+  NoteWritten(path, result, tally);
+}
+
+void CGlyphcrateDoc::WriteGroup(const ImageItemList& group, const std::string& path, SaveTally& tally) {
+  if (!IsAnimationGroup(group)) return WriteIconList(group, path, tally);
+  const WriteResult result = Guarded([&] { return WriteAnimatedCursorFile(group, path); });
   NoteWritten(path, result, tally);
 }
 
@@ -245,7 +252,32 @@ ImageItemList CGlyphcrateDoc::CollectSelectedGroup() const {
   return group;
 }
 
-void CGlyphcrateDoc::OnSaveSelectedGroupToOneFile() { SaveIconListAs(CollectSelectedGroup()); }
+Result<OutputBytes> CGlyphcrateDoc::GroupFileBytes(const ImageItemList& group) const {
+  return IsAnimationGroup(group) ? AnimatedCursorFileBytes(group) : IconListFileBytes(group, iconFileOptions);
+}
+
+void CGlyphcrateDoc::OnSaveSelectedGroupToOneFile() {
+  const ImageItemList group = CollectSelectedGroup();
+  if (!IsAnimationGroup(group)) {
+    SaveIconListAs(group);
+    return;
+  }
+  // An animated cursor's group is one animated cursor file, as the group saves write it.
+  const SaveNameCompletion complete = [](const std::string& typed, size_t) {
+    return WithDefaultExtension(typed, "ani");
+  };
+  const std::optional<SaveDialogResult> chosen = ui_.RunSaveFileDialog(text::kSaveAnimatedCursorFilter, "ani",
+                                                                       complete);
+  if (!chosen) return;
+  const std::string path = WithDefaultExtension(chosen->path, "ani");
+  SaveTally tally;
+  {
+    WaitCursor busy(ui_);
+    const Result<OutputBytes> bytes = GroupFileBytes(group);
+    if (RoomFor({{path, bytes ? *bytes : OutputBytes{}}}, tally)) WriteGroup(group, path, tally);
+  }
+  ReportSave(tally);
+}
 
 bool CGlyphcrateDoc::RunBatchDialog(bool onePerPicture) {
   saveDialog->offersFormat = onePerPicture;
@@ -296,7 +328,8 @@ void CGlyphcrateDoc::OnSaveIconsToOneFile() {
 }
 
 void CGlyphcrateDoc::OnSaveIconsGrouped() {
-  // Each file holds a whole group: icon and cursor files only, whatever format the box chose.
+  // Each file holds a whole group: icon, cursor and animated cursor files only, whatever format
+  // the box chose.
   if (!RunBatchDialog(false)) return;
   const std::optional<DisplayFilter> filter = CurrentFilter();
   if (!filter) return;
@@ -321,7 +354,7 @@ void CGlyphcrateDoc::OnSaveIconsGrouped() {
     BatchFileNamer names(*saveDialog);
     std::vector<PlannedFile> files;
     for (size_t k = 0; k < groups.size(); ++k) {
-      const Result<OutputBytes> bytes = IconListFileBytes(groups[k], iconFileOptions);
+      const Result<OutputBytes> bytes = GroupFileBytes(groups[k]);
       files.push_back({names.ForGroup(groups[k].At(0), static_cast<int32_t>(k + 1)),
                        bytes ? *bytes : OutputBytes{}});
     }
@@ -329,7 +362,7 @@ void CGlyphcrateDoc::OnSaveIconsGrouped() {
       WriteBatch(tally, [&] {
         for (size_t k = 0; k < groups.size(); ++k) {
           if (spaceRanOut_) return tally.NoteNotAttempted(static_cast<int32_t>(groups.size() - k));
-          WriteIconList(groups[k], files[k].path, tally);
+          WriteGroup(groups[k], files[k].path, tally);
         }
       });
     }

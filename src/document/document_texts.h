@@ -10,7 +10,8 @@ inline constexpr const char* kClearQuestion = GLYPH_TRANSLATE_NOOP("glyph::text"
 inline constexpr const char* kOpenFilter = GLYPH_TRANSLATE_NOOP(
     "glyph::text",
     "所有资源文件 (.exe; .dll)|*.exe;*.dll|可执行文件 (*.exe)|*.exe|DLL files (*.dll)|*.dll|"
-    "图标文件 (*.ico)|*.ico|光标文件 (*.cur)|*.cur|位图文件 (.bmp; .dib)|*.bmp;*.dib|PNG 图像 (*.png)|*.png|"
+    "图标文件 (*.ico)|*.ico|光标文件 (*.cur)|*.cur|动画光标文件 (*.ani)|*.ani|位图文件 (.bmp; .dib)|*.bmp;*.dib|"
+    "PNG 图像 (*.png)|*.png|"
     "已编译资源文件 (*.res)|*.res|所有文件 (*.*)|*.*||");
 inline constexpr const char* kSaveBitmapFilter =
     GLYPH_TRANSLATE_NOOP("glyph::text", "位图文件 (*.bmp)|*.bmp|PNG 图像 (*.png)|*.png||");
@@ -22,6 +23,8 @@ inline constexpr const char* kSaveCursorFilter =
     GLYPH_TRANSLATE_NOOP("glyph::text", "光标文件 (*.cur)|*.cur|PNG 图像 (*.png)|*.png||");
 inline constexpr const char* kSaveCursorListFilter = GLYPH_TRANSLATE_NOOP("glyph::text",
                                                                           "光标文件 (*.cur)|*.cur||");
+inline constexpr const char* kSaveAnimatedCursorFilter = GLYPH_TRANSLATE_NOOP("glyph::text",
+                                                                              "动画光标文件 (*.ani)|*.ani||");
 inline constexpr const char* kConversionFailed = GLYPH_TRANSLATE_NOOP("glyph::text", "转化失败.");
 inline constexpr const char* kWarningCaption = GLYPH_TRANSLATE_NOOP("glyph::text", "警告");
 // String 61448.

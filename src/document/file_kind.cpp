@@ -19,6 +19,7 @@ FileKind KindOfPath(std::string_view path) {
   if (ext == "ico" || ext == "ICO") return FileKind::IconFile;
   if (ext == "png" || ext == "PNG") return FileKind::PngFile;
   if (ext == "cur" || ext == "CUR") return FileKind::CursorFile;
+  if (ext == "ani" || ext == "ANI") return FileKind::AnimatedCursorFile;
   return FileKind::Module;
 }
 
@@ -32,12 +33,22 @@ FileKind KindOfFile(std::string_view path) {
   if (kind != FileKind::Module) return kind;
   // Opened as the readers open files, so that a fifo or a device is not waited on here: it is
   // left to the module reader, which refuses it with its reason.
-  std::array<uint8_t, 8> head{};
+  // Twelve bytes tell an animated cursor (RIFF, size, ACON); eight do for the others.
+  std::array<uint8_t, 12> head{};
   PosixFile file(openRegularFile(std::string(path).c_str(), O_RDONLY));
-  if (!file.valid() || readAll(file.get(), head) != head.size()) return kind;
-  const ByteView bytes(head.data(), head.size());
+  if (!file.valid()) return kind;
+  const size_t read = readAll(file.get(), head);
+  if (read < 8 || read > head.size()) return kind;
+  const ByteView bytes(head.data(), read);
   if (isPngData(bytes)) return FileKind::PngFile;
-  return KindOfContent(bytes) == ContentKind::CursorFile ? FileKind::CursorFile : kind;
+  switch (KindOfContent(bytes)) {
+    case ContentKind::CursorFile:
+      return FileKind::CursorFile;
+    case ContentKind::AnimatedCursorFile:
+      return FileKind::AnimatedCursorFile;
+    default:
+      return kind;
+  }
 }
 
 }  // namespace glyph

@@ -7,13 +7,14 @@
 
 namespace glyph {
 
-enum class FileKind { BitmapFile, IconFile, PngFile, Module, CursorFile };
+enum class FileKind { BitmapFile, IconFile, PngFile, Module, CursorFile, AnimatedCursorFile };
 
 FileKind KindOfPath(std::string_view path);
 
 // KindOfPath, except that a file it would read as a module whose first bytes are the PNG
-// signature is a PNG file, and one that starts with a cursor directory a cursor file: a
-// picture saved under another name (or none) is still a picture.
+// signature is a PNG file, one that starts with a cursor directory a cursor file, and a RIFF
+// file of form ACON an animated cursor file: a picture saved under another name (or none) is
+// still a picture.
 FileKind KindOfFile(std::string_view path);
 
 // A module's path ending in .res (or .RES) names a compiled resource file: one that is none is

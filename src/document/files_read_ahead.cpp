@@ -46,6 +46,10 @@ std::unique_ptr<FileReadAhead> readAhead(const std::string& path) {
       file->iconFile.Read(path);
       file->pictures = &file->iconFile;
       break;
+    case FileKind::AnimatedCursorFile:
+      file->aniFile.Read(path);
+      file->pictures = &file->aniFile;
+      break;
     case FileKind::BitmapFile:
       file->bitmapFile.Read(path);
       file->pictures = &file->bitmapFile;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/file_kind.h"
+#include "sources/ani_file_reader.h"
 #include "sources/bitmap_file_reader.h"
 #include "sources/icon_file_reader.h"
 #include "sources/module_bitmaps.h"
@@ -58,8 +59,9 @@ struct FileReadAhead {
   // A module: loaded, and the plan of its pictures.
   std::optional<Result<HMODULE>> loaded;
   ModulePicturesPlan module;
-  // An icon or cursor file, a bitmap file or a PNG file.
+  // An icon or cursor file, an animated cursor file, a bitmap file or a PNG file.
   IconFilePlan iconFile;
+  AniFilePlan aniFile;
   BitmapFilePlan bitmapFile;
   PngFilePlan pngFile;
   // Whichever of the plans above the file's kind reads; null when there is none.

@@ -14,6 +14,7 @@
 #include "win32/modules/module_loader.h"
 #include "win32/files/file_error.h"
 #include "win32/modules/module_path.h"
+#include "sources/ani_file_reader.h"
 #include "sources/bitmap_file_reader.h"
 #include "sources/icon_file_reader.h"
 #include "sources/module_bitmaps.h"
@@ -73,6 +74,10 @@ bool CGlyphcrateDoc::LoadFile(const std::string& path, LoadBudget* budget, FileR
                  ahead != nullptr ? &ahead->iconFile : nullptr, &bitmaps, &cursors);
     return true;
   }
+  if (kind == FileKind::AnimatedCursorFile) {
+    ReadAniFile(path, cursors, &loadProblem_, &pixels, ahead != nullptr ? &ahead->aniFile : nullptr);
+    return true;
+  }
   const int32_t before = icons.Count() + bitmaps.Count() + cursors.Count();
   if (!ReadModule(path, pixels, ahead)) return false;
   if (icons.Count() + bitmaps.Count() + cursors.Count() != before) return true;
@@ -111,6 +116,7 @@ bool CGlyphcrateDoc::ReadModule(const std::string& path, LoadBudget& pixels, Fil
     LoadModuleIcons(module, icons, standardIcons, &pixels, ahead != nullptr ? &ahead->module.icons : nullptr);
     LoadModuleBitmaps(module, bitmaps, &pixels, ahead != nullptr ? &ahead->module.bitmaps : nullptr);
     LoadModuleCursors(module, cursors, &pixels, ahead != nullptr ? &ahead->module.cursors : nullptr);
+    LoadModuleAnimatedCursors(module, cursors, &pixels);
   } catch (const std::bad_alloc&) {
     loadProblem_ = kOutOfMemory;
     pixels.NoteOutOfMemory("its pictures");

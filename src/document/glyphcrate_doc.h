@@ -19,6 +19,7 @@
 #include "sources/load_budget.h"
 #include "writers/icon_file_options.h"
 #include "writers/output_format.h"
+#include "writers/output_size.h"
 #include "win32/files/free_space.h"
 #include "writers/space_check.h"
 #include "commands/command_target.h"
@@ -165,6 +166,10 @@ class CGlyphcrateDoc : public CommandMap<CGlyphcrateDoc> {
   // nothing is written.
   bool RoomFor(const std::vector<PlannedFile>& files, SaveTally& tally) const;
   void WriteIconList(const ImageItemList& list, const std::string& path, SaveTally& tally);
+  // One group's file: an animated cursor's group as an animated cursor file, any other as
+  // WriteIconList writes it. GroupFileBytes: its size beforehand.
+  void WriteGroup(const ImageItemList& group, const std::string& path, SaveTally& tally);
+  Result<OutputBytes> GroupFileBytes(const ImageItemList& group) const;
   // Tells the tally and the user of one file written, or, within WriteBatch, queues it.
   void NoteWritten(const std::string& path, const WriteResult& result, SaveTally& tally);
   // Runs write, whose replacements of existing files are flushed together and renamed in

@@ -21,6 +21,7 @@ ContentKind KindOfContent(ByteView bytes) {
   }
   if (StartsWith(bytes, "BM", 2)) return ContentKind::BitmapFile;
   if (isPngData(bytes)) return ContentKind::PngFile;
+  if (IsAnimatedCursorContent(bytes)) return ContentKind::AnimatedCursorFile;
   return ContentKind::Module;
 }
 

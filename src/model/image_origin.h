@@ -26,7 +26,8 @@ struct ResourceId {
 };
 
 struct ImageOrigin {
-  // RT_ICON, RT_CURSOR or RT_BITMAP for a picture stored as a module's resource; 0 for one read from
+  // RT_ICON, RT_CURSOR or RT_BITMAP for a picture stored as a module's resource (RT_ANICURSOR or
+  // RT_ANIICON for a frame of an animated cursor stored as one); 0 for one read from
   // an icon file or a bitmap file, which has no name, language or group.
   uint16_t resourceType = 0;
   ResourceId name;
@@ -34,6 +35,10 @@ struct ImageOrigin {
   ResourceId group;           // the icon or cursor group resource that lists the image; None otherwise
   int32_t indexInGroup = -1;  // the image's entry in its group or icon file, from 0; -1: none
   bool storedAsPng = false;
+  // A frame of an animated cursor: its index in the frame list, from 0 (-1 for every other
+  // picture), and how long the first step that shows it lasts, in jiffies (1/60 s).
+  int32_t animationFrame = -1;
+  uint32_t frameRate = 0;
 };
 
 }  // namespace glyph

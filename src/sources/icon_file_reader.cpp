@@ -199,6 +199,8 @@ struct IconFileWalk {
   std::vector<PlannedIconEntry> entries;  // those the file holds, in directory order
   std::vector<PlannedIconImage> images;
   DecodedAhead<IconImage> ahead;
+  std::shared_ptr<const HeldAnimation> animation;  // for a frame of one
+  std::string noteName;                            // "frame 3, " for a frame; empty for a file
 
   ByteView image(const PlannedIconImage& planned) const { return source->view(planned.offset, planned.size); }
 
@@ -273,7 +275,27 @@ void IconFilePlan::Read(const std::string& path, bool imageByImage) {
   walk_ = std::move(walk);
 }
 
-bool IconFilePlan::HoldsFile() const { return walk_ && (walk_->bytes || walk_->bitmap); }
+void IconFilePlan::ReadFrame(ByteView frame, std::shared_ptr<const HeldAnimation> animation,
+                             std::string name) {
+  auto walk = std::make_unique<IconFileWalk>();
+  walk->source.emplace(frame);
+  walk->animation = std::move(animation);
+  walk->noteName = std::move(name);
+  walk->noteName += ", ";
+  std::string why;
+  walk->content = ClassifyIconFile(ReadHead(*walk->source), why);
+  if (walk->content == IconFileContent::IconDirectory || walk->content == IconFileContent::CursorDirectory) {
+    walk->dir = ReadDirectory(*walk->source);
+  } else {
+    walk->dir = Error{ErrorCode::Malformed, why.empty() ? "not an icon or cursor file" : why};
+  }
+  if (walk->dir) walk->walkEntries();
+  walk_ = std::move(walk);
+}
+
+bool IconFilePlan::HoldsFile() const {
+  return walk_ && (walk_->bytes || walk_->bitmap || (walk_->source && walk_->source->inMemory()));
+}
 
 // As the load walks: each image's data is spent from what the file holds once it is read,
 // before its pixels are counted; an image picked is not picked again.
@@ -342,9 +364,14 @@ bool IconFilePlan::Load(const std::string& path, ImageItemList& iconList, ImageI
   std::string problem;
   // Counted against the file, named as the problem is. Only a file's first reason is kept, so
   // the others are counted without being worded: a directory may claim 65,535 entries.
-  const auto failed = [&pixels](uint32_t index, ErrorCode code, std::string_view reason) {
+  const auto failed = [&pixels, &walk](uint32_t index, ErrorCode code, std::string_view reason) {
     if (!pixels.WantsFailureReason()) return pixels.NotePictureFailed({code, {}});
-    pixels.NotePictureFailed({code, "image " + std::to_string(index + 1) + ": " + std::string(reason)});
+    std::string note = walk.noteName;
+    note += "image ";
+    note += std::to_string(index + 1);
+    note += ": ";
+    note += reason;
+    pixels.NotePictureFailed({code, std::move(note)});
   };
 
   const int32_t before = icons.Count();
@@ -432,6 +459,7 @@ bool IconFilePlan::Load(const std::string& path, ImageItemList& iconList, ImageI
     }
     std::optional<Result<IconImage>> ahead = walk.ahead.Take(number);
     Result<IconImage> decoded = ahead ? std::move(*ahead) : decodeIcon(image);
+    if (decoded && walk.animation) decoded->animation = walk.animation;
     const HICON icon = decoded ? IconFromDecoded(std::move(decoded).value()) : 0;
     if (icon == 0) {
       pixels.ReturnPixels(cost);

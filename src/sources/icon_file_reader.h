@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "formats/images/held_animation.h"
 #include "model/image_item_list.h"
 #include "sources/bitmap_file_reader.h"
 #include "sources/load_budget.h"
@@ -28,6 +29,11 @@ class IconFilePlan final : public PicturePlan {
   // at all (and ReadIconFile reads the file itself). A bitmap file is read as
   // ReadBitmapFile reads one. Throws FileOpenError.
   void Read(const std::string& path, bool imageByImage = false);
+  // Walks the icon or cursor file that frame holds: a frame of animation, whose bytes it
+  // views, so that the pictures made from it hold animation. A frame that is no icon or
+  // cursor file is refused by Load with its reason. The notes of its images begin with name
+  // ("frame 3, image 1: ...").
+  void ReadFrame(ByteView frame, std::shared_ptr<const HeldAnimation> animation, std::string name);
   // True when Read held the whole file.
   bool HoldsFile() const;
   bool PickAhead(uint64_t& room) override;

@@ -226,7 +226,8 @@ TEST(EnglishWindow, DocumentMessagesAreWordedInEnglishAroundTheirReasons) {
   EXPECT_EQ(DocumentText(text::kSaveBitmapFilter), "Bitmap files (*.bmp)|*.bmp|PNG images (*.png)|*.png||");
   EXPECT_EQ(DocumentText(text::kOpenFilter),
             "All resource files (.exe; .dll)|*.exe;*.dll|Programs (*.exe)|*.exe|DLL files (*.dll)|*.dll|"
-            "Icon files (*.ico)|*.ico|Cursor files (*.cur)|*.cur|Bitmap files (.bmp; .dib)|*.bmp;*.dib|"
+            "Icon files (*.ico)|*.ico|Cursor files (*.cur)|*.cur|Animated cursor files (*.ani)|*.ani|"
+            "Bitmap files (.bmp; .dib)|*.bmp;*.dib|"
             "PNG images (*.png)|*.png|Compiled resource files (*.res)|*.res|All files (*.*)|*.*||");
 }
 

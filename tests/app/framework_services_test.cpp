@@ -44,6 +44,7 @@ TEST(FileDialogFilters, ProgramFiltersBecomeQtFiltersThatIgnoreCase) {
             Strings({"所有资源文件 (.exe; .dll) (*.[eE][xX][eE] *.[dD][lL][lL])",
                      "可执行文件 (*.exe) (*.[eE][xX][eE])", "DLL files (*.dll) (*.[dD][lL][lL])",
                      "图标文件 (*.ico) (*.[iI][cC][oO])", "光标文件 (*.cur) (*.[cC][uU][rR])",
+                     "动画光标文件 (*.ani) (*.[aA][nN][iI])",
                      "位图文件 (.bmp; .dib) (*.[bB][mM][pP] *.[dD][iI][bB])",
                      "PNG 图像 (*.png) (*.[pP][nN][gG])", "已编译资源文件 (*.res) (*.[rR][eE][sS])",
                      "所有文件 (*.*) (*)"}));

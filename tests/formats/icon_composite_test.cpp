@@ -61,7 +61,7 @@ TEST(IconComposite, MaskGivesAlphaAndColourUnderItIsDropped) {
                     RgbQuad{255, 0, 0, 0}};
   colour.bits = {0x01, 0x23, 0, 0,   // bottom row
                  0x01, 0x23, 0, 0};  // top row
-  IconImage icon{colour, maskOf({"0111", "0000"}), {}};
+  IconImage icon{colour, maskOf({"0111", "0000"}), {}, {}};
   auto picture = compositeIcon(icon);
   ASSERT_TRUE(picture);
   ASSERT_EQ(picture->width, 4u);
@@ -88,7 +88,7 @@ TEST(IconComposite, OneBitColourImagesKeepTheirWhiteStrokesBlack) {
   colour.bitCount = 1;
   colour.palette = {RgbQuad{128, 0, 0, 0}, RgbQuad{255, 255, 255, 0}};
   colour.bits = {0x50, 0, 0, 0};
-  auto picture = compositeIcon(IconImage{colour, maskOf({"0011"}), {}});
+  auto picture = compositeIcon(IconImage{colour, maskOf({"0011"}), {}, {}});
   ASSERT_TRUE(picture);
   EXPECT_EQ(at(*picture, 0, 0), (Rgba{0, 0, 128, 255}));
   EXPECT_EQ(at(*picture, 1, 0), (Rgba{255, 255, 255, 255}));
@@ -97,14 +97,14 @@ TEST(IconComposite, OneBitColourImagesKeepTheirWhiteStrokesBlack) {
 
   // Near-white is not white: transparent like any other colour.
   colour.palette[1] = RgbQuad{254, 255, 255, 0};
-  picture = compositeIcon(IconImage{colour, maskOf({"0011"}), {}});
+  picture = compositeIcon(IconImage{colour, maskOf({"0011"}), {}, {}});
   ASSERT_TRUE(picture);
   EXPECT_EQ(at(*picture, 3, 0), (Rgba{0, 0, 0, 0}));
 }
 
 TEST(IconComposite, MonochromeIconsAreBlackWhiteAndTransparent) {
   // Bottom-up the XOR rows come first: top-down the AND rows, then the XOR rows.
-  IconImage icon{std::nullopt, maskOf({"0011", "0101"}), {}};
+  IconImage icon{std::nullopt, maskOf({"0011", "0101"}), {}, {}};
   auto picture = compositeIcon(icon);
   ASSERT_TRUE(picture);
   ASSERT_EQ(picture->width, 4u);
@@ -114,20 +114,20 @@ TEST(IconComposite, MonochromeIconsAreBlackWhiteAndTransparent) {
   EXPECT_EQ(at(*picture, 2, 0), (Rgba{0, 0, 0, 0}));          // AND 1, XOR 0: transparent
   EXPECT_EQ(at(*picture, 3, 0), (Rgba{0, 0, 0, 255}));        // AND 1, XOR 1: inverts; black on white
 
-  IconImage odd{std::nullopt, maskOf({"01", "01", "01"}), {}};
+  IconImage odd{std::nullopt, maskOf({"01", "01", "01"}), {}, {}};
   EXPECT_FALSE(compositeIcon(odd)) << "a monochrome mask of odd height";
 }
 
 TEST(IconComposite, AlphaIconsKeepTheirAlphaAndIgnoreTheMask) {
   const Dib colour = colour32(2, {{10, 20, 30, 0}, {40, 50, 60, 128}}, true);
-  auto picture = compositeIcon(IconImage{colour, maskOf({"01"}), {}});
+  auto picture = compositeIcon(IconImage{colour, maskOf({"01"}), {}, {}});
   ASSERT_TRUE(picture);
   EXPECT_EQ(at(*picture, 0, 0), (Rgba{30, 20, 10, 0})) << "the colour under alpha 0 is kept";
   EXPECT_EQ(at(*picture, 1, 0), (Rgba{60, 50, 40, 128}));
 
   // 32 bits without alpha (the fourth byte 0 everywhere): the mask decides.
   const Dib plain = colour32(2, {{10, 20, 30, 0}, {0, 0, 0, 0}}, false);
-  picture = compositeIcon(IconImage{plain, maskOf({"01"}), {}});
+  picture = compositeIcon(IconImage{plain, maskOf({"01"}), {}, {}});
   ASSERT_TRUE(picture);
   EXPECT_EQ(at(*picture, 0, 0), (Rgba{30, 20, 10, 255}));
   EXPECT_EQ(at(*picture, 1, 0), (Rgba{0, 0, 0, 0}));
@@ -137,13 +137,13 @@ TEST(IconComposite, AMaskThatDoesNotFitLeavesThePictureOpaque) {
   const Dib colour = colour32(2, {{0, 0, 0, 0}, {0, 0, 0, 0}}, false);
   Dib broken = maskOf({"11"});
   broken.bits.clear();
-  auto picture = compositeIcon(IconImage{colour, broken, {}});
+  auto picture = compositeIcon(IconImage{colour, broken, {}, {}});
   ASSERT_TRUE(picture);
   EXPECT_EQ(at(*picture, 0, 0)[3], 255);
   EXPECT_EQ(at(*picture, 1, 0)[3], 255);
   Dib ill = colour;
   ill.bits.resize(3);
-  EXPECT_FALSE(compositeIcon(IconImage{ill, maskOf({"00"}), {}}));
+  EXPECT_FALSE(compositeIcon(IconImage{ill, maskOf({"00"}), {}, {}}));
 }
 
 TEST(BitmapPixels, AlphaOnlyWhereTheBitmapCarriesIt) {

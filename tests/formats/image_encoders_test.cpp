@@ -20,7 +20,7 @@ namespace {
 
 using test::patternedDib;
 
-IconImage iconOf(Dib colour, Dib mask) { return IconImage{std::move(colour), std::move(mask), {}}; }
+IconImage iconOf(Dib colour, Dib mask) { return IconImage{std::move(colour), std::move(mask), {}, {}}; }
 
 TEST(ImageEncodersTest, IconsWhosePartsCannotBeWrittenTogetherAreRefused) {
   struct Case {
@@ -35,7 +35,7 @@ TEST(ImageEncodersTest, IconsWhosePartsCannotBeWrittenTogetherAreRefused) {
       {"a mask narrower than the colour", iconOf(patternedDib(8, 8, 8, 1), patternedDib(7, 8, 1, 2))},
       {"a mask lower than the colour", iconOf(patternedDib(8, 8, 8, 1), patternedDib(8, 7, 1, 2))},
       {"a colour picture of depth 3", iconOf(patternedDib(8, 8, 3, 1), patternedDib(8, 8, 1, 2))},
-      {"a monochrome mask of odd height", IconImage{std::nullopt, patternedDib(8, 15, 1, 2), {}}},
+      {"a monochrome mask of odd height", IconImage{std::nullopt, patternedDib(8, 15, 1, 2), {}, {}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -51,7 +51,7 @@ TEST(ImageEncodersTest, IconsWhosePartsCannotBeWrittenTogetherAreRefused) {
 
 // A monochrome icon is half its mask's height and always 1 bit, whatever depth is asked.
 TEST(ImageEncodersTest, MonochromeIconIsPlannedAtOneBitAndHalfItsMask) {
-  const IconImage icon{std::nullopt, patternedDib(20, 24, 1, 5), {}};
+  const IconImage icon{std::nullopt, patternedDib(20, 24, 1, 5), {}, {}};
   const auto layout = planIconImage(icon, 32);
   ASSERT_TRUE(layout);
   EXPECT_TRUE(layout->monochrome);
@@ -78,7 +78,7 @@ TEST(ImageEncodersTest, RowsAreLaidOutUpToTheColourLimitAndNoFurther) {
   Dib mask = side;
   mask.bits.clear();
   mask.bits.resize(size_t{mask.stride()} * limits::kMaxImageSide);
-  const IconImage icon{std::move(side), std::move(mask), {}};
+  const IconImage icon{std::move(side), std::move(mask), {}, {}};
   const auto iconAtLimit = planIconImage(icon, 8);
   ASSERT_TRUE(iconAtLimit) << "the mask comes on top of the limit";
   EXPECT_EQ(iconAtLimit->imageSize(), 1064u + limits::kMaxColourBytes + limits::kMaxColourBytes / 8);

@@ -76,4 +76,27 @@ inline RiffBytes tinyIconFile(uint8_t filler, size_t bytes = 5, uint16_t type = 
   return buildIcoFile({entry}, type);
 }
 
+// A whole animated cursor of frames (icon or cursor files), its steps given by sequence
+// (frame i at step i when empty) and their rates (none: every step at defaultRate).
+inline RiffBytes aniFile(const std::vector<RiffBytes>& frames, const std::vector<uint32_t>& sequence = {},
+                         const std::vector<uint32_t>& rates = {}, uint32_t defaultRate = 10) {
+  const size_t steps = sequence.empty() ? frames.size() : sequence.size();
+  AniHeaderFields header;
+  header.frames = static_cast<uint32_t>(frames.size());
+  header.steps = static_cast<uint32_t>(steps);
+  header.rate = defaultRate;
+  header.flags = sequence.empty() ? 1 : 3;
+  RiffBytes chunks = aniHeaderChunk(header);
+  const auto values = [](const char(&id)[5], const std::vector<uint32_t>& list) {
+    RiffBytes data;
+    for (uint32_t v : list) put32(data, v);
+    return riffChunk(id, data);
+  };
+  if (!rates.empty()) chunks = joined({chunks, values("rate", rates)});
+  if (!sequence.empty()) chunks = joined({chunks, values("seq ", sequence)});
+  RiffBytes list;
+  for (const RiffBytes& frame : frames) list = joined({list, riffChunk("icon", frame)});
+  return riffFile(joined({chunks, riffList("fram", list)}));
+}
+
 }  // namespace glyph::test

@@ -128,6 +128,10 @@ ModuleBuilder& ModuleBuilder::cursorFile(const ResourceName& name, std::vector<u
   return statement(name, "CURSOR", std::move(cur), std::nullopt);
 }
 
+ModuleBuilder& ModuleBuilder::aniCursorFile(const ResourceName& name, std::vector<uint8_t> ani, bool icon) {
+  return statement(name, icon ? "ANIICON" : "ANICURSOR", std::move(ani), std::nullopt);
+}
+
 ModuleBuilder& ModuleBuilder::bitmapFile(const ResourceName& name, std::vector<uint8_t> bmp,
                                          std::optional<uint16_t> language) {
   return statement(name, "BITMAP", std::move(bmp), language);

@@ -62,6 +62,9 @@ class ModuleBuilder {
   // A .cur file: windres makes one RT_GROUP_CURSOR named name and one RT_CURSOR per image,
   // each image behind the hotspot its directory entry gives.
   ModuleBuilder& cursorFile(const ResourceName& name, std::vector<uint8_t> cur);
+  // An animated cursor file (.ani): windres stores it whole as RT_ANICURSOR, or, with icon,
+  // as RT_ANIICON.
+  ModuleBuilder& aniCursorFile(const ResourceName& name, std::vector<uint8_t> ani, bool icon = false);
   // A .bmp file: windres stores it as RT_BITMAP without its 14-byte file header.
   ModuleBuilder& bitmapFile(const ResourceName& name, std::vector<uint8_t> bmp,
                             std::optional<uint16_t> language = std::nullopt);

@@ -10,6 +10,7 @@
 
 #include "formats/images/rgba_scale.h"
 #include "cli/cli_runner.h"
+#include "support/ani_builder.h"
 #include "support/process_io.h"
 #include "support/module_builder.h"
 #include "support/png_encoder.h"
@@ -344,6 +345,27 @@ TEST_F(Thumbnailer, FilesNamedIcoAgreeWithTheCommandLineTool) {
     EXPECT_EQ(thumbnail->height, static_cast<int>(c.height));
     std::filesystem::remove(out);
   }
+}
+
+// An animated cursor shows the frame of its first step, drawn as that frame's own file is; one
+// that cannot be taken apart is refused.
+TEST_F(Thumbnailer, AnAnimatedCursorIsDrawnAsTheFrameOfItsFirstStep) {
+  const wtest::Bytes small = wtest::icoFile({wtest::entryFor(wtest::patternIcon(16, 16, 8, 1))}, 2);
+  const wtest::Bytes large = wtest::icoFile({wtest::entryFor(wtest::patternIcon(32, 32, 8, 2))}, 2);
+  const std::string ani = dir.write("busy.ani", test::aniFile({small, large}, {1, 0}));
+  const std::string frame = dir.write("frame.cur", large);
+  ASSERT_EQ(runThumbnailer({"-s", "32", ani, dir.file("ani.png")}), 0);
+  ASSERT_EQ(runThumbnailer({"-s", "32", frame, dir.file("frame.png")}), 0);
+  const auto drawn = test::referenceDecode(dir.file("ani.png"), test::ReferenceTool::ImageMagick);
+  const auto expected = test::referenceDecode(dir.file("frame.png"), test::ReferenceTool::ImageMagick);
+  ASSERT_TRUE(drawn && expected);
+  EXPECT_EQ(drawn->width, 32);
+  EXPECT_EQ(drawn->rgba, expected->rgba);
+
+  wtest::Bytes cut = test::aniFile({small, large}, {1, 0});
+  cut.resize(cut.size() - 40);
+  EXPECT_EQ(runThumbnailer({dir.write("cut.ani", cut), dir.file("cut.png")}), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("cut.png")));
 }
 
 TEST_F(Thumbnailer, UsageErrorsExitWithTwo) {

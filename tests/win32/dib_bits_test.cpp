@@ -403,7 +403,7 @@ TEST_F(DibBitsTest, FailsWithoutWriting) {
     HDC dc;
     uint32_t usage;
   };
-  const HICON icon = CreateIconHandle(IconImage{std::nullopt, patternedDib(5, 8, 1, 1), {}});
+  const HICON icon = CreateIconHandle(IconImage{std::nullopt, patternedDib(5, 8, 1, 1), {}, {}});
   const Case cases[] = {
       {"dead handle", 999999, 32, BI_RGB, stride * 4, 40, 1, DIB_RGB_COLORS},
       {"icon handle", icon, 32, BI_RGB, stride * 4, 40, 1, DIB_RGB_COLORS},

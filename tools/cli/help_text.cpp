@@ -35,7 +35,8 @@ constexpr std::array<CommandHelp, 4> kCommands{{
       where the picture was stored: resourceType (3 icon, 2 bitmap, 1 cursor; null outside
       a module), resourceName, language, group (numbers or texts; null where there is
       none), indexInGroup (the image's entry in its group or icon file, or null) and png;
-      a cursor's also hotspotX and hotspotY.
+      a cursor's also hotspotX and hotspotY, and a frame of an animated cursor (.ani, or a
+      module's RT_ANICURSOR or RT_ANIICON) its frame and rate (in jiffies, 1/60 s).
 )"},
     {Command::SaveAll,
      "save-all --folder DIR [--prefix P] [--create] [--names N] [--filter F] [--format ico|png] "
@@ -49,7 +50,8 @@ constexpr std::array<CommandHelp, 4> kCommands{{
      "save-grouped --folder DIR [--prefix P] [--create] [--names N] [--filter F] [--png-icons] "
      "[--quiet] FILE...",
      R"(      Saves the icons that filter F shows, one icon file per run of icons of one group:
-      DIR/P1.ico, DIR/P2.ico, ..., then its cursors, one cursor file (.cur) per group.
+      DIR/P1.ico, DIR/P2.ico, ..., then its cursors, one cursor file (.cur) per group and
+      one animated cursor file (.ani) per animated cursor, its frames and steps as read.
 )"},
     {Command::SaveOneFile,
      "save-one-file --output PATH [--filter F] [--sizes LIST] [--png-icons] [--quiet] FILE...",

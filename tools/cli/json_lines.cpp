@@ -91,6 +91,9 @@ void WriteJsonLine(std::ostream& out, const char* list, int32_t index, const cha
       << ",\"png\":" << (origin.storedAsPng ? "true" : "false");
   if (item.kind == ImageKind::Cursor)
     out << ",\"hotspotX\":" << item.hotspotX << ",\"hotspotY\":" << item.hotspotY;
+  // A frame of an animated cursor: its frame and how long it is shown, in jiffies (1/60 s).
+  if (origin.animationFrame >= 0)
+    out << ",\"frame\":" << origin.animationFrame << ",\"rate\":" << origin.frameRate;
   out << "}\n";
 }
 

@@ -23,6 +23,8 @@ const char* NameFor(ContentKind kind) {
       return "stdin.ico";
     case ContentKind::CursorFile:
       return "stdin.cur";
+    case ContentKind::AnimatedCursorFile:
+      return "stdin.ani";
     case ContentKind::PngFile:
       return "stdin.png";
     case ContentKind::BitmapFile:

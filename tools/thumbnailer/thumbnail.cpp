@@ -8,6 +8,8 @@
 #include <variant>
 
 #include "formats/bytes/byte_reader.h"
+#include "formats/bytes/limits.h"
+#include "formats/images/ani_file_decoder.h"
 #include "formats/file_content_kind.h"
 #include "formats/images/dib_decoder.h"
 #include "formats/images/icon_composite.h"
@@ -130,6 +132,35 @@ Result<IconImage> iconFilePicture(SparseFileImage& file, uint32_t size, ImageTri
   return trials.firstDecodable(candidates, images, size);
 }
 
+// Of an animated cursor the first frame that its first step shows: the file is read whole
+// (within the buffer limit), the frame's images tried as an icon file's are.
+Result<IconImage> aniFilePicture(SparseFileImage& file, uint32_t size, ImageTrials& trials) {
+  if (file.size() > limits::kMaxBufferBytes) {
+    return Error{ErrorCode::OverLimit, "an animated cursor larger than the 256 MiB limit"};
+  }
+  if (auto whole = file.read(0, file.size()); !whole) return whole.error();
+  auto animation = decodeAniFile(file.view());
+  if (!animation) return animation.error();
+  const ByteView frame = animation->frames[animation->steps.front().frame];
+  ByteReader reader(frame);
+  auto dir = parseIconDir(reader);
+  if (!dir) return dir.error();
+  std::vector<IconCandidate> candidates;
+  std::vector<ImageSource> images;
+  for (uint32_t i = 0; i < dir->idCount; ++i) {
+    auto entry = parseIconDirEntry(reader);
+    if (!entry) break;  // the directory claims more entries than the frame holds
+    const bool cursor = dir->idType == kCursorType;
+    candidates.push_back({iconEntrySide(entry->bWidth), iconEntrySide(entry->bHeight),
+                          entryDepth(cursor ? uint16_t{0} : entry->wBitCount, entry->bColorCount)});
+    auto image = frame.subview(entry->dwImageOffset, entry->dwBytesInRes, "icon image");
+    images.push_back([image]() -> ByteView { return image ? *image : ByteView{}; });
+  }
+  if (candidates.empty())
+    return Error{ErrorCode::NotFound, "the animated cursor's first frame holds no image"};
+  return trials.firstDecodable(candidates, images, size);
+}
+
 // The picture a file shows, as it was decoded: an icon image, or a bitmap.
 using FileImage = std::variant<IconImage, Dib>;
 
@@ -152,6 +183,8 @@ Result<FileImage> fileImage(const std::string& path, uint32_t size, PictureWork*
       return asFileImage(iconFilePicture(*file, size, trials, false));
     case ContentKind::CursorFile:
       return asFileImage(iconFilePicture(*file, size, trials, true));
+    case ContentKind::AnimatedCursorFile:
+      return asFileImage(aniFilePicture(*file, size, trials));
     case ContentKind::BitmapFile:
     case ContentKind::PngFile:
       break;

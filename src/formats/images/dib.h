@@ -2,6 +2,7 @@
 // The in-memory form of a bitmap object: it keeps the form it was made in, as a
 // device-independent bitmap does.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "formats/images/bitmap_info_header.h"
 
 namespace glyph {
+
+struct HeldAnimation;
 
 // Channel masks of a bit-field layout. All zero means the plain layout of the depth
 // (16 bits: 5-5-5; 32 bits: blue, green, red, fourth byte).
@@ -45,6 +48,9 @@ struct IconImage {
   // the picture is these bytes, as stored. Empty for a header-and-pixels image. Compressed,
   // so small beside the pixels it decodes to.
   std::vector<uint8_t> storedPng;
+  // The animated cursor the picture is a frame of, held whole (see held_animation.h), so that
+  // its group can be written again with its frames and steps as read. Null for other pictures.
+  std::shared_ptr<const HeldAnimation> animation;
 };
 
 }  // namespace glyph
