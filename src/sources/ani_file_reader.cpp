@@ -1,6 +1,7 @@
 #include "sources/ani_file_reader.h"
 
 #include <algorithm>
+#include <map>
 #include <new>
 #include <optional>
 #include <utility>
@@ -63,6 +64,12 @@ void AniFilePlan::Hold(ByteView bytes) {
   std::copy_n(bytes.data(), bytes.size(), copy->data());
   held_ = holdAniFile(std::move(*copy));
   if (held_) frames_ = planFrames(*held_);
+}
+
+void AniFilePlan::Share(std::shared_ptr<const HeldAnimation> animation) {
+  planned_ = true;
+  frames_ = planFrames(animation);
+  held_ = std::move(animation);
 }
 
 bool AniFilePlan::PickAhead(uint64_t& room) {
@@ -153,6 +160,11 @@ bool LoadModuleAnimatedCursors(HMODULE module, ImageItemList& cursors, LoadBudge
   // As a module's cursor groups: every resource listed takes the next number, even one that
   // gives nothing.
   int32_t group = NextGroupNumber(cursors);
+  // Resources that name the same bytes (as linkers that fold identical data make them) share
+  // one copy of them. Each copy is held as long as its pictures live, so it counts against
+  // the load's budget as a stored PNG's bytes do: a module cannot make many copies of one
+  // large payload.
+  std::map<std::pair<const uint8_t*, size_t>, std::shared_ptr<const HeldAnimation>> held;
   for (const uint16_t type : {RT_ANICURSOR, RT_ANIICON}) {
     const std::vector<uint32_t>* names = table->namesOf(type);
     if (names == nullptr) continue;
@@ -172,7 +184,18 @@ bool LoadModuleAnimatedCursors(HMODULE module, ImageItemList& cursors, LoadBudge
         continue;
       }
       AniFilePlan plan;
-      plan.Hold(record.payload);
+      const std::pair<const uint8_t*, size_t> bytes{record.payload.data(), record.payload.size()};
+      if (const auto same = held.find(bytes); same != held.end()) {
+        plan.Share(same->second);
+      } else {
+        if (!pixels.TakePixels(record.payload.size())) continue;  // counted as skipped
+        plan.Hold(record.payload);
+        if (plan.Decoded()) {
+          held.emplace(bytes, plan.Held());
+        } else {
+          pixels.ReturnPixels(record.payload.size());
+        }
+      }
       ImageOrigin origin;
       origin.resourceType = type;
       origin.name.Set(record.name);

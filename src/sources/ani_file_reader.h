@@ -31,6 +31,10 @@ class AniFilePlan final : public PicturePlan {
   void Read(const std::string& path);
   // Plans the animation that bytes hold, copied: a module's resource.
   void Hold(ByteView bytes);
+  // Plans an animation held already (another resource naming the same bytes).
+  void Share(std::shared_ptr<const HeldAnimation> animation);
+  // The animation held; null when none could be.
+  std::shared_ptr<const HeldAnimation> Held() const { return held_ ? *held_ : nullptr; }
   // True once Read or Hold ran.
   bool Planned() const { return planned_; }
   // False when the bytes are no animated cursor that can be read (or were not read);

@@ -14,6 +14,7 @@
 #include "support/ico_builder.h"
 #include "support/module_builder.h"
 #include "support/module_fixture.h"
+#include "support/resource_bombs.h"
 #include "support/temp_dir.h"
 #include "win32/images/image_handles.h"
 
@@ -151,6 +152,23 @@ TEST_F(AniFileReader, AnimatedResourcesOfAModuleAreGroupsAfterItsCursorGroups) {
   ASSERT_EQ(budget.failedPictures().size(), 1u);
   EXPECT_NE(budget.failedPictures()[0].first.message.find("animated cursor #9: "), std::string::npos)
       << budget.failedPictures()[0].first.message;
+}
+
+// Resources that name one animation share one copy of its bytes: many names cannot make
+// many copies of a large payload.
+TEST_F(AniFileReader, ResourcesNamingOneAnimationShareOneCopy) {
+  const Bytes ani = test::aniFile({cursorFrame({{16, {2, 3}}}), cursorFrame({{16, {4, 5}}})}, {}, {6, 8});
+  const test::ModuleHandle module(LoadLibraryA(dir.write("shared.dll",
+                                                         test::moduleOfSharedAnimations(ani, 50))));
+  ASSERT_NE(module.get(), nullptr);
+  LoadBudget budget;
+  ASSERT_TRUE(LoadModuleAnimatedCursors(module.get(), cursors, &budget));
+  ASSERT_EQ(cursors.Count(), 100);
+  const IconImage* first = FindIcon(cursors.At(0).handle);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->animation, nullptr);
+  for (const ImageItem& item : cursors) EXPECT_EQ(FindIcon(item.handle)->animation, first->animation);
+  EXPECT_EQ(cursors.Back().groupIndex, 49);
 }
 
 }  // namespace

@@ -96,6 +96,18 @@ std::vector<uint8_t> moduleOfSharedGroups(const std::vector<uint8_t>& image, uin
   return file;
 }
 
+std::vector<uint8_t> moduleOfSharedAnimations(const std::vector<uint8_t>& ani, uint16_t names) {
+  constexpr uint16_t kAniCursor = 21;
+  std::vector<PeResource> resources;
+  for (uint16_t n = 1; n <= names; ++n) {
+    resources.push_back({kAniCursor, n, 0, n == 1 ? ani : std::vector<uint8_t>{0}});
+  }
+  PeLayout layout;
+  std::vector<uint8_t> file = buildPe(resources, {}, &layout);
+  shareOnePayload(file, layout, 0, 1, resources.size());
+  return file;
+}
+
 std::vector<uint8_t> moduleOfGroupsOnOneDirectory(const std::vector<std::vector<uint8_t>>& images,
                                                   uint16_t groups) {
   std::vector<uint8_t> directory;

@@ -29,6 +29,11 @@ std::vector<uint8_t> moduleOfSharedGroups(const std::vector<uint8_t>& image, uin
 std::vector<uint8_t> moduleOfGroupsOnOneDirectory(const std::vector<std::vector<uint8_t>>& images,
                                                   uint16_t groups);
 
+// A PE module of `names` animated cursor resources (RT_ANICURSOR 1, 2, ...) whose data
+// entries all point at the one animation given, as a linker that folds identical data makes
+// them.
+std::vector<uint8_t> moduleOfSharedAnimations(const std::vector<uint8_t>& ani, uint16_t names);
+
 // A sound PE module with icon image 1 and `groups` icon groups of their own, each with one
 // entry naming image 1.
 std::vector<uint8_t> moduleOfDistinctGroups(const std::vector<uint8_t>& image, uint16_t groups);
