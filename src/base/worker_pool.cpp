@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -61,7 +62,12 @@ struct Job {
   std::mutex lock;
   std::condition_variable allDone;
   std::exception_ptr error;
+  // For work that the caller does not wait for at once: told of the end too, so that a
+  // caller helping the workers meanwhile wakes when it is done.
+  std::mutex* poolLock = nullptr;
+  std::condition_variable* poolWake = nullptr;
 
+  bool done() const { return finished.load(std::memory_order_acquire) == count; }
   bool exhausted() const { return next.load(std::memory_order_relaxed) >= count; }
 
   // Runs items until none is left to take.
@@ -76,8 +82,14 @@ struct Job {
         if (!error) error = std::current_exception();
       }
       if (finished.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
-        std::lock_guard guard(lock);  // the waiter checks under this lock: no wake-up is lost
-        allDone.notify_all();
+        {
+          std::lock_guard guard(lock);  // the waiter checks under this lock: no wake-up is lost
+          allDone.notify_all();
+        }
+        if (poolLock != nullptr) {
+          std::lock_guard guard(*poolLock);
+          poolWake->notify_all();
+        }
       }
     }
   }
@@ -130,6 +142,42 @@ class WorkerPool {
     job->runItems();
     job->wait();
     if (job->error) std::rethrow_exception(job->error);
+  }
+
+  // Hands body's one item to the workers without running it here.
+  std::shared_ptr<Job> startInBackground(const std::function<void(size_t)>& body) {
+    {
+      std::lock_guard guard(startLock_);
+      if (!started_) start(threads_);
+      started_ = true;
+    }
+    auto job = std::make_shared<Job>(1, body);
+    job->poolLock = &lock_;
+    job->poolWake = &wake_;
+    {
+      std::lock_guard guard(lock_);
+      jobs_.push_back(job);
+    }
+    wake_.notify_one();
+    return job;
+  }
+
+  // Runs items of any work that has some left (job's own one among them, when no worker took
+  // it) until job is done.
+  void helpUntilDone(Job& job) {
+    for (;;) {
+      std::shared_ptr<Job> other;
+      {
+        std::unique_lock guard(lock_);
+        wake_.wait(guard, [this, &job, &other] {
+          if (job.done()) return true;
+          other = takeJob();
+          return other != nullptr;
+        });
+        if (job.done()) return;
+      }
+      other->runItems();
+    }
   }
 
  private:
@@ -212,6 +260,36 @@ void parallelForIf(bool worthIt, size_t count, const std::function<void(size_t)>
 }
 
 size_t workerThreadCount() { return pool().threads(); }
+
+struct BackgroundWork::Started {
+  std::function<void(size_t)> item;
+  std::shared_ptr<Job> job;
+};
+
+BackgroundWork::BackgroundWork(std::function<void()> body) : body_(std::move(body)) {
+  if (pool().threads() == 1) return;
+  started_ = std::make_shared<Started>();
+  started_->item = [this](size_t) { body_(); };
+  started_->job = pool().startInBackground(started_->item);
+}
+
+BackgroundWork::~BackgroundWork() {
+  try {
+    Wait();
+  } catch (...) {
+  }
+}
+
+void BackgroundWork::Wait() {
+  if (waited_) return;
+  waited_ = true;
+  if (!started_) {
+    body_();
+    return;
+  }
+  pool().helpUntilDone(*started_->job);
+  if (started_->job->error) std::rethrow_exception(started_->job->error);
+}
 
 void setWorkerThreadCount(size_t threads) { pool().resize(std::clamp<size_t>(threads, 1, kMostThreads)); }
 
