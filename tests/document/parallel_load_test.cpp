@@ -265,8 +265,8 @@ TEST_F(ParallelLoad, CorpusIconAndBitmapFilesInOneBatch) {
 }
 
 // Many small icon files go in many windows, each read ahead while the one before loads: a
-// budget that runs out part way, a missing file and a folder among them (after which the
-// next window cannot be read ahead) leave the load as it is on one thread.
+// budget that runs out part way (after which the next window waits for the room the load
+// leaves), a missing module and a folder among them leave the load as it is on one thread.
 TEST_F(ParallelLoad, ManyWindowsOfSmallFilesReadAheadWhileTheOneBeforeLoads) {
   const Bytes small = buildIcoFile({{dibIconImage(16, 8), 16, 16, 0, 1, 8},
                                     {dibIconImage(32, 32), 32, 32, 0, 1, 32}});
@@ -274,15 +274,17 @@ TEST_F(ParallelLoad, ManyWindowsOfSmallFilesReadAheadWhileTheOneBeforeLoads) {
                                     {dibIconImage(32, 8), 32, 32, 0, 1, 8}});
   std::vector<std::string> names;
   for (int i = 0; i < 300; ++i) {
-    const std::string name = "f" + std::to_string(i) + ".ico";
+    std::string name = "f";
+    name += std::to_string(i);
+    name += ".ico";
     const Bytes& bytes = i % 7 == 3 ? large : small;
     std::ofstream(dir.file(name), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     names.push_back(name);
-    if (i == 90) names.push_back("missing.ico");
+    if (i == 90) names.push_back("missing.dll");
     if (i == 150) {
-      std::filesystem::create_directory(dir.file("folder.ico"));
-      names.push_back("folder.ico");
+      std::filesystem::create_directory(dir.file("folder.dll"));
+      names.push_back("folder.dll");
     }
   }
   const std::string folder = dir.file("");
