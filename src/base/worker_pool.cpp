@@ -209,7 +209,6 @@ class WorkerPool {
     return nullptr;
   }
 
-
   void work() {
     for (;;) {
       std::shared_ptr<Job> job;
