@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -59,9 +60,15 @@ struct Job {
   std::atomic<size_t> next{0};
   std::atomic<size_t> finished{0};
   std::mutex lock;
-  std::condition_variable allDone;
   std::exception_ptr error;
+  // The pool's, told of the end: a thread waiting for this job helps with other work
+  // meanwhile, so it waits where the workers wait for work.
+  std::mutex* poolLock = nullptr;
+  std::condition_variable* poolWake = nullptr;
+  uint64_t order = 0;  // numbered by the pool as started
 
+  std::atomic<bool> waited{false};  // a thread waits for the last items
+  bool done() const { return finished.load() == count; }
   bool exhausted() const { return next.load(std::memory_order_relaxed) >= count; }
 
   // Runs items until none is left to take.
@@ -75,16 +82,13 @@ struct Job {
         std::lock_guard guard(lock);
         if (!error) error = std::current_exception();
       }
-      if (finished.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
-        std::lock_guard guard(lock);  // the waiter checks under this lock: no wake-up is lost
-        allDone.notify_all();
+      // Waking the pool's threads only when one waits for this job: the waiter marks itself
+      // before it looks at the count, and both sides' order makes one of them see the other.
+      if (finished.fetch_add(1) + 1 == count && waited.load()) {
+        std::lock_guard guard(*poolLock);  // the waiter checks under this lock: no wake-up is lost
+        poolWake->notify_all();
       }
     }
-  }
-
-  void wait() {
-    std::unique_lock guard(lock);
-    allDone.wait(guard, [this] { return finished.load(std::memory_order_acquire) == count; });
   }
 };
 
@@ -118,21 +122,67 @@ class WorkerPool {
       started_ = true;
     }
     auto job = std::make_shared<Job>(count, body);
-    {
-      std::lock_guard guard(lock_);
-      jobs_.push_back(job);
-    }
+    job->poolLock = &lock_;
+    job->poolWake = &helpWake_;
+    push(job);
     if (count - 1 >= workers_.size()) {
       wake_.notify_all();
     } else {
       for (size_t i = 0; i + 1 < count; ++i) wake_.notify_one();
     }
     job->runItems();
-    job->wait();
+    // While the last items run elsewhere, this thread takes items of work that they started
+    // (an item that nests a parallelFor would otherwise run its inner items alone).
+    helpUntilDone(*job, job->order);
     if (job->error) std::rethrow_exception(job->error);
   }
 
+  // Hands body's one item to the workers without running it here.
+  std::shared_ptr<Job> startInBackground(const std::function<void(size_t)>& body) {
+    {
+      std::lock_guard guard(startLock_);
+      if (!started_) start(threads_);
+      started_ = true;
+    }
+    auto job = std::make_shared<Job>(1, body);
+    job->poolLock = &lock_;
+    job->poolWake = &helpWake_;
+    push(job);
+    wake_.notify_one();
+    return job;
+  }
+
+  // Runs items of work that has some left until job is done: of any work, or only of work
+  // started after the job numbered newerThan (so that a wait for inner work never takes up
+  // an outer item, which would hold up the item that waits).
+  void helpUntilDone(Job& job, uint64_t newerThan = 0) {
+    job.waited.store(true);
+    for (;;) {
+      std::shared_ptr<Job> other;
+      {
+        std::unique_lock guard(lock_);
+        ++helpers_;
+        helpWake_.wait(guard, [this, &job, &other, newerThan] {
+          if (job.done()) return true;
+          other = takeJob(newerThan);
+          return other != nullptr;
+        });
+        --helpers_;
+        if (job.done()) return;
+      }
+      other->runItems();
+    }
+  }
+
  private:
+  // Queues job; threads that wait for other work are told, as they may help with it.
+  void push(const std::shared_ptr<Job>& job) {
+    std::lock_guard guard(lock_);
+    job->order = ++pushed_;
+    jobs_.push_back(job);
+    if (helpers_ > 0) helpWake_.notify_all();
+  }
+
   void start(size_t threads) {
     keepWorkerHeapsWarm();
     stopping_ = false;
@@ -151,9 +201,9 @@ class WorkerPool {
 
   // The newest job that still has items: a nested call's items are taken first, so that the
   // item that waits for them is freed soonest. Jobs with nothing left are dropped.
-  std::shared_ptr<Job> takeJob() {
+  std::shared_ptr<Job> takeJob(uint64_t newerThan = 0) {
     while (!jobs_.empty() && jobs_.back()->exhausted()) jobs_.pop_back();
-    for (auto it = jobs_.rbegin(); it != jobs_.rend(); ++it) {
+    for (auto it = jobs_.rbegin(); it != jobs_.rend() && (*it)->order > newerThan; ++it) {
       if (!(*it)->exhausted()) return *it;
     }
     return nullptr;
@@ -179,8 +229,11 @@ class WorkerPool {
   bool started_ = false;
   std::vector<std::thread> workers_;
   std::mutex lock_;
-  std::condition_variable wake_;
+  std::condition_variable wake_;      // idle workers wait here for work
+  std::condition_variable helpWake_;  // threads waiting for a job's end, helping meanwhile
+  size_t helpers_ = 0;                // how many wait there
   std::deque<std::shared_ptr<Job>> jobs_;
+  uint64_t pushed_ = 0;  // jobs numbered in the order they were started
   bool stopping_ = false;
 };
 
@@ -212,6 +265,36 @@ void parallelForIf(bool worthIt, size_t count, const std::function<void(size_t)>
 }
 
 size_t workerThreadCount() { return pool().threads(); }
+
+struct BackgroundWork::Started {
+  std::function<void(size_t)> item;
+  std::shared_ptr<Job> job;
+};
+
+BackgroundWork::BackgroundWork(std::function<void()> body) : body_(std::move(body)) {
+  if (pool().threads() == 1) return;
+  started_ = std::make_shared<Started>();
+  started_->item = [this](size_t) { body_(); };
+  started_->job = pool().startInBackground(started_->item);
+}
+
+BackgroundWork::~BackgroundWork() {
+  try {
+    Wait();
+  } catch (...) {
+  }
+}
+
+void BackgroundWork::Wait() {
+  if (waited_) return;
+  waited_ = true;
+  if (!started_) {
+    body_();
+    return;
+  }
+  pool().helpUntilDone(*started_->job);
+  if (started_->job->error) std::rethrow_exception(started_->job->error);
+}
 
 void setWorkerThreadCount(size_t threads) { pool().resize(std::clamp<size_t>(threads, 1, kMostThreads)); }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace glyph {
 
@@ -18,6 +19,28 @@ void parallelFor(size_t count, const std::function<void(size_t)>& body);
 // parallelFor when worthIt, else the same loop on the calling thread alone: for work too
 // small to pay for waking the workers.
 void parallelForIf(bool worthIt, size_t count, const std::function<void(size_t)>& body);
+
+// Work started on the workers that the caller takes up again later: body runs once, on a
+// worker, while the caller goes on with other things; Wait returns once it has run, the
+// caller helping with the work of the workers meanwhile. With one thread there is no
+// worker: body runs in Wait, on the caller. Destroying it waits as Wait does, dropping what
+// body threw.
+class BackgroundWork {
+ public:
+  explicit BackgroundWork(std::function<void()> body);
+  ~BackgroundWork();
+  BackgroundWork(const BackgroundWork&) = delete;
+  BackgroundWork& operator=(const BackgroundWork&) = delete;
+
+  // Returns once body has run; rethrows what it threw.
+  void Wait();
+
+ private:
+  struct Started;
+  std::function<void()> body_;
+  std::shared_ptr<Started> started_;  // null when body runs in Wait
+  bool waited_ = false;
+};
 
 // Decoding fewer pixels than this in all is left to the calling thread.
 inline constexpr uint64_t kParallelDecodePixels = uint64_t{1} << 16;

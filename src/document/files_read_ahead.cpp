@@ -100,7 +100,8 @@ bool ReadAheadPays(const std::vector<uint64_t>& sizes, size_t start, size_t end)
 }
 
 std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std::string>& paths,
-                                                           uint64_t room, bool sideBySide) {
+                                                           uint64_t room, bool sideBySide,
+                                                           uint64_t* roomLeft) {
   std::vector<std::unique_ptr<FileReadAhead>> ahead(paths.size());
   // Anything that goes wrong here (a file that cannot be opened, say) only leaves the file
   // to be read in order, as ever, which then reports it.
@@ -129,6 +130,7 @@ std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std
     planned += before - room;
     if (!allFit) room = 0;
   }
+  if (roomLeft != nullptr) *roomLeft = room;
   // Decoded side by side when there are pictures enough to pay for waking the workers; else
   // on this thread, file by file, as each file's own load would (having planned them here,
   // planning them there again would be work for nothing).

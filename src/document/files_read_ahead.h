@@ -86,8 +86,11 @@ bool ReadAheadPays(const std::vector<uint64_t>& sizes, size_t start, size_t end)
 // pictures are decoded side by side when there are pixels enough. The pictures decoded
 // ahead take no more than room bytes in all, handed out in the order of paths: once a
 // file's pictures do not all fit, or a file could not be read ahead, the files after it get
-// none, so that what is held ahead is what the load in order would take next.
+// none, so that what is held ahead is what the load in order would take next. roomLeft,
+// when given, receives the room that is left once the load in order has taken everything
+// planned: 0 when anything did not fit or could not be read ahead.
 std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std::string>& paths,
-                                                           uint64_t room, bool sideBySide = true);
+                                                           uint64_t room, bool sideBySide = true,
+                                                           uint64_t* roomLeft = nullptr);
 
 }  // namespace glyph

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 #include "document/file_kind.h"
 #include "document/files_read_ahead.h"
@@ -161,26 +162,60 @@ void CGlyphcrateDoc::LoadFileBatch() {
     const FileBatch batch = fileBatch;
     // The files go in windows of about one per thread: the files of a window are read and
     // their pictures decoded ahead all at once, within the room the budget has left, then
-    // every file is loaded in batch order, taking what was read ahead for it.
+    // every file is loaded in batch order, taking what was read ahead for it. While one
+    // window is loaded in order, the workers read the next one ahead, within the room that
+    // the plans say will be left; when they cannot tell (a file that did not fit or could
+    // not be read), the next window waits for the load and the room it really leaves.
     std::vector<std::string> paths;
     for (const std::string& name : batch.names) paths.push_back(batch.folder + name);
     const std::vector<uint64_t> sizes = ReadAheadFileSizes(paths);
-    for (size_t start = 0, end = 0; start < paths.size(); start = end) {
-      end = std::min(paths.size(), ReadAheadWindowEnd(sizes, start));
+    const auto roomNow = [&budget] {
+      return budget.limit() > budget.used() ? budget.limit() - budget.used() : 0;
+    };
+    struct Window {
+      size_t start = 0;
+      size_t end = 0;
       std::vector<std::unique_ptr<FileReadAhead>> ahead;
-      const uint64_t room = budget.limit() > budget.used() ? budget.limit() - budget.used() : 0;
-      if (end - start > 1) {
-        try {
-          ahead = ReadFilesAhead({paths.begin() + static_cast<ptrdiff_t>(start),
-                                  paths.begin() + static_cast<ptrdiff_t>(end)},
-                                 room, ReadAheadPays(sizes, start, end));
-        } catch (const std::bad_alloc&) {  // then each file is read when its turn comes
-          ahead.clear();
-        }
-      } else if (std::unique_ptr<FileReadAhead> started = TakeReadAhead(paths[start], room)) {
-        // The file named at start-up, read while the window was being made.
-        ahead.push_back(std::move(started));
+      uint64_t roomLeft = 0;
+    };
+    const auto windowFrom = [&paths, &sizes](size_t start) {
+      Window window;
+      window.start = start;
+      window.end = std::min(paths.size(), ReadAheadWindowEnd(sizes, start));
+      return window;
+    };
+    // Reads a window of several files ahead; run by the loading thread or a worker.
+    const auto readSeveral = [&paths, &sizes](Window& window, uint64_t room) {
+      try {
+        window.ahead = ReadFilesAhead({paths.begin() + static_cast<ptrdiff_t>(window.start),
+                                       paths.begin() + static_cast<ptrdiff_t>(window.end)},
+                                      room, ReadAheadPays(sizes, window.start, window.end), &window.roomLeft);
+      } catch (const std::bad_alloc&) {  // then each file is read when its turn comes
+        window.ahead.clear();
+        window.roomLeft = 0;
       }
+    };
+    const auto readNow = [&](Window& window) {
+      const uint64_t room = roomNow();
+      if (window.end - window.start > 1) {
+        readSeveral(window, room);
+      } else if (std::unique_ptr<FileReadAhead> started = TakeReadAhead(paths[window.start], room)) {
+        // The file named at start-up, read while the window was being made.
+        window.ahead.push_back(std::move(started));
+      }
+    };
+    Window current = windowFrom(0);
+    readNow(current);
+    while (current.start < paths.size()) {
+      Window next = windowFrom(current.end);
+      std::optional<BackgroundWork> readingNext;
+      if (next.start < paths.size() && next.end - next.start > 1 && current.end - current.start > 1 &&
+          current.roomLeft > 0) {
+        readingNext.emplace([&readSeveral, &next, room = current.roomLeft] { readSeveral(next, room); });
+      }
+      const size_t start = current.start;
+      const size_t end = current.end;
+      std::vector<std::unique_ptr<FileReadAhead>>& ahead = current.ahead;
       for (size_t i = start; i < end; ++i) {
         const std::string& path = paths[i];
         const int32_t before = icons.Count() + standardIcons.Count() + bitmaps.Count() + cursors.Count();
@@ -211,6 +246,14 @@ void CGlyphcrateDoc::LoadFileBatch() {
                                                nothing.overLimit);
         }
       }
+      if (next.start >= paths.size()) break;
+      if (readingNext) {
+        readingNext->Wait();
+      } else {
+        readNow(next);
+      }
+      readingNext.reset();
+      current = std::move(next);
     }
   } catch (...) {
     finish();

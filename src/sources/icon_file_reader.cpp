@@ -39,7 +39,7 @@ class IconFileSource {
       std::copy_n(bytes_.data() + offset, out.size(), out.data());
       return true;
     }
-    return file_->Seek(offset) && file_->Read(out) == out.size();
+    return file_->ReadAt(offset, out) == out.size();
   }
   // The bytes read ahead, from offset; only when inMemory and they lie inside.
   ByteView view(uint64_t offset, uint64_t length) const { return bytes_.clamp(offset, length); }
@@ -230,6 +230,24 @@ struct IconFileWalk {
   }
 };
 
+namespace {
+
+// Files up to this size are read whole before their content is told.
+constexpr uint64_t kReadWholeFirstBytes = uint64_t{1} << 20;
+
+// Reads all of walk's open file into memory, which its source then reads from; leaves the
+// file open and nothing held when memory or the file's bytes run short.
+void holdWhole(IconFileWalk& walk) {
+  const uint64_t size = walk.source->size();
+  std::optional<FileBytes> bytes = tryAllocateBytes<FileBytes>(static_cast<size_t>(size));
+  if (bytes && walk.source->read(0, *bytes)) {
+    walk.bytes = std::move(bytes);
+    walk.source.emplace(ByteView(walk.bytes->data(), walk.bytes->size()));
+  }
+}
+
+}  // namespace
+
 IconFilePlan::IconFilePlan() = default;
 IconFilePlan::~IconFilePlan() = default;
 IconFilePlan::IconFilePlan(IconFilePlan&&) noexcept = default;
@@ -239,6 +257,10 @@ void IconFilePlan::Read(const std::string& path, bool imageByImage) {
   walk_.reset();
   auto walk = std::make_unique<IconFileWalk>();
   walk->source.emplace(path);
+  // A small file is read whole at once, before its content is told, so that it costs one
+  // read; one that proves to be no icon file is then let go as if it had not been held.
+  const uint64_t size = walk->source->size();
+  if (size <= kReadWholeFirstBytes) holdWhole(*walk);
   std::string why;
   walk->content = ClassifyIconFile(ReadHead(*walk->source), why);
   switch (walk->content) {
@@ -252,6 +274,8 @@ void IconFilePlan::Read(const std::string& path, bool imageByImage) {
     case IconFileContent::BitmapFile:
       // Read as a bitmap file is: the plan of its one bitmap, the file opened again.
       walk->source->close();
+      walk->source.emplace(ByteView());
+      walk->bytes.reset();
       walk->dir = Error{ErrorCode::Malformed, why};
       walk->bitmap.emplace();
       walk->bitmap->Read(path);
@@ -262,14 +286,11 @@ void IconFilePlan::Read(const std::string& path, bool imageByImage) {
       break;
   }
   // Nothing is held of a file that is no icon file, or one too large to hold whole.
-  const uint64_t size = walk->source->size();
-  if (walk->dir && size <= limits::kMaxBufferBytes) {
-    std::optional<FileBytes> bytes = tryAllocateBytes<FileBytes>(static_cast<size_t>(size));
-    if (bytes && walk->source->read(0, *bytes)) {
-      walk->bytes = std::move(bytes);
-      walk->source.emplace(ByteView(walk->bytes->data(), walk->bytes->size()));
-    }
+  if (!walk->dir && walk->bytes) {
+    walk->source.emplace(ByteView());
+    walk->bytes.reset();
   }
+  if (walk->dir && !walk->bytes && size <= limits::kMaxBufferBytes) holdWhole(*walk);
   if (!walk->bytes && !imageByImage) return;
   if (walk->dir) walk->walkEntries();
   walk_ = std::move(walk);

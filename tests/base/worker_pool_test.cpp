@@ -49,6 +49,47 @@ TEST_P(WorkerPoolTest, AThrowingItemLetsTheOthersRunAndIsRethrown) {
   EXPECT_EQ(after.load(), 10);
 }
 
+// Work started in the background has run, once, when Wait returns, its nested work among
+// the workers' and the caller's while the caller waits; what it throws comes out of Wait,
+// and work dropped unwaited has still run before it is gone.
+TEST_P(WorkerPoolTest, BackgroundWorkRunsOnceAndIsDoneWhenWaitedFor) {
+  std::atomic<int> runs{0};
+  std::vector<std::atomic<int>> items(500);
+  {
+    BackgroundWork work([&] {
+      ++runs;
+      parallelFor(items.size(), [&](size_t i) { ++items[i]; });
+    });
+    std::atomic<int> meanwhile{0};
+    parallelFor(100, [&](size_t) { ++meanwhile; });  // the caller's own work goes on
+    EXPECT_EQ(meanwhile.load(), 100);
+    work.Wait();
+    EXPECT_EQ(runs.load(), 1);
+    for (size_t i = 0; i < items.size(); ++i) ASSERT_EQ(items[i].load(), 1) << "item " << i;
+    work.Wait();  // once waited, it does not run again
+  }
+  EXPECT_EQ(runs.load(), 1);
+
+  BackgroundWork failing([] { throw std::runtime_error("background"); });
+  EXPECT_THROW(failing.Wait(), std::runtime_error);
+
+  std::atomic<int> dropped{0};
+  {
+    BackgroundWork unwaited([&] { ++dropped; });
+  }
+  EXPECT_EQ(dropped.load(), 1);
+}
+
+TEST(WorkerPoolOneThread, BackgroundWorkRunsOnTheCallerWhenWaitedFor) {
+  setWorkerThreadCount(1);
+  bool ran = false;
+  BackgroundWork work([&] { ran = true; });
+  EXPECT_FALSE(ran);
+  work.Wait();
+  EXPECT_TRUE(ran);
+  setWorkerThreadCount(defaultWorkerThreadCount());
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, WorkerPoolTest, ::testing::Values(1, 2, 4));
 
 TEST(WorkerPoolDefault, ThreadsComeFromTheEnvironmentWhenItNamesAUsableCount) {

@@ -264,6 +264,34 @@ TEST_F(ParallelLoad, CorpusIconAndBitmapFilesInOneBatch) {
   EXPECT_GT(expectSameOnEveryThreadCount("", paths, 300000).skipped, 0);
 }
 
+// Many small icon files go in many windows, each read ahead while the one before loads: a
+// budget that runs out part way (after which the next window waits for the room the load
+// leaves), a missing module and a folder among them leave the load as it is on one thread.
+TEST_F(ParallelLoad, ManyWindowsOfSmallFilesReadAheadWhileTheOneBeforeLoads) {
+  const Bytes small = buildIcoFile({{dibIconImage(16, 8), 16, 16, 0, 1, 8},
+                                    {dibIconImage(32, 32), 32, 32, 0, 1, 32}});
+  const Bytes large = buildIcoFile({{pngImage(128), 128, 128, 0, 1, 32},
+                                    {dibIconImage(32, 8), 32, 32, 0, 1, 8}});
+  std::vector<std::string> names;
+  for (int i = 0; i < 300; ++i) {
+    std::string name = "f";
+    name += std::to_string(i);
+    name += ".ico";
+    const Bytes& bytes = i % 7 == 3 ? large : small;
+    std::ofstream(dir.file(name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    names.push_back(name);
+    if (i == 90) names.push_back("missing.dll");
+    if (i == 150) {
+      std::filesystem::create_directory(dir.file("folder.dll"));
+      names.push_back("folder.dll");
+    }
+  }
+  const std::string folder = dir.file("");
+  EXPECT_EQ(expectSameOnEveryThreadCount(folder, names).skipped, 0);
+  EXPECT_GT(expectSameOnEveryThreadCount(folder, names, 3000000).skipped, 0);
+}
+
 // A file read ahead while the window starts gives its load exactly what reading it in turn
 // gives (lists, handles, pixels, reports), within the budget's room as ever; a read ahead of
 // another file or for another room is not taken, and none is kept after the load.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -77,7 +78,13 @@ int main(int argc, char** argv) {
   switch (options.command) {
     case Command::List:
       ui.EndProgress();  // the list may go to the same terminal
-      ListItems(doc, options, choice, std::cout);
+      {
+        // Made in memory and written at once: a stream that writes through to the terminal
+        // or pipe line by line costs more than making the lines.
+        std::ostringstream lines;
+        ListItems(doc, options, choice, lines);
+        std::cout << lines.view();
+      }
       break;
     case Command::SaveAll:
       RunSaveCommand(doc, ui, cmd::ID_FILE_SAVE_ALL);

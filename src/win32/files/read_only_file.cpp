@@ -28,6 +28,21 @@ size_t ReadOnlyFile::Read(std::span<uint8_t> buffer) {
   return readAll(file_.get(), buffer);
 }
 
+size_t ReadOnlyFile::ReadAt(uint64_t offset, std::span<uint8_t> buffer) {
+  if (!file_.valid() || offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return 0;
+  size_t done = 0;
+  while (done < buffer.size()) {
+    const uint64_t at = offset + done;
+    if (at > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) break;
+    const ssize_t n = ::pread(file_.get(), buffer.data() + done, buffer.size() - done,
+                              static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
 bool ReadOnlyFile::Seek(uint64_t offset) {
   if (!file_.valid() || offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) {
     return false;

@@ -21,6 +21,9 @@ class ReadOnlyFile {
   // Reads up to buffer.size() bytes at the current position; the number actually read
   // (fewer at the end of the file, 0 once closed).
   size_t Read(std::span<uint8_t> buffer);
+  // Reads up to buffer.size() bytes from offset, leaving the position as it was; the number
+  // actually read (fewer at the end of the file, 0 once closed or beyond the system's reach).
+  size_t ReadAt(uint64_t offset, std::span<uint8_t> buffer);
   // Moves to offset from the file's start. False when closed or offset is beyond the
   // reach of the system.
   bool Seek(uint64_t offset);
