@@ -137,13 +137,7 @@ bool ReadAniFile(const std::string& path, ImageItemList& cursors, std::string* w
   AniFilePlan own;
   if (plan == nullptr || !plan->Planned()) {
     own.Read(path);
-    try {
-      uint64_t room = pixels.limit() > pixels.used() ? pixels.limit() - pixels.used() : 0;
-      own.PickAhead(room);
-      own.DecodeAhead();
-    } catch (const std::bad_alloc&) {  // only a shortcut: the load decodes what it needs
-      own.ForgetAhead();
-    }
+    DecodeAheadWithin(own, pixels.limit() > pixels.used() ? pixels.limit() - pixels.used() : 0);
     plan = &own;
   }
   ImageOrigin origin;

@@ -540,13 +540,7 @@ bool ReadIconFile(const std::string& path, ImageItemList& icons, ImageItemList& 
   IconFilePlan own;
   if (plan == nullptr || !plan->HoldsFile()) {
     own.Read(path, true);
-    try {
-      uint64_t room = pixels.limit() > pixels.used() ? pixels.limit() - pixels.used() : 0;
-      own.PickAhead(room);
-      own.DecodeAhead();
-    } catch (const std::bad_alloc&) {  // only a shortcut: the load decodes what it needs
-      own.ForgetAhead();
-    }
+    DecodeAheadWithin(own, pixels.limit() > pixels.used() ? pixels.limit() - pixels.used() : 0);
     plan = &own;
   }
   return plan->Load(path, icons, standardIcons, bitmaps, cursors, why, pixels);

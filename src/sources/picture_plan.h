@@ -7,6 +7,7 @@
 // where it would decode it, so that handles, lists, the budget and every note come out as
 // decoding one by one gives them.
 #include <cstdint>
+#include <new>
 
 namespace glyph {
 
@@ -29,5 +30,16 @@ class PicturePlan {
   PicturePlan& operator=(const PicturePlan&) = default;
   PicturePlan& operator=(PicturePlan&&) = default;
 };
+
+// Decodes ahead what of plan fits in room. Only a shortcut: when memory runs out on the way,
+// what was decoded is dropped and the load decodes what it needs.
+inline void DecodeAheadWithin(PicturePlan& plan, uint64_t room) {
+  try {
+    plan.PickAhead(room);
+    plan.DecodeAhead();
+  } catch (const std::bad_alloc&) {
+    plan.ForgetAhead();
+  }
+}
 
 }  // namespace glyph

@@ -24,16 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> Output(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
-  if (!pipe) return std::nullopt;
-  std::string out;
-  std::array<char, 4096> buffer{};
-  for (size_t got; (got = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;)
-    out.append(buffer.data(), got);
-  return out;
-}
-
 // A cursor file of one side x side image at bitCount with its hotspot.
 Bytes cursorFrame(int side, uint16_t bitCount, uint16_t x, uint16_t y) {
   IcoEntry entry;
@@ -76,7 +66,7 @@ TEST_F(CliAni, FramesAreOneCursorGroupWithTheirFrameAndRateByNameByContentAndFro
   fs::copy_file(path, dir.file("busy"));
   const CliRun unnamed = RunCli({"list", dir.file("busy")});
   EXPECT_EQ(unnamed.lines().size(), 3u) << unnamed.err;
-  const std::string piped = Output("cat " + path + " | " GLYPHCRATE_CLI " list -").value_or("");
+  const std::string piped = ShellOutput("cat " + path + " | " GLYPHCRATE_CLI " list -", true).value_or("");
   EXPECT_EQ(std::count(piped.begin(), piped.end(), '\n'), 3) << piped;
   EXPECT_NE(piped.find("cursors\t2\tCursor\t24\t24\t1\t8\t0\t-\n"), std::string::npos) << piped;
 
@@ -136,9 +126,10 @@ TEST_F(CliAni, AnAnimationIsSavedAsReadAndItsFramesAloneAsCursorFiles) {
   // the pixels of the PNG written of it.
   if (!referenceToolAvailable(ReferenceTool::Pillow)) GTEST_SKIP() << "Pillow is missing";
   const std::string script = std::string(GLYPHCRATE_SOURCE_DIR) + "/tests/cli/ani_walk.py";
-  const std::string walked = Output("/usr/bin/python3 " + script + " " + (out / "g1.ani").string() + " " +
-                                    (out / "p1.png").string() + " " + (out / "p2.png").string() + " " +
-                                    (out / "p3.png").string())
+  const std::string walked = ShellOutput("/usr/bin/python3 " + script + " " + (out / "g1.ani").string() +
+                                             " " + (out / "p1.png").string() + " " +
+                                             (out / "p2.png").string() + " " + (out / "p3.png").string(),
+                                         true)
                                  .value_or("");
   EXPECT_EQ(walked,
             "frames 3 3\n"

@@ -28,17 +28,6 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
   return names;
 }
 
-// What a program printed, or nullopt when it could not be run.
-std::optional<std::string> Output(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>/dev/null").c_str(), "r"), pclose);
-  if (!pipe) return std::nullopt;
-  std::string out;
-  std::array<char, 4096> buffer{};
-  for (size_t got; (got = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;)
-    out.append(buffer.data(), got);
-  return out;
-}
-
 // An 8x8 monochrome cursor image whose top-left pixel inverts the screen (mask and colour
 // bits both set) and whose other pixels are white.
 Bytes invertingImage() {
@@ -149,22 +138,22 @@ TEST_F(CliCursors, CursorsAreWrittenAsCursorFilesWithTheirHotspotsOrAsPng) {
   for (const char* name : {"g1.ico", "g2.cur", "g3.cur"}) EXPECT_TRUE(fs::exists(out / name)) << name;
 
   // icotool reads the hotspots back.
-  const std::optional<std::string> listed = Output("icotool -l " + (out / "3.cur").string());
+  const std::optional<std::string> listed = ShellOutput("icotool -l " + (out / "3.cur").string(), false);
   if (!listed) GTEST_SKIP() << "icotool is missing";
   EXPECT_NE(listed->find("--cursor"), std::string::npos) << *listed;
   EXPECT_NE(listed->find("--hotspot-x=3 --hotspot-y=30"), std::string::npos) << *listed;
-  const std::string group = Output("icotool -l " + (out / "g2.cur").string()).value_or("");
+  const std::string group = ShellOutput("icotool -l " + (out / "g2.cur").string(), false).value_or("");
   EXPECT_NE(
       group.find("--index=2 --width=8 --height=8 --bit-depth=1 --palette-size=2 --hotspot-x=1 --hotspot-y=2"),
       std::string::npos)
       << group;
-  const std::string all3 = Output("icotool -l " + one).value_or("");
+  const std::string all3 = ShellOutput("icotool -l " + one, false).value_or("");
   EXPECT_NE(
       all3.find(
           "--index=3 --width=48 --height=48 --bit-depth=32 --palette-size=0 --hotspot-x=47 --hotspot-y=0"),
       std::string::npos)
       << all3;
-  const std::string icons = Output("icotool -l " + mixed).value_or("");
+  const std::string icons = ShellOutput("icotool -l " + mixed, false).value_or("");
   EXPECT_NE(icons.find("--icon --index=1 --width=32"), std::string::npos) << icons;
   EXPECT_EQ(icons.find("--index=2"), std::string::npos) << "an icon file holds the icons alone: " << icons;
 

@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdio>
+#include <memory>
 #include <sstream>
 
 #include "support/temp_dir.h"
@@ -51,6 +54,17 @@ CliRun RunCli(const std::vector<std::string>& args) {
   run.out.assign(out.begin(), out.end());
   run.err.assign(err.begin(), err.end());
   return run;
+}
+
+std::optional<std::string> ShellOutput(const std::string& command, bool withErrors) {
+  const std::string line = command + (withErrors ? " 2>&1" : " 2>/dev/null");
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(line.c_str(), "r"), pclose);
+  if (!pipe) return std::nullopt;
+  std::string out;
+  std::array<char, 4096> buffer{};
+  for (size_t got; (got = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0;)
+    out.append(buffer.data(), got);
+  return out;
 }
 
 }  // namespace glyph::test

@@ -1,5 +1,6 @@
 #pragma once
 // Runs glyphcrate-cli with arguments and collects its exit status and output.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,9 @@ struct CliRun {
 };
 
 CliRun RunCli(const std::vector<std::string>& args);
+
+// What a shell command (a reference tool, a pipe into glyphcrate-cli) printed on standard
+// output, and on standard error too when withErrors; nullopt when it could not be run.
+std::optional<std::string> ShellOutput(const std::string& command, bool withErrors);
 
 }  // namespace glyph::test
