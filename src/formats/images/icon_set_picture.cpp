@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "formats/images/alpha_mask.h"
 #include "formats/images/rgba_scale.h"
 
 namespace glyph {
@@ -33,25 +34,18 @@ IconImage iconImageOfRgba(const RgbaPixels& picture) {
   colour.bitCount = 32;
   colour.hasAlpha = true;
   colour.bits.resize(size_t{colour.stride()} * picture.height);
-  Dib mask;
-  mask.width = colour.width;
-  mask.height = colour.height;
-  mask.bitCount = 1;
-  mask.palette = {RgbQuad{0, 0, 0, 0}, RgbQuad{255, 255, 255, 0}};
-  mask.bits.assign(size_t{mask.stride()} * picture.height, 0);
   for (uint32_t y = 0; y < picture.height; ++y) {
     const uint8_t* in = picture.row(y);
-    const size_t row = picture.height - 1 - y;  // bottom-up
-    uint8_t* out = colour.bits.data() + row * colour.stride();
-    uint8_t* bits = mask.bits.data() + row * mask.stride();
+    uint8_t* out = colour.bits.data() + (picture.height - 1 - y) * size_t{colour.stride()};  // bottom-up
     for (uint32_t x = 0; x < picture.width; ++x, in += 4, out += 4) {
       out[0] = in[2];
       out[1] = in[1];
       out[2] = in[0];
       out[3] = in[3];
-      if (in[3] == 0) bits[x / 8] |= static_cast<uint8_t>(0x80u >> (x % 8));
     }
   }
+  Dib mask = blankMask(picture.width, picture.height);
+  maskFromAlpha(colour, mask);
   IconImage icon;
   icon.color = std::move(colour);
   icon.mask = std::move(mask);
