@@ -23,6 +23,7 @@ namespace {
 
 constexpr uint64_t kWindowBytes = uint64_t{256} << 20;
 constexpr uint64_t kSmallFileBytes = uint64_t{1} << 20;
+constexpr size_t kSmallFilesPerThread = 16;
 // Finding the sizes of fewer files than this is left to the calling thread.
 constexpr size_t kParallelSizeFiles = 256;
 
@@ -81,10 +82,10 @@ size_t ReadAheadWindowEnd(const std::vector<uint64_t>& sizes, size_t start) {
   if (threads == 1 || sizes.size() < 2) return start + 1;
   uint64_t bytes = 0;
   size_t end = start;
-  while (end < sizes.size() && end - start < threads * 4) {
+  while (end < sizes.size() && end - start < threads * kSmallFilesPerThread) {
     const uint64_t fileBytes = sizes[end];
     if (end > start &&
-        (bytes + fileBytes > kWindowBytes || (end - start >= threads && fileBytes > kSmallFileBytes))) {
+        (bytes + fileBytes > kWindowBytes || (end - start >= threads && !IsSmallReadAheadFile(fileBytes)))) {
       break;
     }
     bytes += fileBytes;
@@ -92,6 +93,8 @@ size_t ReadAheadWindowEnd(const std::vector<uint64_t>& sizes, size_t start) {
   }
   return end;
 }
+
+bool IsSmallReadAheadFile(uint64_t size) { return size <= kSmallFileBytes; }
 
 bool ReadAheadPays(const std::vector<uint64_t>& sizes, size_t start, size_t end) {
   uint64_t work = 0;

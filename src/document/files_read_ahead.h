@@ -73,9 +73,13 @@ struct FileReadAhead {
 std::vector<uint64_t> ReadAheadFileSizes(const std::vector<std::string>& paths);
 
 // The end of the window of files from start that is read ahead at once, given their sizes:
-// one file for each thread or, for small files, up to four, while the files hold no more
+// one file for each thread or, for small files, up to sixteen, while the files hold no more
 // than 256 MiB together (at least one file, and no more when there is one thread).
 size_t ReadAheadWindowEnd(const std::vector<uint64_t>& sizes, size_t start);
+
+// Whether a file of size bytes (as ReadAheadFileSizes gave it) is a small one, of which a
+// window holds several for each thread.
+bool IsSmallReadAheadFile(uint64_t size);
 
 // Whether the files from start to end are worth reading side by side: bytes enough to read
 // (sizes as ReadAheadFileSizes gave them).

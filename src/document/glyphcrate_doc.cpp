@@ -1,6 +1,7 @@
 #include "document/glyphcrate_doc.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -204,6 +205,27 @@ void CGlyphcrateDoc::LoadFileBatch() {
         window.ahead.push_back(std::move(started));
       }
     };
+    // What small files left of their read-ahead is released on a worker once their window
+    // is loaded: freeing a thousand files' bytes and plans, allocated on the workers, costs
+    // the loading thread more than loading them. A large file's is released at once, so
+    // that it is not held while the files after it load.
+    std::vector<std::unique_ptr<FileReadAhead>> spent;
+    std::optional<BackgroundWork> releasing;
+    const auto release = [&sizes, &spent](size_t index, std::unique_ptr<FileReadAhead>& ahead) {
+      if (!ahead) return;
+      if (index < sizes.size() && IsSmallReadAheadFile(sizes[index])) {
+        spent.push_back(std::move(ahead));
+      } else {
+        ahead.reset();
+      }
+    };
+    const auto releaseSpent = [&spent, &releasing] {
+      releasing.reset();  // the window before this one's, which has run by now
+      if (spent.empty()) return;
+      auto held = std::make_shared<std::vector<std::unique_ptr<FileReadAhead>>>(std::move(spent));
+      spent.clear();
+      releasing.emplace([held] { held->clear(); });
+    };
     Window current = windowFrom(0);
     readNow(current);
     while (current.start < paths.size()) {
@@ -228,11 +250,11 @@ void CGlyphcrateDoc::LoadFileBatch() {
           budget.NoteOutOfMemory("the file");
         } catch (const FileOpenError& error) {
           if (!ui_.GoOnAfterOpenError(error.path(), error.reason())) throw;
-          if (!ahead.empty()) ahead[i - start].reset();
+          if (!ahead.empty()) release(i, ahead[i - start]);
           continue;  // nothing was loaded from it, and it was reported
         }
-        // What was decoded ahead for this file and not taken is given back at once.
-        if (!ahead.empty()) ahead[i - start].reset();
+        // What was decoded ahead for this file and not taken is given back.
+        if (!ahead.empty()) release(i, ahead[i - start]);
         const int32_t added = icons.Count() + standardIcons.Count() + bitmaps.Count() + cursors.Count() -
                               before;
         ui_.FileLoaded(path, result, added, loadProblem_);
@@ -246,6 +268,7 @@ void CGlyphcrateDoc::LoadFileBatch() {
                                                nothing.overLimit);
         }
       }
+      releaseSpent();
       if (next.start >= paths.size()) break;
       if (readingNext) {
         readingNext->Wait();

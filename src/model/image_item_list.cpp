@@ -1,14 +1,72 @@
 #include "model/image_item_list.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <type_traits>
+#include <new>
+#include <utility>
 
 namespace glyph {
 
+static_assert(std::is_trivially_copyable_v<ImageItem> && std::is_trivially_destructible_v<ImageItem>,
+              "the list moves its items as bytes");
+
+ImageItemList::ImageItemList(const ImageItemList& other) {
+  if (other.size_ == 0) return;
+  Grow(other.size_);
+  std::memcpy(static_cast<void*>(items_), other.items_, other.size_ * sizeof(ImageItem));
+  size_ = other.size_;
+}
+
+ImageItemList::ImageItemList(ImageItemList&& other) noexcept
+    : items_(std::exchange(other.items_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)) {}
+
+ImageItemList& ImageItemList::operator=(const ImageItemList& other) {
+  if (this != &other) *this = ImageItemList(other);
+  return *this;
+}
+
+ImageItemList& ImageItemList::operator=(ImageItemList&& other) noexcept {
+  if (this != &other) {
+    std::free(items_);
+    items_ = std::exchange(other.items_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+  }
+  return *this;
+}
+
+ImageItemList::~ImageItemList() { std::free(items_); }
+
+void ImageItemList::Grow(size_t least) {
+  size_t capacity = capacity_ < 16 ? 16 : capacity_ * 2;
+  if (capacity < least) capacity = least;
+  if (capacity > SIZE_MAX / sizeof(ImageItem)) throw std::bad_alloc();
+  void* grown = std::realloc(static_cast<void*>(items_), capacity * sizeof(ImageItem));
+  if (grown == nullptr) throw std::bad_alloc();
+  items_ = static_cast<ImageItem*>(grown);
+  capacity_ = capacity;
+}
+
+void ImageItemList::Append(const ImageItem& item) {
+  if (size_ == capacity_) {
+    // item may be one of this list's own, which growing moves.
+    const ImageItem copy = item;
+    Grow(size_ + 1);
+    items_[size_++] = copy;
+    return;
+  }
+  items_[size_++] = item;
+}
+
 int32_t ImageItemList::IndexOf(const ImageItem* item) const {
-  if (items_.empty() || item == nullptr) return -1;
+  if (size_ == 0 || item == nullptr) return -1;
   // Compare addresses through std::less, which gives a total order for any pointers.
-  const ImageItem* first = items_.data();
-  const ImageItem* last = first + items_.size();
+  const ImageItem* first = items_;
+  const ImageItem* last = first + size_;
   if (std::less<const ImageItem*>()(item, first) || !std::less<const ImageItem*>()(item, last)) return -1;
   return static_cast<int32_t>(item - first);
 }
@@ -16,7 +74,9 @@ int32_t ImageItemList::IndexOf(const ImageItem* item) const {
 bool ImageItemList::Remove(const ImageItem* item) {
   const int32_t index = IndexOf(item);
   if (index < 0) return false;
-  items_.erase(items_.begin() + index);
+  const auto at = static_cast<size_t>(index);
+  std::memmove(static_cast<void*>(items_ + at), items_ + at + 1, (size_ - at - 1) * sizeof(ImageItem));
+  --size_;
   return true;
 }
 

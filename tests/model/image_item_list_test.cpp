@@ -85,5 +85,27 @@ TEST(ImageItemListTest, RemoveByReference) {
   EXPECT_FALSE(list.Remove(&outside));
 }
 
+TEST(ImageItemListTest, CopiesAreApartAndMovesLeaveAnEmptyList) {
+  ImageItemList list;
+  for (uint32_t i = 1; i <= 50000; ++i) list.Append(square(16, 4, i));  // grown many times
+  ImageItemList copy = list;
+  copy.At(0).handle = 0;
+  EXPECT_EQ(list.At(0).handle, 1u);
+  EXPECT_EQ(copy.At(49999).handle, 50000u);
+
+  ImageItemList moved = std::move(list);
+  EXPECT_EQ(moved.Count(), 50000);
+  EXPECT_EQ(list.Count(), 0);  // NOLINT: a moved-from list is empty and can be used again
+  list.Append(square(32, 8, 7));
+  EXPECT_EQ(list.Back().handle, 7u);
+
+  copy = list;  // assigning over a larger list
+  ASSERT_EQ(copy.Count(), 1);
+  EXPECT_EQ(copy.At(0).handle, 7u);
+  copy = std::move(moved);
+  EXPECT_EQ(copy.Count(), 50000);
+  EXPECT_EQ(copy.Back().handle, 50000u);
+}
+
 }  // namespace
 }  // namespace glyph

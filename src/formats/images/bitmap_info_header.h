@@ -34,6 +34,12 @@ struct RgbQuad {
   uint8_t reserved = 0;
   friend bool operator==(const RgbQuad&, const RgbQuad&) = default;
 };
+
+// The colour-table entry at p, blue, green, red (and reserved, when keepReserved), from
+// bytes the caller has already checked.
+inline RgbQuad loadRgbQuad(const uint8_t* p, bool keepReserved = true) {
+  return RgbQuad{p[0], p[1], p[2], keepReserved ? p[3] : uint8_t{0}};
+}
 static_assert(sizeof(RgbQuad) == 4);
 
 }  // namespace glyph

@@ -23,14 +23,8 @@ Result<std::vector<RgbQuad>> readPalette(ByteView data, uint64_t offset, uint64_
   auto block = data.subview(offset, bytes.value_or(UINT64_MAX), "palette");
   if (!block) return Error{ErrorCode::Truncated, block.error().message};
   std::vector<RgbQuad> palette(static_cast<size_t>(entries));
-  ByteReader reader(*block);
-  for (RgbQuad& entry : palette) {
-    // The reserved byte of 4-byte entries carries nothing; it is kept 0.
-    entry.blue = *reader.u8();
-    entry.green = *reader.u8();
-    entry.red = *reader.u8();
-    if (entrySize == 4) (void)reader.skip(1);
-  }
+  // The reserved byte of 4-byte entries carries nothing; it is kept 0.
+  for (size_t i = 0; i < palette.size(); ++i) palette[i] = loadRgbQuad(block->data() + i * entrySize, false);
   return palette;
 }
 

@@ -84,20 +84,11 @@ Result<IconLayout> planLayout(ByteView data, bool sizeOnly = false) {
   auto table = data.subview(offset, announced * 4, "colour table");
   if (!table) return fail(ErrorCode::Truncated, table.error().message);
   if (bpp <= 8) {
-    ByteReader entries(*table);
     const uint64_t kept = std::min<uint64_t>(announced, 1u << bpp);
     layout.paletteEntries = kept;
-    for (uint64_t i = 0; i < (sizeOnly && bpp > 1 ? 0 : kept); ++i) {
-      auto quad = entries.bytes(4);
-      if (!quad) return fail(ErrorCode::Truncated, quad.error().message);
-      ByteReader q(*quad);
-      RgbQuad c;
-      c.blue = *q.u8();
-      c.green = *q.u8();
-      c.red = *q.u8();
-      c.reserved = *q.u8();
-      layout.palette.push_back(c);
-    }
+    const uint64_t read = sizeOnly && bpp > 1 ? 0 : kept;
+    layout.palette.reserve(static_cast<size_t>(read));
+    for (uint64_t i = 0; i < read; ++i) layout.palette.push_back(loadRgbQuad(table->data() + 4 * i));
   }
   offset += announced * 4;
 
