@@ -1,8 +1,10 @@
 #include "base/worker_pool.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "base/sanitized_build.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -25,6 +29,14 @@ namespace glyph {
 namespace {
 
 constexpr size_t kMostThreads = 256;
+// How long a worker that ran out of work looks for more before it sleeps.
+constexpr auto kSpinFor = std::chrono::microseconds(50);
+
+void spinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
 
 // The C library gives every worker a heap of its own and hands its free top back to the
 // kernel beyond a small pad, so buffers that workers read a file into (a module of a batch,
@@ -33,6 +45,23 @@ constexpr size_t kMostThreads = 256;
 void keepWorkerHeapsWarm() {
 #if defined(__GLIBC__)
   mallopt(M_TOP_PAD, 1 << 20);
+#endif
+}
+
+// A worker's heap grows a page or two at a time as it fills (the pad above is the main
+// heap's alone), and every step is an mprotect that holds the process's memory map
+// against every other thread's page faults: thousands of them in a batch of small files,
+// which then made two threads slower than one. Growing it once by a few MiB at the start
+// (in blocks under the size that malloc maps on their own) and giving them back leaves
+// the heap's pages mapped writable, so later growth costs page faults alone.
+void growWorkerHeapOnce() {
+#if defined(__GLIBC__)
+  if (kSanitizedBuild) return;
+  constexpr size_t kBlockBytes = size_t{96} << 10;
+  constexpr size_t kBlocks = (size_t{8} << 20) / kBlockBytes;
+  std::array<void*, kBlocks> blocks{};
+  for (void*& block : blocks) block = std::malloc(kBlockBytes);
+  for (void* block : blocks) std::free(block);
 #endif
 }
 
@@ -66,6 +95,7 @@ struct Job {
   std::mutex* poolLock = nullptr;
   std::condition_variable* poolWake = nullptr;
   uint64_t order = 0;  // numbered by the pool as started
+  bool workersOnly = false;  // never taken up by a thread that waits for other work
 
   std::atomic<bool> waited{false};  // a thread waits for the last items
   bool done() const { return finished.load() == count; }
@@ -138,7 +168,7 @@ class WorkerPool {
   }
 
   // Hands body's one item to the workers without running it here.
-  std::shared_ptr<Job> startInBackground(const std::function<void(size_t)>& body) {
+  std::shared_ptr<Job> startInBackground(const std::function<void(size_t)>& body, bool workersOnly) {
     {
       std::lock_guard guard(startLock_);
       if (!started_) start(threads_);
@@ -147,6 +177,7 @@ class WorkerPool {
     auto job = std::make_shared<Job>(1, body);
     job->poolLock = &lock_;
     job->poolWake = &helpWake_;
+    job->workersOnly = workersOnly;
     push(job);
     wake_.notify_one();
     return job;
@@ -164,7 +195,7 @@ class WorkerPool {
         ++helpers_;
         helpWake_.wait(guard, [this, &job, &other, newerThan] {
           if (job.done()) return true;
-          other = takeJob(newerThan);
+          other = takeJob(newerThan, true);
           return other != nullptr;
         });
         --helpers_;
@@ -179,6 +210,7 @@ class WorkerPool {
   void push(const std::shared_ptr<Job>& job) {
     std::lock_guard guard(lock_);
     job->order = ++pushed_;
+    pushedCount_.store(pushed_, std::memory_order_release);
     jobs_.push_back(job);
     if (helpers_ > 0) helpWake_.notify_all();
   }
@@ -186,7 +218,12 @@ class WorkerPool {
   void start(size_t threads) {
     keepWorkerHeapsWarm();
     stopping_ = false;
-    for (size_t i = 1; i < threads; ++i) workers_.emplace_back([this] { work(); });
+    for (size_t i = 1; i < threads; ++i) {
+      workers_.emplace_back([this] {
+        growWorkerHeapOnce();
+        work();
+      });
+    }
   }
 
   void stop() {
@@ -201,10 +238,10 @@ class WorkerPool {
 
   // The newest job that still has items: a nested call's items are taken first, so that the
   // item that waits for them is freed soonest. Jobs with nothing left are dropped.
-  std::shared_ptr<Job> takeJob(uint64_t newerThan = 0) {
+  std::shared_ptr<Job> takeJob(uint64_t newerThan = 0, bool forWaiter = false) {
     while (!jobs_.empty() && jobs_.back()->exhausted()) jobs_.pop_back();
     for (auto it = jobs_.rbegin(); it != jobs_.rend() && (*it)->order > newerThan; ++it) {
-      if (!(*it)->exhausted()) return *it;
+      if (!(*it)->exhausted() && !(forWaiter && (*it)->workersOnly)) return *it;
     }
     return nullptr;
   }
@@ -214,13 +251,35 @@ class WorkerPool {
       std::shared_ptr<Job> job;
       {
         std::unique_lock guard(lock_);
-        wake_.wait(guard, [this, &job] {
-          job = takeJob();
-          return stopping_ || job != nullptr;
-        });
+        job = takeJob();
+        if (job == nullptr && !stopping_) {
+          // The phases of a batch (read, plan, decode, the next window) follow each other
+          // within microseconds: a worker that looks for new work a little while before it
+          // sleeps is not woken again for each, with all the others contending for the lock.
+          const uint64_t seen = pushed_;
+          guard.unlock();
+          awaitPush(seen);
+          guard.lock();
+          wake_.wait(guard, [this, &job] {
+            job = takeJob();
+            return stopping_ || job != nullptr;
+          });
+        }
         if (stopping_) return;
       }
       job->runItems();
+    }
+  }
+
+  // Returns once a job was pushed after the seen-th, the pool stops, or kSpinFor has passed.
+  void awaitPush(uint64_t seen) const {
+    const auto until = std::chrono::steady_clock::now() + kSpinFor;
+    for (unsigned turn = 1;; ++turn) {
+      if (pushedCount_.load(std::memory_order_acquire) != seen || stopping_.load(std::memory_order_relaxed)) {
+        return;
+      }
+      if (turn % 64 == 0 && std::chrono::steady_clock::now() >= until) return;
+      spinPause();
     }
   }
 
@@ -234,7 +293,8 @@ class WorkerPool {
   size_t helpers_ = 0;                // how many wait there
   std::deque<std::shared_ptr<Job>> jobs_;
   uint64_t pushed_ = 0;  // jobs numbered in the order they were started
-  bool stopping_ = false;
+  std::atomic<uint64_t> pushedCount_{0};  // pushed_, for workers that look without the lock
+  std::atomic<bool> stopping_{false};
 };
 
 WorkerPool& pool() {
@@ -271,11 +331,11 @@ struct BackgroundWork::Started {
   std::shared_ptr<Job> job;
 };
 
-BackgroundWork::BackgroundWork(std::function<void()> body) : body_(std::move(body)) {
+BackgroundWork::BackgroundWork(std::function<void()> body, bool workersOnly) : body_(std::move(body)) {
   if (pool().threads() == 1) return;
   started_ = std::make_shared<Started>();
   started_->item = [this](size_t) { body_(); };
-  started_->job = pool().startInBackground(started_->item);
+  started_->job = pool().startInBackground(started_->item, workersOnly);
 }
 
 BackgroundWork::~BackgroundWork() {

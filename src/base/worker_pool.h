@@ -24,10 +24,12 @@ void parallelForIf(bool worthIt, size_t count, const std::function<void(size_t)>
 // worker, while the caller goes on with other things; Wait returns once it has run, the
 // caller helping with the work of the workers meanwhile. With one thread there is no
 // worker: body runs in Wait, on the caller. Destroying it waits as Wait does, dropping what
-// body threw.
+// body threw. With workersOnly, no thread that waits for other work (Wait, parallelFor)
+// takes body up: for releasing what the workers allocated, since a thread that frees memory
+// of another thread's heap contends with that thread for the heap's lock.
 class BackgroundWork {
  public:
-  explicit BackgroundWork(std::function<void()> body);
+  explicit BackgroundWork(std::function<void()> body, bool workersOnly = false);
   ~BackgroundWork();
   BackgroundWork(const BackgroundWork&) = delete;
   BackgroundWork& operator=(const BackgroundWork&) = delete;

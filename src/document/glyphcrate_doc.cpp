@@ -224,7 +224,7 @@ void CGlyphcrateDoc::LoadFileBatch() {
       if (spent.empty()) return;
       auto held = std::make_shared<std::vector<std::unique_ptr<FileReadAhead>>>(std::move(spent));
       spent.clear();
-      releasing.emplace([held] { held->clear(); });
+      releasing.emplace([held] { held->clear(); }, true);
     };
     Window current = windowFrom(0);
     readNow(current);

@@ -1,5 +1,7 @@
 #include "model/image_item_list.h"
 
+#include "base/prefault.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -22,7 +24,8 @@ ImageItemList::ImageItemList(const ImageItemList& other) {
 ImageItemList::ImageItemList(ImageItemList&& other) noexcept
     : items_(std::exchange(other.items_, nullptr)),
       size_(std::exchange(other.size_, 0)),
-      capacity_(std::exchange(other.capacity_, 0)) {}
+      capacity_(std::exchange(other.capacity_, 0)),
+      prefaulted_(std::exchange(other.prefaulted_, 0)) {}
 
 ImageItemList& ImageItemList::operator=(const ImageItemList& other) {
   if (this != &other) *this = ImageItemList(other);
@@ -35,6 +38,7 @@ ImageItemList& ImageItemList::operator=(ImageItemList&& other) noexcept {
     items_ = std::exchange(other.items_, nullptr);
     size_ = std::exchange(other.size_, 0);
     capacity_ = std::exchange(other.capacity_, 0);
+    prefaulted_ = std::exchange(other.prefaulted_, 0);
   }
   return *this;
 }
@@ -49,6 +53,7 @@ void ImageItemList::Grow(size_t least) {
   if (grown == nullptr) throw std::bad_alloc();
   items_ = static_cast<ImageItem*>(grown);
   capacity_ = capacity;
+  if (prefaulted_ > size_) prefaulted_ = size_;  // the pages past the items may not have moved with them
 }
 
 void ImageItemList::Append(const ImageItem& item) {
@@ -56,10 +61,26 @@ void ImageItemList::Append(const ImageItem& item) {
     // item may be one of this list's own, which growing moves.
     const ImageItem copy = item;
     Grow(size_ + 1);
+    Prefault();
     items_[size_++] = copy;
     return;
   }
+  if (size_ == prefaulted_) Prefault();
   items_[size_++] = item;
+}
+
+void ImageItemList::Prefault() {
+  // A short list's pages are the heap's, faulted in already or in a few faults.
+  constexpr size_t kFromItems = (size_t{256} << 10) / sizeof(ImageItem);
+  constexpr size_t kStepItems = (size_t{1} << 20) / sizeof(ImageItem);
+  if (capacity_ < kFromItems) {
+    prefaulted_ = capacity_;
+    return;
+  }
+  const size_t from = size_ > prefaulted_ ? size_ : prefaulted_;
+  const size_t to = from + kStepItems < capacity_ ? from + kStepItems : capacity_;
+  prefaultForWriting(items_ + from, (to - from) * sizeof(ImageItem));
+  prefaulted_ = to;
 }
 
 int32_t ImageItemList::IndexOf(const ImageItem* item) const {

@@ -41,10 +41,13 @@ class ImageItemList {
 
  private:
   void Grow(size_t least);
+  // Asks for the pages of the next items at once, a MiB at a time, once the list is large.
+  void Prefault();
 
   ImageItem* items_ = nullptr;  // from malloc; capacity_ items, the first size_ of them in use
   size_t size_ = 0;
   size_t capacity_ = 0;
+  size_t prefaulted_ = 0;  // items below this one have had their pages asked for
 };
 
 // The index of the best standard icon at index start or later: the first 32x32 item with
