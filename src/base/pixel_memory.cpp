@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/sanitized_build.h"
+#include "base/worker_pool.h"
 
 namespace glyph {
 namespace {
@@ -59,7 +60,15 @@ void offerPages(void* start, size_t bytes) {
   (void)::madvise(start, bytes, MADV_DONTNEED);
 }
 
+// A huge page costs more to fault in than the 512 small pages it stands for (the kernel
+// finds and clears 2 MiB at once: about five times the time a byte on a machine whose
+// kernel compacts memory for the advice), but it is one fault in place of 512, and page
+// faults of threads that decode side by side wait for each other. So the advice is given
+// only where several threads decode: at one and two threads small pages were faster.
+constexpr size_t kHugePagesFromThreads = 4;
+
 void adviseHugePages(void* start, size_t bytes) {
+  if (workerThreadCount() < kHugePagesFromThreads) return;
 #ifdef MADV_HUGEPAGE
   (void)::madvise(start, bytes, MADV_HUGEPAGE);  // only advice: refused, it changes nothing
 #else

@@ -1,8 +1,9 @@
 #pragma once
 // Memory for decoded pixels. A decoder writes every byte of its buffer itself, so the
 // buffer starts uninitialised instead of being zero-filled first; large buffers come from an
-// arena of big blocks that the kernel is asked to back with huge pages, so that a module of
-// many large pictures costs a few page faults instead of tens of thousands.
+// arena of big blocks that the kernel is asked to back with huge pages where several threads
+// decode, so that a module of many large pictures costs a few page faults instead of tens
+// of thousands.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
