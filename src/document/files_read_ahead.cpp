@@ -24,8 +24,11 @@ namespace {
 constexpr uint64_t kWindowBytes = uint64_t{256} << 20;
 constexpr uint64_t kSmallFileBytes = uint64_t{1} << 20;
 constexpr size_t kSmallFilesPerThread = 16;
-// Finding the sizes of fewer files than this is left to the calling thread.
+// Finding the sizes of fewer files than this, or with fewer threads than this, is left to
+// the calling thread: a size is found in a microsecond or two, and with two threads handing
+// half of them to the other made a batch of 5,000 small files slower (measured).
 constexpr size_t kParallelSizeFiles = 256;
+constexpr size_t kParallelSizeThreads = 4;
 
 // Reads the file at path as its kind is read, and plans its pictures; null when it cannot
 // be read ahead. The one place that tells the kinds apart: the rest goes through the plan.
@@ -69,7 +72,8 @@ std::vector<uint64_t> ReadAheadFileSizes(const std::vector<std::string>& paths) 
   std::vector<uint64_t> sizes;
   if (workerThreadCount() == 1 || paths.size() < 2) return sizes;
   sizes.resize(paths.size());
-  parallelForIf(paths.size() >= kParallelSizeFiles, paths.size(), [&](size_t i) {
+  parallelForIf(paths.size() >= kParallelSizeFiles && workerThreadCount() >= kParallelSizeThreads,
+                paths.size(), [&](size_t i) {
     std::error_code unknown;
     const uintmax_t size = std::filesystem::file_size(paths[i], unknown);
     sizes[i] = unknown ? 0 : static_cast<uint64_t>(size);

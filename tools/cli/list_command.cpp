@@ -1,4 +1,7 @@
+#include <charconv>
+#include <cstdint>
 #include <ostream>
+#include <string>
 
 #include "commands.h"
 #include "json_lines.h"
@@ -41,12 +44,38 @@ const std::vector<bool>& ChoiceOf(const ListChoice& choice, ImageListId id) {
   return choice.bitmaps;
 }
 
+// value and a tab after it.
+void AppendField(std::string& text, int64_t value) {
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  text.append(digits, written.ptr);
+  text += '\t';
+}
+
+// The list's tab-separated line for item, the i-th item of the list named name.
+void AppendLine(std::string& text, const char* name, int32_t i, const ImageItem& item) {
+  text += name;
+  text += '\t';
+  AppendField(text, i);
+  text += KindName(item.kind);
+  text += '\t';
+  for (const int64_t value : {int64_t{item.width}, int64_t{item.height}, int64_t{item.planes},
+                              int64_t{item.bitCount}, int64_t{item.groupIndex}}) {
+    AppendField(text, value);
+  }
+  text += item.SourcePath();
+  text += '\n';
+}
+
 void ListOne(const CGlyphcrateDoc& doc, ImageListId id, const ListChoice& choice, bool json,
              std::ostream& out) {
   const ImageItemList* list = doc.ListOf(id);
   if (list == nullptr) return;
   // Unchosen items are left out, never renumbered: a line's number is its place in the list.
   const std::vector<bool>& chosen = ChoiceOf(choice, id);
+  // The lines are made as text and written at once: a stream's own number formatting costs
+  // more than the rest of a large list together.
+  std::string lines;
   for (int32_t i = 0; i < list->Count(); ++i) {
     if (static_cast<size_t>(i) < chosen.size() && !chosen[static_cast<size_t>(i)]) continue;
     const ImageItem& item = list->At(i);
@@ -54,10 +83,9 @@ void ListOne(const CGlyphcrateDoc& doc, ImageListId id, const ListChoice& choice
       WriteJsonLine(out, ListName(id), i, KindName(item.kind), item);
       continue;
     }
-    out << ListName(id) << '\t' << i << '\t' << KindName(item.kind) << '\t' << item.width << '\t'
-        << item.height << '\t' << item.planes << '\t' << item.bitCount << '\t' << item.groupIndex << '\t'
-        << item.SourcePath() << '\n';
+    AppendLine(lines, ListName(id), i, item);
   }
+  out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
 }
 
 }  // namespace
