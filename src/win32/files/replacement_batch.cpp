@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "base/worker_pool.h"
@@ -54,16 +56,28 @@ std::vector<std::string> ReplacementBatch::Flush() const {
   // journal commit where a flush per file costs a commit each. A failed one fails every file
   // it covered.
   std::vector<std::pair<dev_t, std::string>> flushed;
+  // A temporary file lies in its target's folder, so the files of one folder lie on one
+  // file system: each folder's is looked up once, by its first file.
+  std::optional<std::string> lastFolder;  // whose file system is lastDevice
+  dev_t lastDevice = 0;
   for (size_t i = 0; i < pending_.size(); ++i) {
-    struct stat written {};
-    if (::stat(pending_[i].temporary.c_str(), &written) != 0) {
-      failures[i] = SystemErrorText(errno);
-      continue;
+    const std::string& temporary = pending_[i].temporary;
+    const std::string_view folder(temporary.data(), temporary.rfind('/') + 1);  // "" when none
+    if (!lastFolder || folder != *lastFolder) {
+      struct stat written {};
+      if (::stat(temporary.c_str(), &written) != 0) {
+        failures[i] = SystemErrorText(errno);
+        lastFolder.reset();
+        continue;
+      }
+      lastFolder.emplace(folder);
+      lastDevice = written.st_dev;
     }
+    const dev_t device = lastDevice;
     auto done = std::find_if(flushed.begin(), flushed.end(),
-                             [&](const auto& f) { return f.first == written.st_dev; });
+                             [&](const auto& f) { return f.first == device; });
     if (done == flushed.end()) {
-      flushed.emplace_back(written.st_dev, FileSystemFlushFailure(pending_[i].temporary));
+      flushed.emplace_back(device, FileSystemFlushFailure(temporary));
       done = flushed.end() - 1;
     }
     failures[i] = done->second;
