@@ -209,6 +209,37 @@ TEST_F(WriteFaultsTest, RenameThatFailsInABatchFailsThatFileAlone) {
   EXPECT_TRUE(TemporaryFiles(dir.path()).empty());
 }
 
+// A batch over two folders whose first temporary file is gone by the time it commits: that
+// file alone fails, with the system's reason, and the files after it in the same folder are
+// flushed and renamed as ever.
+TEST_F(WriteFaultsTest, TemporaryFileGoneBeforeCommitFailsThatFileAlone) {
+  const Bytes old(600, 7);
+  std::vector<std::string> paths;
+  for (const char* folder : {"a", "b"}) {
+    fs::create_directories(dir.path() / folder);
+    for (int i = 1; i <= 3; ++i) {
+      paths.push_back(dir.write(std::string(folder) + "/" + std::to_string(i) + ".ico", old));
+    }
+  }
+  ReplacementBatch batch;
+  fs::path gone;
+  {
+    const ScopedFault noFlush(Fault{Call::Fsync, EIO});
+    for (const std::string& path : paths) {
+      ASSERT_TRUE(WriteIconFile(icon.get(), 32, path).ok);
+      if (gone.empty()) gone = TemporaryFiles(dir.path() / "a").at(0);
+    }
+  }
+  fs::remove(gone);
+  std::vector<std::string> failures;
+  batch.Commit([&](size_t, const std::string& failure) { failures.push_back(failure); });
+  EXPECT_EQ(failures, (std::vector<std::string>{"No such file or directory", "", "", "", "", ""}));
+  EXPECT_EQ(readFile(paths[0]), old);
+  for (size_t i = 1; i < paths.size(); ++i) EXPECT_EQ(readFile(paths[i]).size(), iconFileSize) << i;
+  EXPECT_TRUE(TemporaryFiles(dir.path() / "a").empty());
+  EXPECT_TRUE(TemporaryFiles(dir.path() / "b").empty());
+}
+
 // A batch killed after writing its files, while it flushes them: every target keeps its old
 // bytes, and what is left of the batch is its temporary files.
 TEST_F(WriteFaultsTest, BatchKilledBeforeItsRenamesLeavesOnlyTemporaries) {
