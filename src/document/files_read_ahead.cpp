@@ -24,6 +24,11 @@ namespace {
 constexpr uint64_t kWindowBytes = uint64_t{256} << 20;
 constexpr uint64_t kSmallFileBytes = uint64_t{1} << 20;
 constexpr size_t kSmallFilesPerThread = 16;
+// Small files are read ahead from this many threads up. With two, the one worker reading
+// them ahead and the loading thread slow each other down (their page faults and the heap's
+// growth take the same locks) more than the worker takes off: a batch of 5,000 small icon
+// files took 1.2 times as long as on one thread, and takes as long as on one this way.
+constexpr size_t kSmallFilesAheadThreads = 3;
 // Finding the sizes of fewer files than this, or with fewer threads than this, is left to
 // the calling thread: a size is found in a microsecond or two, and with two threads handing
 // half of them to the other made a batch of 5,000 small files slower (measured).
@@ -84,6 +89,9 @@ std::vector<uint64_t> ReadAheadFileSizes(const std::vector<std::string>& paths) 
 size_t ReadAheadWindowEnd(const std::vector<uint64_t>& sizes, size_t start) {
   const size_t threads = workerThreadCount();
   if (threads == 1 || sizes.size() < 2) return start + 1;
+  if (threads < kSmallFilesAheadThreads && start < sizes.size() && IsSmallReadAheadFile(sizes[start])) {
+    return start + 1;
+  }
   uint64_t bytes = 0;
   size_t end = start;
   while (end < sizes.size() && end - start < threads * kSmallFilesPerThread) {
