@@ -64,11 +64,13 @@ void offerPages(void* start, size_t bytes) {
 // finds and clears 2 MiB at once: about five times the time a byte on a machine whose
 // kernel compacts memory for the advice), but it is one fault in place of 512, and page
 // faults of threads that decode side by side wait for each other. So the advice is given
-// only where several threads decode: at one and two threads small pages were faster.
+// only where several threads decode, for memory that a worker asks for: at one and two
+// threads small pages were faster, and so were they for a batch of small modules that the
+// calling thread reads alone.
 constexpr size_t kHugePagesFromThreads = 4;
 
 void adviseHugePages(void* start, size_t bytes) {
-  if (workerThreadCount() < kHugePagesFromThreads) return;
+  if (workerThreadCount() < kHugePagesFromThreads || !onWorkerThread()) return;
 #ifdef MADV_HUGEPAGE
   (void)::madvise(start, bytes, MADV_HUGEPAGE);  // only advice: refused, it changes nothing
 #else

@@ -51,17 +51,27 @@ void keepWorkerHeapsWarm() {
 // A worker's heap grows a page or two at a time as it fills (the pad above is the main
 // heap's alone), and every step is an mprotect that holds the process's memory map
 // against every other thread's page faults: thousands of them in a batch of small files,
-// which then made two threads slower than one. Growing it once by a few MiB at the start
-// (in blocks under the size that malloc maps on their own) and giving them back leaves
-// the heap's pages mapped writable, so later growth costs page faults alone.
-void growWorkerHeapOnce() {
+// which made the batch slower on many threads. Growing it once by a few MiB (in blocks under
+// the size that malloc maps on their own) and giving them back leaves the heap's pages
+// mapped writable, so later growth costs page faults alone. It is done only for work that
+// asks for it: done for every worker as it starts, it made a short batch twice as slow.
+thread_local bool onWorker = false;
+thread_local bool workerHeapGrown = false;
+// Less than this is left to grow as it does: a few steps cost less than growing at once.
+constexpr size_t kLeastWorkerHeapGrowth = size_t{1} << 20;
+
+void growWorkerHeap(size_t bytes) {
 #if defined(__GLIBC__)
-  if (kSanitizedBuild) return;
   constexpr size_t kBlockBytes = size_t{96} << 10;
-  constexpr size_t kBlocks = (size_t{8} << 20) / kBlockBytes;
-  std::array<void*, kBlocks> blocks{};
-  for (void*& block : blocks) block = std::malloc(kBlockBytes);
-  for (void* block : blocks) std::free(block);
+  constexpr size_t kMostBlocks = (size_t{8} << 20) / kBlockBytes;
+  if (kSanitizedBuild || !onWorker || workerHeapGrown || bytes < kLeastWorkerHeapGrowth) return;
+  workerHeapGrown = true;
+  std::array<void*, kMostBlocks> blocks{};
+  const size_t count = std::min(kMostBlocks, bytes / kBlockBytes);
+  for (size_t i = 0; i < count; ++i) blocks[i] = std::malloc(kBlockBytes);
+  for (size_t i = 0; i < count; ++i) std::free(blocks[i]);
+#else
+  (void)bytes;
 #endif
 }
 
@@ -220,7 +230,7 @@ class WorkerPool {
     stopping_ = false;
     for (size_t i = 1; i < threads; ++i) {
       workers_.emplace_back([this] {
-        growWorkerHeapOnce();
+        onWorker = true;
         work();
       });
     }
@@ -325,6 +335,12 @@ void parallelForIf(bool worthIt, size_t count, const std::function<void(size_t)>
 }
 
 size_t workerThreadCount() { return pool().threads(); }
+
+bool onWorkerThread() { return onWorker; }
+
+void prepareWorkerHeap(uint64_t bytes) {
+  growWorkerHeap(static_cast<size_t>(std::min<uint64_t>(bytes, SIZE_MAX)));
+}
 
 struct BackgroundWork::Started {
   std::function<void(size_t)> item;

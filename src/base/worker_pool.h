@@ -52,7 +52,16 @@ inline constexpr uint64_t kParallelDecodePixels = uint64_t{1} << 16;
 // sooner than the workers wake, and a worker that the machine's other work delays makes the
 // caller wait for it.
 inline constexpr uint64_t kParallelReadBytes = uint64_t{8} << 20;
-inline constexpr uint64_t kFileOpenBytes = uint64_t{256} << 10;
+inline constexpr uint64_t kFileOpenBytes = uint64_t{64} << 10;
+
+// On a worker thread, the first time it is asked for at least 1 MiB: grows its heap by that
+// many bytes at once (at most 8 MiB), for work that is about to allocate that much in small
+// buffers there (a batch of many small files read ahead), which would otherwise grow it a
+// page or two at a time. Elsewhere, and after that, does nothing.
+void prepareWorkerHeap(uint64_t bytes);
+
+// Whether the calling thread is one of the workers.
+bool onWorkerThread();
 
 // Threads that parallelFor runs on, the calling one included.
 size_t workerThreadCount();

@@ -29,6 +29,9 @@ constexpr size_t kSmallFilesPerThread = 16;
 // growth take the same locks) more than the worker takes off: a batch of 5,000 small icon
 // files took 1.2 times as long as on one thread, and takes as long as on one this way.
 constexpr size_t kSmallFilesAheadThreads = 3;
+// Files below this size, and their pictures, are held in the heaps of the threads that
+// read them; larger buffers come from the pixel memory.
+constexpr uint64_t kHeapFileBytes = uint64_t{64} << 10;
 // Finding the sizes of fewer files than this, or with fewer threads than this, is left to
 // the calling thread: a size is found in a microsecond or two, and with two threads handing
 // half of them to the other made a batch of 5,000 small files slower (measured).
@@ -106,6 +109,13 @@ size_t ReadAheadWindowEnd(const std::vector<uint64_t>& sizes, size_t start) {
   return end;
 }
 
+uint64_t WorkerHeapBytes(const std::vector<uint64_t>& sizes) {
+  uint64_t small = 0;
+  for (const uint64_t size : sizes) small += size < kHeapFileBytes ? size : 0;
+  // Each file's bytes, and about as much again of decoded pixels, shared by the threads.
+  return 2 * small / workerThreadCount();
+}
+
 bool IsSmallReadAheadFile(uint64_t size) { return size <= kSmallFileBytes; }
 
 bool ReadAheadPays(const std::vector<uint64_t>& sizes, size_t start, size_t end) {
@@ -116,12 +126,13 @@ bool ReadAheadPays(const std::vector<uint64_t>& sizes, size_t start, size_t end)
 
 std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std::string>& paths,
                                                            uint64_t room, bool sideBySide,
-                                                           uint64_t* roomLeft) {
+                                                           uint64_t* roomLeft, uint64_t workerHeapBytes) {
   std::vector<std::unique_ptr<FileReadAhead>> ahead(paths.size());
   // Anything that goes wrong here (a file that cannot be opened, say) only leaves the file
   // to be read in order, as ever, which then reports it.
   parallelForIf(sideBySide, paths.size(), [&](size_t i) {
     try {
+      prepareWorkerHeap(workerHeapBytes);
       ahead[i] = readAhead(paths[i]);
     } catch (...) {
     }

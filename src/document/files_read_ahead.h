@@ -85,6 +85,11 @@ bool IsSmallReadAheadFile(uint64_t size);
 // (sizes as ReadAheadFileSizes gave them).
 bool ReadAheadPays(const std::vector<uint64_t>& sizes, size_t start, size_t end);
 
+// About how much of the workers' heaps each thread will fill with the files of a batch of
+// these sizes (and their pictures) when they are read ahead: the small files' bytes twice
+// over, shared by the threads.
+uint64_t WorkerHeapBytes(const std::vector<uint64_t>& sizes);
+
 // For each path, the file read ahead and its pictures decoded ahead; null where reading
 // ahead failed. The files are read side by side when sideBySide, else on this thread; the
 // pictures are decoded side by side when there are pixels enough. The pictures decoded
@@ -92,9 +97,12 @@ bool ReadAheadPays(const std::vector<uint64_t>& sizes, size_t start, size_t end)
 // file's pictures do not all fit, or a file could not be read ahead, the files after it get
 // none, so that what is held ahead is what the load in order would take next. roomLeft,
 // when given, receives the room that is left once the load in order has taken everything
-// planned: 0 when anything did not fit or could not be read ahead.
+// planned: 0 when anything did not fit or could not be read ahead. workerHeapBytes is what
+// WorkerHeapBytes gave for the whole batch: the heaps of the workers that read are grown to
+// it first (see prepareWorkerHeap).
 std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std::string>& paths,
                                                            uint64_t room, bool sideBySide = true,
-                                                           uint64_t* roomLeft = nullptr);
+                                                           uint64_t* roomLeft = nullptr,
+                                                           uint64_t workerHeapBytes = 0);
 
 }  // namespace glyph

@@ -170,6 +170,7 @@ void CGlyphcrateDoc::LoadFileBatch() {
     std::vector<std::string> paths;
     for (const std::string& name : batch.names) paths.push_back(batch.folder + name);
     const std::vector<uint64_t> sizes = ReadAheadFileSizes(paths);
+    const uint64_t workerHeapBytes = WorkerHeapBytes(sizes);
     const auto roomNow = [&budget] {
       return budget.limit() > budget.used() ? budget.limit() - budget.used() : 0;
     };
@@ -186,11 +187,12 @@ void CGlyphcrateDoc::LoadFileBatch() {
       return window;
     };
     // Reads a window of several files ahead; run by the loading thread or a worker.
-    const auto readSeveral = [&paths, &sizes](Window& window, uint64_t room) {
+    const auto readSeveral = [&paths, &sizes, workerHeapBytes](Window& window, uint64_t room) {
       try {
         window.ahead = ReadFilesAhead({paths.begin() + static_cast<ptrdiff_t>(window.start),
                                        paths.begin() + static_cast<ptrdiff_t>(window.end)},
-                                      room, ReadAheadPays(sizes, window.start, window.end), &window.roomLeft);
+                                      room, ReadAheadPays(sizes, window.start, window.end), &window.roomLeft,
+                                      workerHeapBytes);
       } catch (const std::bad_alloc&) {  // then each file is read when its turn comes
         window.ahead.clear();
         window.roomLeft = 0;

@@ -104,7 +104,9 @@ TEST(ReadAheadPays, FewSmallFilesStayOnTheCallingThread) {
       {"eighteen installer stubs of 92 KiB", std::vector<uint64_t>(18, 92 * kKiB), false},
       {"two modules of 6 MiB", {6 * 1024 * kKiB, 6 * 1024 * kKiB}, true},
       {"sixteen small icon files", std::vector<uint64_t>(16, kKiB), false},
-      {"sixty small icon files (opening each counts)", std::vector<uint64_t>(60, kKiB), true},
+      {"sixty small icon files", std::vector<uint64_t>(60, kKiB), false},
+      {"seventy-four plugins and stubs of 40 KiB", std::vector<uint64_t>(74, 40 * kKiB), false},
+      {"two hundred small icon files (opening each counts)", std::vector<uint64_t>(200, kKiB), true},
       {"sizes unknown", std::vector<uint64_t>(4, 0), false},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadAheadPays(c.sizes, 0, c.sizes.size()), c.pays) << c.name;
