@@ -142,6 +142,11 @@ class WorkerPool {
   size_t threads() const { return threads_; }
 
   void resize(size_t threads) {
+    {
+      // The same count keeps the workers: a read ahead may still be using them.
+      std::lock_guard guard(startLock_);
+      if (threads == threads_) return;
+    }
     stop();
     std::lock_guard guard(startLock_);
     threads_ = threads;
