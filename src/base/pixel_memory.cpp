@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/prefault.h"
 #include "base/sanitized_build.h"
 #include "base/worker_pool.h"
 
@@ -30,11 +31,6 @@ constexpr size_t kMaxSpareBytes = size_t{512} << 20;
 constexpr size_t kAlignment = 64;
 
 size_t roundUp(size_t value, size_t step) { return (value + step - 1) / step * step; }
-
-size_t systemPageBytes() {
-  const long bytes = ::sysconf(_SC_PAGESIZE);
-  return bytes > 0 ? static_cast<size_t>(bytes) : size_t{4} << 10;
-}
 
 // How many emptied blocks are kept: a load that follows one that was released (a window
 // that opens file after file, a batch) then writes into pages that are there already,

@@ -6,6 +6,9 @@
 
 namespace glyph {
 
+// The system's page size.
+size_t systemPageBytes() noexcept;
+
 // Makes the whole pages inside [start, start + bytes) resident and writable in one call,
 // where the system can (Linux 5.14 and later); else does nothing, and they are faulted in
 // as they are written. Never changes what the memory holds.

@@ -60,21 +60,6 @@ thread_local bool workerHeapGrown = false;
 // Less than this is left to grow as it does: a few steps cost less than growing at once.
 constexpr size_t kLeastWorkerHeapGrowth = size_t{1} << 20;
 
-void growWorkerHeap(size_t bytes) {
-#if defined(__GLIBC__)
-  constexpr size_t kBlockBytes = size_t{96} << 10;
-  constexpr size_t kMostBlocks = (size_t{8} << 20) / kBlockBytes;
-  if (kSanitizedBuild || !onWorker || workerHeapGrown || bytes < kLeastWorkerHeapGrowth) return;
-  workerHeapGrown = true;
-  std::array<void*, kMostBlocks> blocks{};
-  const size_t count = std::min(kMostBlocks, bytes / kBlockBytes);
-  for (size_t i = 0; i < count; ++i) blocks[i] = std::malloc(kBlockBytes);
-  for (size_t i = 0; i < count; ++i) std::free(blocks[i]);
-#else
-  (void)bytes;
-#endif
-}
-
 // The processors this process may run on: those of its affinity mask (a container or
 // taskset may allow fewer than the machine has), else the machine's count; at least 1.
 size_t usableProcessors() {
@@ -159,17 +144,7 @@ class WorkerPool {
       for (size_t i = 0; i < count; ++i) body(i);
       return;
     }
-    // The workers start with the first work that needs them: a process that only loads a few
-    // small pictures never makes them.
-    {
-      std::lock_guard guard(startLock_);
-      if (!started_) start(threads_);
-      started_ = true;
-    }
-    auto job = std::make_shared<Job>(count, body);
-    job->poolLock = &lock_;
-    job->poolWake = &helpWake_;
-    push(job);
+    const std::shared_ptr<Job> job = begin(count, body, false);
     if (count - 1 >= workers_.size()) {
       wake_.notify_all();
     } else {
@@ -184,16 +159,7 @@ class WorkerPool {
 
   // Hands body's one item to the workers without running it here.
   std::shared_ptr<Job> startInBackground(const std::function<void(size_t)>& body, bool workersOnly) {
-    {
-      std::lock_guard guard(startLock_);
-      if (!started_) start(threads_);
-      started_ = true;
-    }
-    auto job = std::make_shared<Job>(1, body);
-    job->poolLock = &lock_;
-    job->poolWake = &helpWake_;
-    job->workersOnly = workersOnly;
-    push(job);
+    std::shared_ptr<Job> job = begin(1, body, workersOnly);
     wake_.notify_one();
     return job;
   }
@@ -221,6 +187,23 @@ class WorkerPool {
   }
 
  private:
+  // A job of count items, queued; the caller wakes the workers for it. The workers start with
+  // the first work that needs them: a process that only loads a few small pictures never
+  // makes them.
+  std::shared_ptr<Job> begin(size_t count, const std::function<void(size_t)>& body, bool workersOnly) {
+    {
+      std::lock_guard guard(startLock_);
+      if (!started_) start(threads_);
+      started_ = true;
+    }
+    auto job = std::make_shared<Job>(count, body);
+    job->poolLock = &lock_;
+    job->poolWake = &helpWake_;
+    job->workersOnly = workersOnly;
+    push(job);
+    return job;
+  }
+
   // Queues job; threads that wait for other work are told, as they may help with it.
   void push(const std::shared_ptr<Job>& job) {
     std::lock_guard guard(lock_);
@@ -344,7 +327,18 @@ size_t workerThreadCount() { return pool().threads(); }
 bool onWorkerThread() { return onWorker; }
 
 void prepareWorkerHeap(uint64_t bytes) {
-  growWorkerHeap(static_cast<size_t>(std::min<uint64_t>(bytes, SIZE_MAX)));
+#if defined(__GLIBC__)
+  constexpr size_t kBlockBytes = size_t{96} << 10;
+  constexpr size_t kMostBlocks = (size_t{8} << 20) / kBlockBytes;
+  if (kSanitizedBuild || !onWorker || workerHeapGrown || bytes < kLeastWorkerHeapGrowth) return;
+  workerHeapGrown = true;
+  std::array<void*, kMostBlocks> blocks{};
+  const auto count = static_cast<size_t>(std::min<uint64_t>(kMostBlocks, bytes / kBlockBytes));
+  for (size_t i = 0; i < count; ++i) blocks[i] = std::malloc(kBlockBytes);
+  for (size_t i = 0; i < count; ++i) std::free(blocks[i]);
+#else
+  (void)bytes;
+#endif
 }
 
 struct BackgroundWork::Started {

@@ -50,6 +50,12 @@ std::string CompleteIconFileName(const std::string& typed, size_t /*type*/) {
   return WithDefaultExtension(typed, "ico");
 }
 
+// The file that bytes are written to at path; one its format cannot hold is planned at no
+// bytes, as its writer refuses it before writing anything.
+PlannedFile PlannedFor(std::string path, const Result<OutputBytes>& bytes) {
+  return {std::move(path), bytes ? *bytes : OutputBytes{}};
+}
+
 }  // namespace
 
 void CGlyphcrateDoc::WriteOne(const ImageItem& item, const std::string& path, OutputFormat format,
@@ -210,9 +216,9 @@ void CGlyphcrateDoc::SaveIconListTo(const ImageItemList& list, const std::string
   SaveTally tally;
   {
     WaitCursor busy(ui_);
-    // A file too large for its format is refused by its writer, before any encoding.
-    const Result<OutputBytes> bytes = IconListFileBytes(list, iconFileOptions);
-    if (RoomFor({{path, bytes ? *bytes : OutputBytes{}}}, tally)) WriteIconList(list, path, tally);
+    if (RoomFor({PlannedFor(path, IconListFileBytes(list, iconFileOptions))}, tally)) {
+      WriteIconList(list, path, tally);
+    }
   }
   ReportSave(tally);
 }
@@ -228,8 +234,7 @@ void CGlyphcrateDoc::SaveIconSetsTo(std::span<const uint32_t> sides, const std::
     // As the command line writes them: the 256-pixel images as PNG, as Windows keeps them.
     IconFileOptions options = iconFileOptions;
     options.pngLargeImages = true;
-    const Result<OutputBytes> bytes = IconListFileBytes(sets.icons(), options);
-    if (sets.icons().Count() > 0 && RoomFor({{path, bytes ? *bytes : OutputBytes{}}}, tally)) {
+    if (sets.icons().Count() > 0 && RoomFor({PlannedFor(path, IconListFileBytes(sets.icons(), options))}, tally)) {
       const WriteResult result = Guarded([&] { return WriteMultiIconFile(sets.icons(), path, options); });
       NoteWritten(path, result, tally);
     }
@@ -273,8 +278,7 @@ void CGlyphcrateDoc::OnSaveSelectedGroupToOneFile() {
   SaveTally tally;
   {
     WaitCursor busy(ui_);
-    const Result<OutputBytes> bytes = GroupFileBytes(group);
-    if (RoomFor({{path, bytes ? *bytes : OutputBytes{}}}, tally)) WriteGroup(group, path, tally);
+    if (RoomFor({PlannedFor(path, GroupFileBytes(group))}, tally)) WriteGroup(group, path, tally);
   }
   ReportSave(tally);
 }
@@ -354,9 +358,8 @@ void CGlyphcrateDoc::OnSaveIconsGrouped() {
     BatchFileNamer names(*saveDialog);
     std::vector<PlannedFile> files;
     for (size_t k = 0; k < groups.size(); ++k) {
-      const Result<OutputBytes> bytes = GroupFileBytes(groups[k]);
-      files.push_back({names.ForGroup(groups[k].At(0), static_cast<int32_t>(k + 1)),
-                       bytes ? *bytes : OutputBytes{}});
+      files.push_back(PlannedFor(names.ForGroup(groups[k].At(0), static_cast<int32_t>(k + 1)),
+                                 GroupFileBytes(groups[k])));
     }
     if (RoomFor(files, tally)) {
       WriteBatch(tally, [&] {

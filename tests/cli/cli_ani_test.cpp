@@ -139,14 +139,6 @@ TEST_F(CliAni, AnAnimationIsSavedAsReadAndItsFramesAloneAsCursorFiles) {
             "frame 2 type 1 24x24 hotspot 1,8 same\n");
 }
 
-// Standard output with every mention of path replaced by "FILE".
-std::string withoutPath(std::string text, const std::string& path) {
-  for (size_t at = text.find(path); at != std::string::npos; at = text.find(path, at + 4)) {
-    text.replace(at, path.size(), "FILE");
-  }
-  return text;
-}
-
 // Cursors and animated cursors compiled by windres into a resource file list what the module
 // linked from the same script lists.
 TEST_F(CliAni, AResourceFileOfCursorsListsWhatItsLinkedModuleLists) {
@@ -158,17 +150,12 @@ TEST_F(CliAni, AResourceFileOfCursorsListsWhatItsLinkedModuleLists) {
       .aniCursorFile(ResourceName::Text("WAIT"), ani, true);
   const std::string module = builder.build(dir);
   const std::string res = builder.buildResourceFile(dir);
-  for (const std::vector<std::string>& command : {std::vector<std::string>{"list"}, {"list", "--json"}}) {
-    std::vector<std::string> a = command, b = command;
-    a.push_back(module);
-    b.push_back(res);
-    const CliRun linked = RunCli(a);
-    const CliRun compiled = RunCli(b);
+  for (const auto& [linked, compiled] : ListEach(module, res)) {
     ASSERT_EQ(linked.status, 0) << linked.err;
     ASSERT_EQ(compiled.status, 0) << compiled.err;
     EXPECT_EQ(linked.lines().size(), 2u + 2u + 3u + 3u)
         << linked.out;  // icon and standard, 2 cursors, 2 animations
-    EXPECT_EQ(withoutPath(compiled.out, res), withoutPath(linked.out, module));
+    EXPECT_EQ(WithoutPath(compiled.out, res), WithoutPath(linked.out, module));
     EXPECT_EQ(compiled.err, "");
   }
 }

@@ -15,30 +15,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Standard output with every mention of path replaced by "FILE".
-std::string withoutPath(std::string text, const std::string& path) {
-  for (size_t at = text.find(path); at != std::string::npos; at = text.find(path, at + 4)) {
-    text.replace(at, path.size(), "FILE");
-  }
-  return text;
-}
-
 TEST(CliRes, TheSampleResourceFileGivesWhatItsLinkedModuleGives) {
 #ifndef GLYPHCRATE_SAMPLE_RES
   GTEST_SKIP() << "the sample module is not built";
 #else
   const std::string module = (binaryDir() / "data" / "SHELL32.dll").string();
   const std::string res = GLYPHCRATE_SAMPLE_RES;
-  for (const std::vector<std::string>& command : {std::vector<std::string>{"list"}, {"list", "--json"}}) {
-    std::vector<std::string> a = command, b = command;
-    a.push_back(module);
-    b.push_back(res);
-    const CliRun linked = RunCli(a);
-    const CliRun compiled = RunCli(b);
+  for (const auto& [linked, compiled] : ListEach(module, res)) {
     ASSERT_EQ(linked.status, 0) << linked.err;
     ASSERT_EQ(compiled.status, 0) << compiled.err;
     EXPECT_GT(linked.lines().size(), 10u);
-    EXPECT_EQ(withoutPath(compiled.out, res), withoutPath(linked.out, module));
+    EXPECT_EQ(WithoutPath(compiled.out, res), WithoutPath(linked.out, module));
     EXPECT_EQ(compiled.err, "");
   }
   // Saved one by one, every file is byte for byte the module's.

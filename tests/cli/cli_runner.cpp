@@ -67,4 +67,22 @@ std::optional<std::string> ShellOutput(const std::string& command, bool withErro
   return out;
 }
 
+std::vector<std::pair<CliRun, CliRun>> ListEach(const std::string& first, const std::string& second) {
+  std::vector<std::pair<CliRun, CliRun>> runs;
+  for (const std::vector<std::string>& command : {std::vector<std::string>{"list"}, {"list", "--json"}}) {
+    std::vector<std::string> a = command, b = command;
+    a.push_back(first);
+    b.push_back(second);
+    runs.emplace_back(RunCli(a), RunCli(b));
+  }
+  return runs;
+}
+
+std::string WithoutPath(std::string text, const std::string& path) {
+  for (size_t at = text.find(path); at != std::string::npos; at = text.find(path, at + 4)) {
+    text.replace(at, path.size(), "FILE");
+  }
+  return text;
+}
+
 }  // namespace glyph::test

@@ -105,8 +105,30 @@ Result<IconImage> modulePicture(SparseFileImage file, uint32_t size, ImageTrials
   return Error{ErrorCode::NotFound, "the module has no icon that can be read"};
 }
 
-// Of an icon file (or a cursor file, whose entries hold the hotspot where an icon file's
-// hold planes and depth) only the directory and the images tried are read.
+// The images whose entries follow the directory dir in bytes (reader just past it), each
+// tried at its entry's size and depth; cursors: the entries hold a hotspot where an icon's
+// hold planes and depth. fetch(image) makes an image's bytes there before it is decoded.
+Result<IconImage> entriesPicture(const ICONDIR& dir, ByteReader& reader, ByteView bytes, bool cursors,
+                                 const std::function<bool(ByteView)>& fetch, const char* noImage,
+                                 uint32_t size, ImageTrials& trials) {
+  std::vector<IconCandidate> candidates;
+  std::vector<ImageSource> images;
+  for (uint32_t i = 0; i < dir.idCount; ++i) {
+    auto entry = parseIconDirEntry(reader);
+    if (!entry) break;  // the directory claims more entries than the bytes hold
+    candidates.push_back({iconEntrySide(entry->bWidth), iconEntrySide(entry->bHeight),
+                          entryDepth(cursors ? uint16_t{0} : entry->wBitCount, entry->bColorCount)});
+    auto image = bytes.subview(entry->dwImageOffset, entry->dwBytesInRes, "icon image");
+    images.push_back([&fetch, image]() -> ByteView {
+      if (!image || !fetch(*image)) return {};
+      return *image;
+    });
+  }
+  if (candidates.empty()) return Error{ErrorCode::NotFound, noImage};
+  return trials.firstDecodable(candidates, images, size);
+}
+
+// Of an icon file (or a cursor file) only the directory and the images tried are read.
 Result<IconImage> iconFilePicture(SparseFileImage& file, uint32_t size, ImageTrials& trials, bool cursors) {
   const ByteView bytes = file.view();
   ByteReader reader(bytes);
@@ -115,21 +137,8 @@ Result<IconImage> iconFilePicture(SparseFileImage& file, uint32_t size, ImageTri
   if (auto entries = file.read(reader.position(), uint64_t{dir->idCount} * kIconDirEntrySize); !entries) {
     return entries.error();
   }
-  std::vector<IconCandidate> candidates;
-  std::vector<ImageSource> images;
-  for (uint32_t i = 0; i < dir->idCount; ++i) {
-    auto entry = parseIconDirEntry(reader);
-    if (!entry) break;  // the directory claims more entries than the file holds
-    candidates.push_back({iconEntrySide(entry->bWidth), iconEntrySide(entry->bHeight),
-                          entryDepth(cursors ? uint16_t{0} : entry->wBitCount, entry->bColorCount)});
-    auto image = bytes.subview(entry->dwImageOffset, entry->dwBytesInRes, "icon image");
-    images.push_back([&file, image]() -> ByteView {
-      if (!image || !file.read(*image)) return {};
-      return *image;
-    });
-  }
-  if (candidates.empty()) return Error{ErrorCode::NotFound, "the icon file holds no image"};
-  return trials.firstDecodable(candidates, images, size);
+  return entriesPicture(*dir, reader, bytes, cursors, [&file](ByteView image) { return static_cast<bool>(file.read(image)); },
+                        "the icon file holds no image", size, trials);
 }
 
 // Of an animated cursor the first frame that its first step shows: the file is read whole
@@ -145,20 +154,8 @@ Result<IconImage> aniFilePicture(SparseFileImage& file, uint32_t size, ImageTria
   ByteReader reader(frame);
   auto dir = parseIconDir(reader);
   if (!dir) return dir.error();
-  std::vector<IconCandidate> candidates;
-  std::vector<ImageSource> images;
-  for (uint32_t i = 0; i < dir->idCount; ++i) {
-    auto entry = parseIconDirEntry(reader);
-    if (!entry) break;  // the directory claims more entries than the frame holds
-    const bool cursor = dir->idType == kCursorType;
-    candidates.push_back({iconEntrySide(entry->bWidth), iconEntrySide(entry->bHeight),
-                          entryDepth(cursor ? uint16_t{0} : entry->wBitCount, entry->bColorCount)});
-    auto image = frame.subview(entry->dwImageOffset, entry->dwBytesInRes, "icon image");
-    images.push_back([image]() -> ByteView { return image ? *image : ByteView{}; });
-  }
-  if (candidates.empty())
-    return Error{ErrorCode::NotFound, "the animated cursor's first frame holds no image"};
-  return trials.firstDecodable(candidates, images, size);
+  return entriesPicture(*dir, reader, frame, dir->idType == kCursorType, [](ByteView) { return true; },
+                        "the animated cursor's first frame holds no image", size, trials);
 }
 
 // The picture a file shows, as it was decoded: an icon image, or a bitmap.
