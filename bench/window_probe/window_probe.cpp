@@ -78,6 +78,18 @@ void pageThrough(CGlyphcrateView& view) {
   QCoreApplication::exit(0);
 }
 
+// A file named at start-up shows its first pictures before its load is over (its path is
+// set once it is): paging through waits for the rest.
+bool fileNamed = false;
+
+void pageThroughOnceLoaded(CGlyphcrateView* view) {
+  if (fileNamed && view->GetDocument().GetPathName().empty()) {
+    QTimer::singleShot(1, view, [view] { pageThroughOnceLoaded(view); });
+    return;
+  }
+  pageThrough(*view);
+}
+
 class FirstPaintWatch : public QObject {
  public:
   using QObject::QObject;
@@ -99,7 +111,7 @@ class FirstPaintWatch : public QObject {
         QCoreApplication::exit(0);
         return;
       }
-      pageThrough(*view);
+      pageThroughOnceLoaded(view);
     });
     return false;
   }
@@ -115,6 +127,7 @@ static void watchFirstPaint() { qApp->installEventFilter(new glyph::FirstPaintWa
 Q_COREAPP_STARTUP_FUNCTION(watchFirstPaint)
 
 int main(int argc, char** argv) {
+  glyph::fileNamed = argc > 1;
   // As the window program starts.
   // WINDOW_PROBE_NO_READ_AHEAD: as before the file was read while the window is made.
   if (std::getenv("WINDOW_PROBE_NO_READ_AHEAD") == nullptr) glyph::StartReadingStartUpFile(argc, argv);

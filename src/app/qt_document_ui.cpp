@@ -1,5 +1,9 @@
 #include "app/qt_document_ui.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
 #include <utility>
 
 #include "app/document_ui_mapping.h"
@@ -12,6 +16,33 @@
 #include "view/glyphcrate_view.h"
 
 namespace glyph {
+namespace {
+
+// How long the first show of a load waits for its paint before the load goes on anyway (a
+// window that is minimised, or a compositor that is slow to map it).
+constexpr int kFirstPaintWaitMs = 500;
+
+// Ends a local event loop once the widget it watches has been painted, the pixels are on
+// the screen and what was queued meanwhile has run.
+class PaintedQuit : public QObject {
+ public:
+  explicit PaintedQuit(QEventLoop& loop) : loop_(loop) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !painted_) {
+      painted_ = true;
+      QTimer::singleShot(0, &loop_, &QEventLoop::quit);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QEventLoop& loop_;
+  bool painted_ = false;
+};
+
+}  // namespace
 
 MessageAnswer QtDocumentUi::ShowMessage(const MessageRequest& request) {
   return ShowDocumentMessage(frame_, request);
@@ -73,6 +104,29 @@ std::optional<DisplayFilter> QtDocumentUi::ActiveViewFilter() const {
   const CGlyphcrateView* view = frame_ != nullptr ? frame_->GetActiveView() : nullptr;
   if (view == nullptr) return std::nullopt;
   return static_cast<DisplayFilter>(view->displayFilter);
+}
+
+void QtDocumentUi::ShowLoadSoFar() {
+  // Only the first show of the window: a window on the screen keeps showing what it had
+  // until its load is over.
+  if (frame_ == nullptr || frame_->isVisible()) return;
+  CGlyphcrateView* view = frame_->GetActiveView();
+  if (view == nullptr) return;
+  view->OnUpdate();
+  frame_->ActivateFrame();
+  // The window is put on the screen and painted by the event loop; the user's input (and
+  // the window manager's close) waits until the load is over and the loop runs again.
+  QEventLoop loop;
+  PaintedQuit painted(loop);
+  view->viewport()->installEventFilter(&painted);
+  QTimer::singleShot(kFirstPaintWaitMs, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  view->viewport()->removeEventFilter(&painted);
+  // The rest of the load shows the busy cursor, as a load into a shown window does.
+  if (waitDepth_ > 0 && !waitShown_) {
+    for (int depth = 0; depth < waitDepth_; ++depth) busy_.Begin();
+    waitShown_ = true;
+  }
 }
 
 void QtDocumentUi::UpdateAllViews() {

@@ -37,6 +37,9 @@ class QtDocumentUi : public DocumentUi {
   void SetPathName(const std::string& path) override;
   std::optional<DisplayFilter> ActiveViewFilter() const override;
   void UpdateAllViews() override;
+  // The file named at start-up: its first pictures are laid out and the main frame is shown
+  // and painted before the rest is decoded.
+  void ShowLoadSoFar() override;
 
  private:
   CWinApp& app_;

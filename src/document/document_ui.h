@@ -83,6 +83,10 @@ class DocumentUi : public MessageSink {
   virtual std::optional<DisplayFilter> ActiveViewFilter() const = 0;
   // Every view lays its grid out again and repaints.
   virtual void UpdateAllViews() = 0;
+  // A load has put its first pictures in the lists and is about to decode the rest: a
+  // window that is not on the screen yet may show what there is (the window program does,
+  // for the file named at start-up). Only events other than the user's may be handled here.
+  virtual void ShowLoadSoFar() {}
 
   // Hooks for callers that must learn of outcomes the document itself ignores.
   // After each LoadFile of a batch: its result, how many items it appended and, when it

@@ -126,7 +126,8 @@ bool ReadAheadPays(const std::vector<uint64_t>& sizes, size_t start, size_t end)
 
 std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std::string>& paths,
                                                            uint64_t room, bool sideBySide,
-                                                           uint64_t* roomLeft, uint64_t workerHeapBytes) {
+                                                           uint64_t* roomLeft, uint64_t workerHeapBytes,
+                                                           uint64_t firstIconBytes) {
   std::vector<std::unique_ptr<FileReadAhead>> ahead(paths.size());
   // Anything that goes wrong here (a file that cannot be opened, say) only leaves the file
   // to be read in order, as ever, which then reports it.
@@ -162,6 +163,7 @@ std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std
   // planning them there again would be work for nothing).
   parallelForIf(planned >= kParallelDecodePixels * 4, ahead.size(), [&](size_t i) {
     if (!ahead[i]) return;
+    ahead[i]->module.firstIconBytes = firstIconBytes;
     try {
       ahead[i]->pictures->DecodeAhead();
     } catch (...) {

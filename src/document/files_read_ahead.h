@@ -3,6 +3,7 @@
 // batch of many small files keeps every core busy. The document still loads each file in
 // batch order and takes from here only what the file would have given.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +28,7 @@ class ModulePicturesPlan final : public PicturePlan {
     return icons.PickAhead(room) && bitmaps.PickAhead(room) && cursors.PickAhead(room);
   }
   void DecodeAhead() override {
-    icons.DecodeAhead();
+    icons.DecodeFirstAhead(firstIconBytes);
     bitmaps.DecodeAhead();
     cursors.DecodeAhead();
   }
@@ -40,6 +41,9 @@ class ModulePicturesPlan final : public PicturePlan {
   ModuleIconsPlan icons;
   ModuleBitmapsPlan bitmaps;
   ModuleIconsPlan cursors;
+  // The icons decoded ahead at once hold about this many bytes; the load decodes the rest
+  // (see ModuleIconsPlan::DecodeFirstAhead).
+  uint64_t firstIconBytes = std::numeric_limits<uint64_t>::max();
 };
 
 // One file of a batch, read ahead as its kind is read, its pictures planned and decoded ahead.
@@ -99,10 +103,10 @@ uint64_t WorkerHeapBytes(const std::vector<uint64_t>& sizes);
 // when given, receives the room that is left once the load in order has taken everything
 // planned: 0 when anything did not fit or could not be read ahead. workerHeapBytes is what
 // WorkerHeapBytes gave for the whole batch: the heaps of the workers that read are grown to
-// it first (see prepareWorkerHeap).
-std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(const std::vector<std::string>& paths,
-                                                           uint64_t room, bool sideBySide = true,
-                                                           uint64_t* roomLeft = nullptr,
-                                                           uint64_t workerHeapBytes = 0);
+// it first (see prepareWorkerHeap). Of a module's icons, those past the first
+// firstIconBytes are left for the load to decode (ModulePicturesPlan::firstIconBytes).
+std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(
+    const std::vector<std::string>& paths, uint64_t room, bool sideBySide = true, uint64_t* roomLeft = nullptr,
+    uint64_t workerHeapBytes = 0, uint64_t firstIconBytes = std::numeric_limits<uint64_t>::max());
 
 }  // namespace glyph

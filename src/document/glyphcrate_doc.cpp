@@ -203,7 +203,9 @@ void CGlyphcrateDoc::LoadFileBatch() {
       if (window.end - window.start > 1) {
         readSeveral(window, room);
       } else if (std::unique_ptr<FileReadAhead> started = TakeReadAhead(paths[window.start], room)) {
-        // The file named at start-up, read while the window was being made.
+        // The file named at start-up, read while the window was being made. Before its
+        // load decodes what was not decoded ahead, the window may show what it has.
+        started->module.icons.BeforeDecodingRest([this] { ui_.ShowLoadSoFar(); });
         window.ahead.push_back(std::move(started));
       }
     };

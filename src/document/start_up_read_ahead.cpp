@@ -35,9 +35,9 @@ StartedReadAhead& startedReadAhead() {
   return instance;
 }
 
-std::unique_ptr<FileReadAhead> readOneAhead(const std::string& path, uint64_t room) {
+std::unique_ptr<FileReadAhead> readOneAhead(const std::string& path, uint64_t room, uint64_t firstIconBytes) {
   try {
-    std::vector<std::unique_ptr<FileReadAhead>> ahead = ReadFilesAhead({path}, room, false);
+    std::vector<std::unique_ptr<FileReadAhead>> ahead = ReadFilesAhead({path}, room, false, nullptr, 0, firstIconBytes);
     return ahead.empty() ? nullptr : std::move(ahead.front());
   } catch (...) {  // the load then reads the file itself, and reports what goes wrong
     return nullptr;
@@ -46,7 +46,7 @@ std::unique_ptr<FileReadAhead> readOneAhead(const std::string& path, uint64_t ro
 
 }  // namespace
 
-void StartReadingAhead(const std::string& path, uint64_t room) {
+void StartReadingAhead(const std::string& path, uint64_t room, uint64_t firstIconBytes) {
   StartedReadAhead& state = startedReadAhead();
   std::optional<Started> previous;
   {
@@ -54,7 +54,7 @@ void StartReadingAhead(const std::string& path, uint64_t room) {
     previous = std::move(state.started);
     state.started.reset();
     try {
-      state.started = Started{path, room, std::async(std::launch::async, readOneAhead, path, room)};
+      state.started = Started{path, room, std::async(std::launch::async, readOneAhead, path, room, firstIconBytes)};
     } catch (const std::system_error&) {  // no thread to be had: the load reads it in turn
       state.started.reset();
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <map>
 #include <new>
 #include <optional>
@@ -500,12 +502,20 @@ bool ModuleIconsPlan::PickAhead(uint64_t& room) {
   return allFit;
 }
 
-void ModuleIconsPlan::DecodeAhead() {
+void ModuleIconsPlan::DecodeAhead() { DecodeFirstAhead(std::numeric_limits<uint64_t>::max()); }
+
+void ModuleIconsPlan::DecodeFirstAhead(uint64_t firstBytes) {
   if (!walk_) return;
-  const std::vector<PlannedImage>& images = walk_->images;
-  walk_->ahead.DecodeAll([&images](size_t i) {
-    return DecodeIconBits(images[i].bytes.data(), static_cast<uint32_t>(images[i].bytes.size()));
-  });
+  walk_->ahead.DecodeFirst(
+      [images = &walk_->images](size_t i) {
+        const PlannedImage& image = (*images)[i];
+        return DecodeIconBits(image.bytes.data(), static_cast<uint32_t>(image.bytes.size()));
+      },
+      firstBytes);
+}
+
+void ModuleIconsPlan::BeforeDecodingRest(std::function<void()> hook) {
+  if (walk_) walk_->ahead.BeforeRest(std::move(hook));
 }
 
 void ModuleIconsPlan::ForgetAhead() {
@@ -519,6 +529,15 @@ void ModuleIconsPlan::Load(ImageItemList& icons, ImageItemList* standardIcons, L
   // Every listed group takes a number, including the ones that yield nothing.
   int32_t position = 0;
   for (const PlannedGroup& group : walk_->groups) {
+    // The rest is decoded before the first group that needs it, so that whoever is told
+    // first sees whole groups.
+    for (size_t k = group.firstEntry; k < group.firstEntry + group.entryCount; ++k) {
+      const int32_t image = walk_->entries[k].image;
+      if (image >= 0 && walk_->ahead.Waiting(static_cast<size_t>(image))) {
+        walk_->ahead.DecodeRest();
+        break;
+      }
+    }
     const int32_t groupIndex = base + position++;
     const int32_t start = icons.Count();
     ImageItem best;

@@ -1,6 +1,7 @@
 #pragma once
 // Icon groups and cursor groups of a loaded module into ImageItems.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "model/image_item_list.h"
@@ -39,6 +40,13 @@ class ModuleIconsPlan final : public PicturePlan {
   ModuleGroupKind kind() const;
   bool PickAhead(uint64_t& room) override;
   void DecodeAhead() override;
+  // As DecodeAhead for the first pictures picked, while those before each hold less than
+  // firstBytes; the rest is decoded by the load, on all threads, before the first group
+  // that needs any of it.
+  void DecodeFirstAhead(uint64_t firstBytes);
+  // Called once, by the load, just before it decodes what DecodeFirstAhead left: the
+  // groups before are in the items by then.
+  void BeforeDecodingRest(std::function<void()> hook);
   void ForgetAhead() override;
   // Every group's pictures into items and, when standardIcons is given, its standard icon
   // there, in order, each picture charged to budget, which also learns what was left out and

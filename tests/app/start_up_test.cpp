@@ -12,7 +12,9 @@
 
 #include "app/qt_document_ui.h"
 #include "commands/command_ids.h"
+#include "document/start_up_read_ahead.h"
 #include "framework/status_bar.h"
+#include "sources/load_budget.h"
 #include "shell_fixture.h"
 
 namespace glyph::test {
@@ -73,6 +75,45 @@ TEST_F(ShellTest, AModuleOnTheCommandLineIsLoadedBeforeTheWindowShows) {
   EXPECT_EQ(Doc()->GetPathName(), SampleModule());
   ASSERT_NE(app->GetRecentFileList(), nullptr);
   EXPECT_EQ((*app->GetRecentFileList())[0], SampleModule());
+}
+
+TEST_F(ShellTest, AModuleReadAheadInPartIsShownWithItsFirstGroupsWhileTheRestIsDecoded) {
+  // As the program starts: the file read ahead while Qt starts, here with only its first
+  // icons decoded. The window is shown and painted with them before the load is over.
+  app = std::make_unique<CGlyphcrateApp>();
+  app->SetCommandLine({SampleModule()});
+  StartReadingAhead(SampleModule(), DefaultPixelBudgetBytes(), 20000);
+  struct FirstPaint : QObject {
+    CGlyphcrateApp* app = nullptr;
+    int icons = -1;
+    bool pathSet = false;
+    bool maximised = false;
+    bool eventFilter(QObject* object, QEvent* event) override {
+      auto* view = qobject_cast<CGlyphcrateView*>(object->parent());
+      if (event->type() != QEvent::Paint || icons >= 0 || view == nullptr || object != view->viewport()) {
+        return false;
+      }
+      icons = view->GetDocument().icons.Count();
+      pathSet = !view->GetDocument().GetPathName().empty();
+      maximised = view->window()->isMaximized();
+      return false;
+    }
+  } paint;
+  paint.app = app.get();
+  QCoreApplication::instance()->installEventFilter(&paint);
+  const bool started = app->InitInstance();
+  QCoreApplication::instance()->removeEventFilter(&paint);
+  ASSERT_TRUE(started);
+  EXPECT_GT(paint.icons, 0);
+  EXPECT_LT(paint.icons, Doc()->icons.Count());
+  EXPECT_FALSE(paint.pathSet) << "painted only once the load was over";
+  EXPECT_TRUE(paint.maximised);
+  EXPECT_EQ(Frame()->windowTitle().toStdString(), "SHELL32.dll - Glyphcrate");
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the busy cursor of the rest of the load";
+  // Laid out again for everything.
+  const QSize whole = View()->GetTotalSize();
+  View()->OnUpdate();
+  EXPECT_EQ(View()->GetTotalSize(), whole);
 }
 
 TEST_F(ShellTest, AModuleOnTheCommandLineIsLaidOutForTheWindowAsShown) {

@@ -87,7 +87,10 @@ Snapshot loadOnThreads(size_t threads, const std::string& folder, const std::vec
       }
     }
   }
-  for (const std::string& event : ui.events) out << event << '\n';
+  // Telling the window what is loaded so far (a start-up file's first icons) changes nothing.
+  for (const std::string& event : ui.events) {
+    if (event != "so far") out << event << '\n';
+  }
   for (const std::string& reason : ui.loadReasons) out << "reason " << reason << '\n';
   for (const ShownMessage& message : ui.messages) {
     out << "message " << message.text << ": " << message.detail << '\n';
@@ -308,9 +311,12 @@ TEST_F(ParallelLoad, FileReadAheadAtStartUpGivesWhatTheLoadReads) {
     SCOPED_TRACE(path);
     for (uint64_t budget : {room, uint64_t{40000}}) {
       const Snapshot inTurn = loadOnThreads(4, "", {path}, budget);
-      StartReadingAhead(path, budget);
-      EXPECT_TRUE(loadOnThreads(4, "", {path}, budget).text == inTurn.text);
-      EXPECT_EQ(TakeReadAhead(path, budget), nullptr) << "kept after the load";
+      // All of a module's icons decoded ahead, some, or none: the load decodes the rest.
+      for (uint64_t firstIcons : {kFirstScreenIconBytes, uint64_t{20000}, uint64_t{0}}) {
+        StartReadingAhead(path, budget, firstIcons);
+        EXPECT_TRUE(loadOnThreads(4, "", {path}, budget).text == inTurn.text) << firstIcons;
+        EXPECT_EQ(TakeReadAhead(path, budget), nullptr) << "kept after the load";
+      }
     }
   }
   // What the read ahead of the right file and room hands over, and what it drops.
@@ -331,6 +337,40 @@ TEST_F(ParallelLoad, FileReadAheadAtStartUpGivesWhatTheLoadReads) {
   EXPECT_TRUE(loadOnThreads(1, "", {sample}, room).text == inTurn.text);
   EXPECT_EQ(TakeReadAhead(stub, room), nullptr);
   EXPECT_EQ(LiveModuleCount(), modulesBefore);
+}
+
+// Of a module read ahead at start-up with only its first icons decoded, the load tells the
+// window once, before it decodes the rest, when the lists hold whole groups: the ones
+// decoded ahead.
+TEST_F(ParallelLoad, AStartUpModuleShowsItsFirstGroupsBeforeTheRestIsDecoded) {
+  const std::string sample = std::string(GLYPHCRATE_DATA_DIR) + "/SHELL32.dll";
+  const uint64_t room = DefaultPixelBudgetBytes();
+  for (const size_t threads : {size_t{1}, size_t{4}}) {
+    SCOPED_TRACE(threads);
+    setWorkerThreadCount(threads);
+    ScriptedUi ui;
+    CGlyphcrateDoc doc(ui);
+    int32_t atShow = -1;
+    ui.onLoadSoFar = [&doc, &atShow] { atShow = doc.icons.Count(); };
+    StartReadingAhead(sample, room, 20000);
+    doc.fileBatch.folder = "";
+    doc.fileBatch.names = {sample};
+    doc.LoadFileBatch();
+    EXPECT_EQ(std::count(ui.events.begin(), ui.events.end(), "so far"), 1);
+    ASSERT_GT(atShow, 0);
+    ASSERT_LT(atShow, doc.icons.Count());
+    EXPECT_NE(doc.icons.At(atShow - 1).groupIndex, doc.icons.At(atShow).groupIndex) << "a group cut in two";
+    // A file read ahead whole, or not read ahead, is not shown before its load is over.
+    for (const bool ahead : {true, false}) {
+      ScriptedUi whole;
+      CGlyphcrateDoc other(whole);
+      if (ahead) StartReadingAhead(sample, room, kFirstScreenIconBytes);
+      other.fileBatch.names = {sample};
+      other.LoadFileBatch();
+      EXPECT_EQ(std::count(whole.events.begin(), whole.events.end(), "so far"), 0) << ahead;
+      EXPECT_EQ(other.icons.Count(), doc.icons.Count());
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // A DocumentUi with scripted answers that records what the document asked and told, for
 // headless tests of the document's commands.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,6 +82,12 @@ class ScriptedUi : public DocumentUi {
   void SetPathName(const std::string& path) override { pathName = path; }
   std::optional<DisplayFilter> ActiveViewFilter() const override { return filter; }
   void UpdateAllViews() override;
+  // Records "so far" and runs onLoadSoFar, when set.
+  void ShowLoadSoFar() override {
+    events.push_back("so far");
+    if (onLoadSoFar) onLoadSoFar();
+  }
+  std::function<void()> onLoadSoFar;
   void FileLoaded(const std::string& path, bool result, int32_t added, const std::string& reason) override;
   std::vector<std::string> loadReasons;  // the reason given with each FileLoaded
   void FileReadInstead(const std::string& path, const std::string& actual) override {
