@@ -70,10 +70,20 @@ void ReplacementFile::Open() {
   if (!file_.valid()) return Fail(EEXIST);
 
   if (keepMode) {
+    // Only what differs is changed: each change is a journalled write of the new inode,
+    // and the new file mostly has the owner and mode of the old one already.
+    struct stat made {};
+    const bool known = ::fstat(file_.get(), &made) == 0;
+    const bool ownerDiffers = !known || made.st_uid != existing.st_uid || made.st_gid != existing.st_gid;
     // The owner first: a change of owner may clear mode bits. Only a privileged user can
     // give a file away, so a refusal here is normal and harmless.
-    [[maybe_unused]] const int owned = ::fchown(file_.get(), existing.st_uid, existing.st_gid);
-    if (::fchmod(file_.get(), existing.st_mode & 0777) != 0) return Fail(errno);
+    if (ownerDiffers) {
+      [[maybe_unused]] const int owned = ::fchown(file_.get(), existing.st_uid, existing.st_gid);
+    }
+    if ((ownerDiffers || (made.st_mode & 0777) != (existing.st_mode & 0777)) &&
+        ::fchmod(file_.get(), existing.st_mode & 0777) != 0) {
+      return Fail(errno);
+    }
   }
 }
 
