@@ -14,6 +14,7 @@
 
 #include "base/worker_pool.h"
 #include "formats/bytes/result.h"
+#include "win32/images/kept_pixels.h"
 
 namespace glyph {
 
@@ -89,7 +90,11 @@ class DecodedAhead {
   void decodeSlots(const Decode& decode, size_t from, size_t to, uint64_t bytes) {
     parallelForIf(bytes >= kParallelDecodePixels * 4, to - from, [&](size_t k) {
       try {
-        decoded_[from + k] = decode(picked_[from + k]);
+        Result<Picture> picture = decode(picked_[from + k]);
+        if constexpr (requires(Picture& p) { DropPixels(p); }) {
+          if (picture && !DecodedPicturesKeepPixels()) DropPixels(picture.value());
+        }
+        decoded_[from + k] = std::move(picture);
       } catch (const std::bad_alloc&) {
       }
     });

@@ -17,6 +17,7 @@
 #include "document/load_notes.h"
 #include "document/scripted_ui.h"
 #include "document/start_up_read_ahead.h"
+#include "win32/images/kept_pixels.h"
 #include "sources/module_fixtures.h"
 #include "support/ico_builder.h"
 #include "support/module_builder.h"
@@ -29,13 +30,22 @@
 namespace glyph::test {
 namespace {
 
-void describeDib(const Dib& dib, std::ostream& out) {
+// How a snapshot shows the pictures: with their pixels; without them; or loaded as a list
+// loads them, keeping none (and checked to hold none).
+enum class Pixels { Shown, Unshown, Dropped };
+
+void describeDib(const Dib& dib, std::ostream& out, Pixels pixels = Pixels::Shown) {
+  if (pixels == Pixels::Dropped) {
+    EXPECT_TRUE(dib.bits.empty()) << dib.width << "x" << dib.height << "@" << dib.bitCount;
+  }
   out << dib.width << 'x' << dib.height << '@' << dib.bitCount << " alpha " << dib.hasAlpha << " masks "
       << dib.masks.red << ',' << dib.masks.green << ',' << dib.masks.blue << ',' << dib.masks.alpha
       << " palette";
   for (const RgbQuad& c : dib.palette) out << ' ' << int{c.red} << '.' << int{c.green} << '.' << int{c.blue};
-  out << " bits";
-  for (uint8_t b : dib.bits) out << ' ' << int{b};
+  if (pixels == Pixels::Shown) {
+    out << " bits";
+    for (uint8_t b : dib.bits) out << ' ' << int{b};
+  }
   out << '\n';
 }
 
@@ -47,8 +57,12 @@ struct Snapshot {
 };
 
 Snapshot loadOnThreads(size_t threads, const std::string& folder, const std::vector<std::string>& names,
-                       uint64_t pixelBudget) {
+                       uint64_t pixelBudget, Pixels pixels = Pixels::Shown) {
   setWorkerThreadCount(threads);
+  SetDecodedPicturesKeepPixels(pixels != Pixels::Dropped);
+  struct KeepAfter {
+    ~KeepAfter() { SetDecodedPicturesKeepPixels(true); }
+  } keepAfter;
   const size_t liveBefore = LiveObjectCount();
   // The number the next handle would get: one past a probe's.
   const HBITMAP probe = CreateBitmapHandle(Dib{});
@@ -79,10 +93,10 @@ Snapshot loadOnThreads(size_t threads, const std::string& folder, const std::vec
             << ' ' << o.group.number << o.group.Text() << ' ' << o.indexInGroup << ' ' << o.storedAsPng
             << '\n';
         if (const IconImage* icon = FindIcon(item.handle)) {
-          describeDib(icon->mask, out);
-          if (icon->color) describeDib(*icon->color, out);
+          describeDib(icon->mask, out, pixels);
+          if (icon->color) describeDib(*icon->color, out, pixels);
         } else if (const Dib* bitmap = FindBitmap(item.handle)) {
-          describeDib(*bitmap, out);
+          describeDib(*bitmap, out, pixels);
         }
       }
     }
@@ -110,6 +124,13 @@ class ParallelLoad : public ::testing::Test {
     const size_t modulesBefore = LiveModuleCount();
     const Snapshot one = loadOnThreads(1, folder, names, pixelBudget);
     EXPECT_GT(one.liveAdded, 0u);
+    // Loaded as a list loads them, without their pixels: the same pictures, handles,
+    // budget and reports.
+    for (size_t threads : {size_t{1}, size_t{4}}) {
+      EXPECT_TRUE(loadOnThreads(threads, folder, names, pixelBudget, Pixels::Dropped).text ==
+                  loadOnThreads(threads, folder, names, pixelBudget, Pixels::Unshown).text)
+          << threads << " threads, pixels dropped";
+    }
     for (size_t threads : {size_t{2}, size_t{4}, size_t{8}}) {
       const Snapshot many = loadOnThreads(threads, folder, names, pixelBudget);
       EXPECT_EQ(LiveModuleCount(), modulesBefore) << threads << " threads";

@@ -14,6 +14,7 @@
 #include "help_text.h"
 #include "icon_sets.h"
 #include "base/sanitized_build.h"
+#include "win32/images/kept_pixels.h"
 #include "version.h"
 
 namespace {
@@ -54,13 +55,16 @@ int main(int argc, char** argv) {
   // Never into a pipe or a file: a log should hold messages, not a line drawn over and over.
   if (isatty(STDERR_FILENO) == 1) ui.ShowProgress(options.files.size());
 
+  const bool listing = options.command == Command::List;
+  // A list reads only the pictures' sizes and depths; turning bitmaps into icons needs
+  // their pixels.
+  if (listing && !options.bitmapsToIcons) SetDecodedPicturesKeepPixels(false);
   CGlyphcrateDoc doc(ui);
   doc.iconFileOptions.pngLargeImages = options.pngIcons;
   LoadFiles(doc, ui, options);
   // The saves and the conversion see the chosen pictures alone. List numbers its lines as in
   // the full lists, so it notes what was chosen before any conversion and takes aside only
   // the bitmaps that are not to be converted.
-  const bool listing = options.command == Command::List;
   const ListChoice choice = listing ? ChooseForList(doc, options) : ListChoice{};
   std::optional<SetAside> aside;
   if (!listing || options.bitmapsToIcons) aside.emplace(doc, options.selection, listing);

@@ -8,6 +8,7 @@
 #include "formats/images/dib_decoder.h"
 #include "formats/images/icon_image_decoder.h"
 #include "win32/images/image_handles.h"
+#include "win32/images/kept_pixels.h"
 #include "win32/numbered_handles.h"
 
 namespace glyph {
@@ -47,8 +48,14 @@ bool release(uint32_t handle) {
 
 }  // namespace
 
-HBITMAP CreateBitmapHandle(Dib bitmap) { return insert(std::move(bitmap)); }
-HICON CreateIconHandle(IconImage icon) { return insert(std::make_shared<const IconImage>(std::move(icon))); }
+HBITMAP CreateBitmapHandle(Dib bitmap) {
+  if (!DecodedPicturesKeepPixels()) DropPixels(bitmap);
+  return insert(std::move(bitmap));
+}
+HICON CreateIconHandle(IconImage icon) {
+  if (!DecodedPicturesKeepPixels()) DropPixels(icon);
+  return insert(std::make_shared<const IconImage>(std::move(icon)));
+}
 HICON CopyIcon(HICON icon) {
   const std::optional<ImageObject> object = table().Copy(icon);
   const SharedIcon* image = object ? std::get_if<SharedIcon>(&*object) : nullptr;
