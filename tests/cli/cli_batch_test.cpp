@@ -160,5 +160,35 @@ TEST(CliBatch, OneBudgetCoversEveryFileOfTheCommandLine) {
   }
 }
 
+TEST(CliBatch, ListDecodesEveryPictureButKeepsNoneOfTheirPixels) {
+  // Freed memory stays in a sanitizer's quarantine instead of being used again.
+  if (kSanitizedBuild) GTEST_SKIP() << "a sanitizer build keeps what the program frees";
+  // Six PNG files of 16 MiB each decoded, and one that does not decode; on one thread, so
+  // that one picture at a time is decoded.
+  TempDir dir;
+  const std::vector<uint8_t> png = greyPngBomb(2048, 2048);
+  ASSERT_FALSE(png.empty());
+  std::vector<std::string> args = {"list"};
+  for (const char* name : {"p1.ico", "p2.ico", "p3.ico", "p4.ico", "p5.ico", "p6.ico"}) {
+    args.push_back(dir.write(name, png));
+  }
+  std::vector<uint8_t> broken = png;  // its pixel data damaged: found only by decoding it
+  broken[png.size() / 2] ^= 0xFF;
+  const std::string brokenPath = dir.write("broken.ico", broken);
+  args.push_back(brokenPath);
+  const CliRun listed = RunWithThreads("1", args);
+  EXPECT_EQ(listed.status, 1) << listed.err;
+  EXPECT_EQ(listed.lines().size(), 6u) << listed.out;
+  EXPECT_NE(listed.err.find(brokenPath + ": no picture could be read"), std::string::npos) << listed.err;
+  constexpr long kDecodedKiB = 6 * 16 * 1024;
+  EXPECT_LT(listed.peakKiB, kDecodedKiB / 2);
+  // Turning bitmaps into icons needs the pixels: that list keeps them, and lists the same.
+  args.insert(args.begin() + 1, "--bitmaps-to-icons");
+  const CliRun converted = RunWithThreads("1", args);
+  EXPECT_EQ(converted.out, listed.out);
+  EXPECT_EQ(converted.err.rfind(listed.err, 0), 0u) << converted.err;
+  EXPECT_GT(converted.peakKiB, kDecodedKiB);
+}
+
 }  // namespace
 }  // namespace glyph::test

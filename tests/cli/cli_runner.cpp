@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,7 +47,9 @@ CliRun RunCli(const std::vector<std::string>& args) {
   pid_t pid = 0;
   if (posix_spawn(&pid, GLYPHCRATE_CLI, &actions, nullptr, argv.data(), envp.data()) == 0) {
     int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    struct rusage usage {};
+    if (::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    run.peakKiB = usage.ru_maxrss;
   }
   posix_spawn_file_actions_destroy(&actions);
   const auto out = readFile(outPath);

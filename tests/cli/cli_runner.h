@@ -11,6 +11,7 @@ struct CliRun {
   int status = -1;  // exit status, or -1 when the program did not exit normally
   std::string out;
   std::string err;
+  long peakKiB = 0;  // the most memory the program held resident
   std::vector<std::string> lines() const;  // out, split at line ends
 };
 
