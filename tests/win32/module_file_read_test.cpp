@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "base/worker_pool.h"
 #include "support/process_io.h"
 #include "support/pe_builder.h"
 #include "support/temp_dir.h"
@@ -114,6 +115,36 @@ TEST_F(ModuleFileReadTest, ImageReadsEachRangeOnceAndOnlyWhatIsAsked) {
   ASSERT_TRUE(image->read(v.clamp(30000, 4)));
   EXPECT_EQ(v.data()[30000], bytes[30000]);
   EXPECT_EQ(image->bytesRead(), 1224u);
+}
+
+// A large range (a big module's resource section) is read in pieces side by side: byte for
+// byte what one read gives, on any number of threads, and a file that has shrunk under
+// the pieces is refused whichever piece finds it.
+TEST_F(ModuleFileReadTest, ALargeRangeIsReadInPiecesAsOneReadGivesIt) {
+  const size_t size = (size_t{6} << 20) + 12345;
+  std::vector<uint8_t> bytes(size);
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 13 + i / 4096);
+  const std::string path = dir_.write("large.bin", bytes);
+  for (const size_t threads : {size_t{1}, size_t{4}}) {
+    SCOPED_TRACE(threads);
+    setWorkerThreadCount(threads);
+    auto image = SparseFileImage::open(path);
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(image->read(10, size - 20));
+    EXPECT_EQ(image->bytesRead(), size - 20);
+    const ByteView v = image->view();
+    EXPECT_TRUE(std::equal(v.data() + 10, v.data() + size - 10, bytes.data() + 10));
+    EXPECT_EQ(v.data()[size - 5], 0) << "past the range, never read";
+
+    auto shrunk = SparseFileImage::open(path);
+    ASSERT_TRUE(shrunk);
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>((size_t{5} << 19))), 0);  // inside piece 3
+    const Status refused = shrunk->read(0, size);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, kShrank);
+    dir_.write("large.bin", bytes);
+  }
+  setWorkerThreadCount(defaultWorkerThreadCount());
 }
 
 TEST_F(ModuleFileReadTest, FilesThatCannotBeReadGiveTheirReasons) {

@@ -7,11 +7,21 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <optional>
 #include <utility>
+#include <vector>
 
+#include "base/worker_pool.h"
 #include "formats/bytes/checked_alloc.h"
 
 namespace glyph {
+namespace {
+
+// Gaps of this many pieces or more are read side by side, a piece at a time.
+constexpr uint64_t kPieceBytes = uint64_t{1} << 20;
+constexpr uint64_t kPiecesSideBySide = 4;
+
+}  // namespace
 
 Result<SparseFileImage> SparseFileImage::open(const std::string& path) {
   uint64_t size = 0;
@@ -53,8 +63,7 @@ SparseFileImage& SparseFileImage::operator=(SparseFileImage&& other) noexcept {
   return *this;
 }
 
-Status SparseFileImage::readGap(uint64_t from, uint64_t to) {
-  if (!file_.valid()) return Error{ErrorCode::Io, "the file was closed before it was read"};
+Status SparseFileImage::readRange(uint64_t from, uint64_t to) const {
   while (from < to) {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(to - from, uint64_t{1} << 30));
     const ssize_t n = ::pread(file_.get(), base_ + from, want, static_cast<off_t>(from));
@@ -62,8 +71,29 @@ Status SparseFileImage::readGap(uint64_t from, uint64_t to) {
     if (n < 0) return Error{ErrorCode::Io, describeErrno(errno)};
     if (n == 0) return Error{ErrorCode::Truncated, "the file shrank while it was read"};
     from += static_cast<uint64_t>(n);
-    bytesRead_ += static_cast<uint64_t>(n);
   }
+  return Ok();
+}
+
+Status SparseFileImage::readGap(uint64_t from, uint64_t to) {
+  if (!file_.valid()) return Error{ErrorCode::Io, "the file was closed before it was read"};
+  // A large gap (a big module's resource section) is read in pieces side by side: most of
+  // the time of a read into fresh memory is the kernel finding and clearing its pages,
+  // which threads do at once.
+  const uint64_t pieces = (to - from + kPieceBytes - 1) / kPieceBytes;
+  std::vector<std::optional<Error>> failed(pieces < kPiecesSideBySide ? 0 : pieces);
+  if (failed.empty()) {
+    if (auto read = readRange(from, to); !read) return read;
+  } else {
+    parallelFor(failed.size(), [&](size_t piece) {
+      const uint64_t start = from + piece * kPieceBytes;
+      if (auto read = readRange(start, std::min(to, start + kPieceBytes)); !read) failed[piece] = read.error();
+    });
+    for (std::optional<Error>& error : failed) {
+      if (error) return std::move(*error);
+    }
+  }
+  bytesRead_ += to - from;
   return Ok();
 }
 

@@ -44,6 +44,8 @@ class SparseFileImage {
 
  private:
   Status readGap(uint64_t from, uint64_t to);
+  // Reads [from, to) of the file into the image; no bookkeeping.
+  Status readRange(uint64_t from, uint64_t to) const;
 
   PosixFile file_;
   uint8_t* base_ = nullptr;
