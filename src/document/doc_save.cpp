@@ -234,7 +234,8 @@ void CGlyphcrateDoc::SaveIconSetsTo(std::span<const uint32_t> sides, const std::
     // As the command line writes them: the 256-pixel images as PNG, as Windows keeps them.
     IconFileOptions options = iconFileOptions;
     options.pngLargeImages = true;
-    if (sets.icons().Count() > 0 && RoomFor({PlannedFor(path, IconListFileBytes(sets.icons(), options))}, tally)) {
+    if (sets.icons().Count() > 0 &&
+        RoomFor({PlannedFor(path, IconListFileBytes(sets.icons(), options))}, tally)) {
       const WriteResult result = Guarded([&] { return WriteMultiIconFile(sets.icons(), path, options); });
       NoteWritten(path, result, tally);
     }

@@ -106,7 +106,8 @@ uint64_t WorkerHeapBytes(const std::vector<uint64_t>& sizes);
 // it first (see prepareWorkerHeap). Of a module's icons, those past the first
 // firstIconBytes are left for the load to decode (ModulePicturesPlan::firstIconBytes).
 std::vector<std::unique_ptr<FileReadAhead>> ReadFilesAhead(
-    const std::vector<std::string>& paths, uint64_t room, bool sideBySide = true, uint64_t* roomLeft = nullptr,
-    uint64_t workerHeapBytes = 0, uint64_t firstIconBytes = std::numeric_limits<uint64_t>::max());
+    const std::vector<std::string>& paths, uint64_t room, bool sideBySide = true,
+    uint64_t* roomLeft = nullptr, uint64_t workerHeapBytes = 0,
+    uint64_t firstIconBytes = std::numeric_limits<uint64_t>::max());
 
 }  // namespace glyph

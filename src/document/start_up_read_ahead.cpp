@@ -37,7 +37,8 @@ StartedReadAhead& startedReadAhead() {
 
 std::unique_ptr<FileReadAhead> readOneAhead(const std::string& path, uint64_t room, uint64_t firstIconBytes) {
   try {
-    std::vector<std::unique_ptr<FileReadAhead>> ahead = ReadFilesAhead({path}, room, false, nullptr, 0, firstIconBytes);
+    std::vector<std::unique_ptr<FileReadAhead>> ahead = ReadFilesAhead({path}, room, false, nullptr, 0,
+                                                                       firstIconBytes);
     return ahead.empty() ? nullptr : std::move(ahead.front());
   } catch (...) {  // the load then reads the file itself, and reports what goes wrong
     return nullptr;
@@ -54,7 +55,8 @@ void StartReadingAhead(const std::string& path, uint64_t room, uint64_t firstIco
     previous = std::move(state.started);
     state.started.reset();
     try {
-      state.started = Started{path, room, std::async(std::launch::async, readOneAhead, path, room, firstIconBytes)};
+      state.started = Started{path, room,
+                              std::async(std::launch::async, readOneAhead, path, room, firstIconBytes)};
     } catch (const std::system_error&) {  // no thread to be had: the load reads it in turn
       state.started.reset();
     }

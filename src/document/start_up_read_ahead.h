@@ -21,7 +21,8 @@ inline constexpr uint64_t kFirstScreenIconBytes = uint64_t{1920} * 1080 * 4;
 // Starts reading path (a full path, as the load will name it) ahead within room bytes of
 // decoded pictures, and returns at once; of a module's icons, those past the first
 // firstIconBytes are left to the load. A read ahead started before is dropped.
-void StartReadingAhead(const std::string& path, uint64_t room, uint64_t firstIconBytes = kFirstScreenIconBytes);
+void StartReadingAhead(const std::string& path, uint64_t room,
+                       uint64_t firstIconBytes = kFirstScreenIconBytes);
 
 // The read ahead started for path with room, once it has finished; null when none was
 // started for them. Whatever was started is handed over or dropped here, so that pictures

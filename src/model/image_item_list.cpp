@@ -1,13 +1,13 @@
 #include "model/image_item_list.h"
 
-#include "base/prefault.h"
-
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <type_traits>
 #include <new>
+#include <type_traits>
 #include <utility>
+
+#include "base/prefault.h"
 
 namespace glyph {
 

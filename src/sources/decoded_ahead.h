@@ -91,6 +91,7 @@ class DecodedAhead {
     parallelForIf(bytes >= kParallelDecodePixels * 4, to - from, [&](size_t k) {
       try {
         Result<Picture> picture = decode(picked_[from + k]);
+        // Pictures that hold pixels (bitmaps, icons) drop them where a list keeps none.
         if constexpr (requires(Picture& p) { DropPixels(p); }) {
           if (picture && !DecodedPicturesKeepPixels()) DropPixels(picture.value());
         }

@@ -137,8 +137,9 @@ Result<IconImage> iconFilePicture(SparseFileImage& file, uint32_t size, ImageTri
   if (auto entries = file.read(reader.position(), uint64_t{dir->idCount} * kIconDirEntrySize); !entries) {
     return entries.error();
   }
-  return entriesPicture(*dir, reader, bytes, cursors, [&file](ByteView image) { return static_cast<bool>(file.read(image)); },
-                        "the icon file holds no image", size, trials);
+  return entriesPicture(
+      *dir, reader, bytes, cursors, [&file](ByteView image) { return static_cast<bool>(file.read(image)); },
+      "the icon file holds no image", size, trials);
 }
 
 // Of an animated cursor the first frame that its first step shows: the file is read whole
@@ -154,8 +155,9 @@ Result<IconImage> aniFilePicture(SparseFileImage& file, uint32_t size, ImageTria
   ByteReader reader(frame);
   auto dir = parseIconDir(reader);
   if (!dir) return dir.error();
-  return entriesPicture(*dir, reader, frame, dir->idType == kCursorType, [](ByteView) { return true; },
-                        "the animated cursor's first frame holds no image", size, trials);
+  return entriesPicture(
+      *dir, reader, frame, dir->idType == kCursorType, [](ByteView) { return true; },
+      "the animated cursor's first frame holds no image", size, trials);
 }
 
 // The picture a file shows, as it was decoded: an icon image, or a bitmap.

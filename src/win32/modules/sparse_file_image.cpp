@@ -81,14 +81,16 @@ Status SparseFileImage::readGap(uint64_t from, uint64_t to) {
   // the time of a read into fresh memory is the kernel finding and clearing its pages,
   // which threads do at once.
   const uint64_t pieces = (to - from + kPieceBytes - 1) / kPieceBytes;
-  std::vector<std::optional<Error>> failed(pieces < kPiecesSideBySide ? 0 : pieces);
-  if (failed.empty()) {
+  if (pieces < kPiecesSideBySide) {
     if (auto read = readRange(from, to); !read) return read;
   } else {
+    std::vector<std::optional<Error>> failed(pieces);
     parallelFor(failed.size(), [&](size_t piece) {
       const uint64_t start = from + piece * kPieceBytes;
-      if (auto read = readRange(start, std::min(to, start + kPieceBytes)); !read) failed[piece] = read.error();
+      auto read = readRange(start, std::min(to, start + kPieceBytes));
+      if (!read) failed[piece] = read.error();
     });
+    // The first piece in file order that failed, as one read from the start would fail.
     for (std::optional<Error>& error : failed) {
       if (error) return std::move(*error);
     }
